@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds Quarvel twice (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer)
+# and runs every test in both builds.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/deps.sh"
+jobs=$(nproc)
+status=0
+for kind in plain asan; do
+  dir="$top/build-test-$kind"
+  san=OFF; [ "$kind" = asan ] && san=ON
+  cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=$san >/dev/null
+  cmake --build "$dir" -j"$jobs"
+  echo "== $kind build: running tests"
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$dir" -j"$jobs" --output-on-failure || status=1
+done
+exit $status

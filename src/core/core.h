@@ -1,0 +1,230 @@
+// Editor core: the text model (lines, buffers, windows, kill buffer, regions),
+// the main loop and command dispatch, and cursor motion.
+//
+// Invariants kept by everything in this layer:
+// - a buffer's lines form a circular doubly linked list through its header line;
+//   the header never holds text and stands for the end of the buffer;
+// - every window's dot and mark point into the window's own buffer, and a buffer
+//   shown by no window keeps its positions in its own dot/mark fields;
+// - text changes go only through the line primitives, which repair every
+//   position held by windows and undisplayed buffers.
+// This layer sets window redisplay flags; it never draws.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qv {
+
+// ---- Status codes and the command signature --------------------------------
+constexpr int STATUS_FALSE = 0;
+constexpr int STATUS_TRUE = 1;
+constexpr int STATUS_ABORT = 2;
+constexpr int TRUE = 1;
+constexpr int FALSE = 0;
+
+using command_function = int (*)(int f, int n);
+
+// Command flags in thisflag / lastflag.
+constexpr int CMD_VERTICAL = 0x01;  // moved dot vertically, kept the goal column
+constexpr int CMD_KILL = 0x02;      // appended to the kill buffer
+
+// ---- Fixed field widths ----------------------------------------------------
+constexpr int FILE_NAME_LEN = 80;   // buffer file name, 79 characters + NUL
+constexpr int BUF_NAME_LEN = 16;    // buffer name, 15 characters + NUL
+constexpr int CRYPT_KEY_LEN = 128;  // cipher key, 127 characters + NUL
+constexpr int PAT_LEN = 128;        // search pattern, 127 characters + NUL
+constexpr int KILL_CHUNK_SIZE = 250;
+constexpr int LINE_QUANTUM = 16;    // line capacity is a multiple of this
+
+// ---- Buffer flags and modes ------------------------------------------------
+constexpr unsigned BUF_INVISIBLE = 0x01;
+constexpr unsigned BUF_CHANGED = 0x02;
+constexpr unsigned BUF_TRUNCATED = 0x04;
+
+constexpr int MODE_WRAP = 0x001;
+constexpr int MODE_CMODE = 0x002;
+constexpr int MODE_SPELL = 0x004;
+constexpr int MODE_EXACT = 0x008;
+constexpr int MODE_VIEW = 0x010;
+constexpr int MODE_OVER = 0x020;
+constexpr int MODE_MAGIC = 0x040;
+constexpr int MODE_CRYPT = 0x080;
+constexpr int MODE_ASAVE = 0x100;
+constexpr int NUM_MODES = 9;
+
+// ---- Window redisplay flags ------------------------------------------------
+constexpr unsigned REDRAW_FORCE = 0x01;
+constexpr unsigned REDRAW_MOVE = 0x02;
+constexpr unsigned REDRAW_EDIT = 0x04;
+constexpr unsigned REDRAW_HARD = 0x08;
+constexpr unsigned REDRAW_MODE = 0x10;
+constexpr unsigned REDRAW_DELETED = 0x40;
+constexpr unsigned REDRAW_INSERTED = 0x80;
+
+// ---- Keyboard macro states -------------------------------------------------
+constexpr int KBD_STOP = 0;
+constexpr int KBD_PLAY = 1;
+constexpr int KBD_RECORD = 2;
+constexpr int KBD_MAX = 256;        // entries of kbdm; 255 can be recorded
+
+// ---- Records ---------------------------------------------------------------
+
+// One line of text without its line end. size and used are 32-bit so that
+// lines longer than 32752 bytes work.
+struct line {
+  line* next;      // following line of the circular list
+  line* prev;      // preceding line of the circular list
+  int32_t size;    // allocated capacity of text
+  int32_t used;    // bytes of text in use, 0..size
+  char* text;      // the characters; no NUL, no line end
+};
+
+inline int llength(const line* lp) { return lp->used; }
+inline int lgetc(const line* lp, int n) { return static_cast<unsigned char>(lp->text[n]); }
+inline void lputc(line* lp, int n, int c) { lp->text[n] = static_cast<char>(c); }
+
+struct kill_chunk {
+  kill_chunk* next;             // following chunk; null in the last
+  char text[KILL_CHUNK_SIZE];   // killed characters, a line end as '\n'
+};
+
+struct buffer {
+  buffer* next;                 // next buffer of the list; null in the last
+  line* dot_line;               // saved dot while no window shows the buffer
+  int dot_offset;               // offset of the saved dot
+  line* mark_line;              // saved mark; null when none
+  int mark_offset;              // offset of the saved mark
+  line* header;                 // header line of the line list
+  int8_t active;                // TRUE once the file has been read in
+  int window_count;             // windows that show the buffer
+  uint8_t flags;                // BUF_INVISIBLE, BUF_CHANGED, BUF_TRUNCATED
+  int32_t modes;                // MODE_* bits
+  char file_name[FILE_NAME_LEN];  // file name, "" when none
+  char name[BUF_NAME_LEN];        // buffer name, unique
+  char crypt_key[CRYPT_KEY_LEN];  // cipher key, kept enciphered by itself
+};
+
+struct window {
+  window* next;                 // next window down the screen; null at bottom
+  buffer* buf;                  // the buffer shown
+  line* top_line;               // line on the first text row
+  line* dot_line;               // line that holds dot
+  int dot_offset;               // byte offset of dot
+  line* mark_line;              // line of the mark; null when none
+  int mark_offset;              // byte offset of the mark
+  int top_row;                  // screen row of the first text row
+  int rows;                     // text rows; the mode line follows them
+  int force_row;                // row wanted for dot on REDRAW_FORCE (0 centres)
+  uint8_t flags;                // REDRAW_* flags
+};
+
+struct region {
+  line* start_line;             // where the region begins
+  int start_offset;             // offset in start_line
+  int32_t size;                 // characters, a line end counting one
+};
+
+// ---- Globals of the core ---------------------------------------------------
+extern buffer* bheadp;          // first buffer of the list (ordered by name)
+extern buffer* curbp;           // current buffer, always curwp->buf
+extern buffer* blistp;          // the invisible "*List*" buffer
+extern int gmode;               // global modes given to new buffers
+extern window* wheadp;          // top window
+extern window* curwp;           // current window
+extern window* swindow;         // window remembered by save-window
+extern int sgarbf;              // next update clears and redraws everything
+
+extern kill_chunk* kbufh;       // first kill chunk; null when empty
+extern kill_chunk* kbufp;       // last kill chunk, where text is appended
+extern int kused;               // bytes used in kbufp; KILL_CHUNK_SIZE when empty
+
+extern int thisflag;            // CMD_* flags of the running command
+extern int lastflag;            // CMD_* flags of the previous command
+
+extern int kbdmode;             // KBD_STOP, KBD_PLAY or KBD_RECORD
+extern int16_t kbdm[KBD_MAX];   // recorded raw characters
+extern int16_t* kbdptr;         // next entry to record or play
+extern int16_t* kbdend;         // end of the recording
+extern int kbdrep;              // repetitions still to play
+
+extern int gasave;              // auto-save interval in typed characters
+extern int gacount;             // characters left until the next auto-save
+extern int restflag;            // restricted mode (-r)
+extern int nullflag;            // read files byte by byte (-n)
+extern int gflags;              // global flags: 1 = run the default startup file
+extern char pat[PAT_LEN];       // the search pattern
+extern int discmd;              // show messages and prompts
+extern int mpresf;              // a message stands on the message line
+extern int fillcol;             // fill column
+extern int tabsize;             // soft tab size; 0 = hard tabs
+extern int tabmask;             // tab stop mask (tab width - 1)
+
+// ---- Shared helpers --------------------------------------------------------
+
+// Copies at most n characters of src and always writes a terminator after them
+// (dst needs n + 1 bytes); n <= 0 writes only the terminator. No padding.
+char* strncpy(char* dst, const char* src, int n);
+
+// ---- Start-up ---------------------------------------------------------------
+// The editor's entry point: start-up, the command loop; returns only through exit.
+int editor_main(int argc, char** argv);
+
+// ---- Commands (f: an argument was given, n: the count) ----
+int ctrlg(int f, int n);            // abort-command
+int backchar(int f, int n);         // backward-character
+int ctlxlp(int f, int n);           // begin-macro
+int gotobob(int f, int n);          // beginning-of-file
+int gotobol(int f, int n);          // beginning-of-line
+int lowerregion(int f, int n);      // case-region-lower
+int upperregion(int f, int n);      // case-region-upper
+int newsize(int f, int n);          // change-screen-size
+int newwidth(int f, int n);         // change-screen-width
+int refresh(int f, int n);          // clear-and-redraw
+int copyregion(int f, int n);       // copy-region
+int cex(int f, int n);              // ctlx-prefix
+int killbuffer(int f, int n);       // delete-buffer
+int onlywind(int f, int n);         // delete-other-windows
+int delwind(int f, int n);          // delete-window
+int ctlxrp(int f, int n);           // end-macro
+int gotoeob(int f, int n);          // end-of-file
+int gotoeol(int f, int n);          // end-of-line
+int swapmark(int f, int n);         // exchange-point-and-mark
+int ctlxe(int f, int n);            // execute-macro
+int quit(int f, int n);             // exit-ovrex
+int forwchar(int f, int n);         // forward-character
+int gotoline(int f, int n);         // goto-line
+int enlargewind(int f, int n);      // grow-window
+int insspace(int f, int n);         // insert-space
+int killregion(int f, int n);       // kill-region
+int listbuffers(int f, int n);      // list-buffers
+int meta(int f, int n);             // meta-prefix
+int mvdnwind(int f, int n);         // move-window-down
+int mvupwind(int f, int n);         // move-window-up
+int namebuffer(int f, int n);       // name-buffer
+int nextbuffer(int f, int n);       // next-buffer
+int forwline(int f, int n);         // next-line
+int forwpage(int f, int n);         // next-page
+int gotoeop(int f, int n);          // next-paragraph
+int nextwind(int f, int n);         // next-window
+int nullproc(int f, int n);         // nop
+int backline(int f, int n);         // previous-line
+int backpage(int f, int n);         // previous-page
+int gotobop(int f, int n);          // previous-paragraph
+int prevwind(int f, int n);         // previous-window
+int quickexit(int f, int n);        // quick-exit
+int reposition(int f, int n);       // redraw-display
+int resize(int f, int n);           // resize-window
+int restwnd(int f, int n);          // restore-window
+int savewnd(int f, int n);          // save-window
+int scrnextup(int f, int n);        // scroll-next-up
+int scrnextdw(int f, int n);        // scroll-next-down
+int usebuffer(int f, int n);        // select-buffer
+int setmark(int f, int n);          // set-mark
+int shrinkwind(int f, int n);       // shrink-window
+int splitwind(int f, int n);        // split-current-window
+int unarg(int f, int n);            // universal-argument
+int unmark(int f, int n);           // unmark-buffer
+int yank(int f, int n);             // yank
+
+}  // namespace qv

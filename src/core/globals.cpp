@@ -1,0 +1,40 @@
+// The core's global state, with its start values.
+#include "core/core.h"
+
+namespace qv {
+
+buffer* bheadp = nullptr;
+buffer* curbp = nullptr;
+buffer* blistp = nullptr;
+int gmode = 0;
+window* wheadp = nullptr;
+window* curwp = nullptr;
+window* swindow = nullptr;
+int sgarbf = TRUE;
+
+kill_chunk* kbufh = nullptr;
+kill_chunk* kbufp = nullptr;
+int kused = KILL_CHUNK_SIZE;
+
+int thisflag = 0;
+int lastflag = 0;
+
+int kbdmode = KBD_STOP;
+int16_t kbdm[KBD_MAX];
+int16_t* kbdptr = kbdm;
+int16_t* kbdend = kbdm;
+int kbdrep = 0;
+
+int gasave = 256;
+int gacount = 256;
+int restflag = FALSE;
+int nullflag = FALSE;
+int gflags = 1;
+char pat[PAT_LEN];
+int discmd = TRUE;
+int mpresf = FALSE;
+int fillcol = 72;
+int tabsize = 0;
+int tabmask = 7;
+
+}  // namespace qv

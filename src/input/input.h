@@ -1,0 +1,56 @@
+// Keyboard and bindings: key codes, the key reader with keyboard macro
+// recording and playback, the prompts, the key binding table and the command
+// name table, help and describe commands, and the search for the editor's files.
+#pragma once
+
+#include <cstdint>
+
+#include "core/core.h"
+
+namespace qv {
+
+// Key code layout: a character in the low eight bits plus these flags. A control
+// key is KC_CONTROL plus the control character plus 64 (^A is 0x141).
+constexpr int KC_CONTROL = 0x0100;
+constexpr int KC_META = 0x0200;
+constexpr int KC_CTLX = 0x0400;
+constexpr int KC_SPEC = 0x0800;
+
+// Hook keys run through execute at fixed moments.
+constexpr int HOOK_COMMAND = 0x0A43;
+constexpr int HOOK_READ = 0x0A52;
+constexpr int HOOK_WRAP = 0x0A57;
+constexpr int HOOK_WINDOW = 0x0A58;
+
+struct key_binding {
+  int16_t key_code;             // key code, 0..0xFFF
+  command_function command_fn;  // command run; null in the terminator
+};
+
+struct name_binding {
+  const char* name;             // command name, words joined by "-"
+  command_function command_fn;  // command; null in the terminator
+};
+
+constexpr int NBINDS = 256;           // slots of keytab, one always the terminator
+constexpr int DEFAULT_BINDINGS = 141; // default bindings at start
+constexpr int NAMES_COUNT = 169;      // entries of names before its terminator
+
+extern key_binding keytab[NBINDS];    // the key binding table
+extern const key_binding default_keytab[DEFAULT_BINDINGS];  // its start contents
+extern const name_binding names[NAMES_COUNT + 1];  // the command name table
+
+extern int metac;               // meta prefix key (^[)
+extern int ctlxc;               // ^X prefix key
+extern int reptc;               // universal argument key (^U)
+extern int abortc;              // abort key (^G)
+
+// ---- Commands (f: an argument was given, n: the count) ----
+int apro(int f, int n);             // apropos
+int bindtokey(int f, int n);        // bind-to-key
+int desbind(int f, int n);          // describe-bindings
+int deskey(int f, int n);           // describe-key
+int help(int f, int n);             // help
+int unbindkey(int f, int n);        // unbind-key
+
+}  // namespace qv
