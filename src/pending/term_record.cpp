@@ -1,0 +1,4 @@
+#include "display/display.h"
+namespace qv {
+__attribute__((weak)) terminal term{};
+}  // namespace qv
