@@ -166,6 +166,40 @@ extern int tabmask;             // tab stop mask (tab width - 1)
 // (dst needs n + 1 bytes); n <= 0 writes only the terminator. No padding.
 char* strncpy(char* dst, const char* src, int n);
 
+// ---- Line primitives and the kill buffer -------------------------------------
+// Records a text change of curbp: marks it changed, flags its windows.
+void lchange(int flag);
+// Inserts n copies of c at dot of curwp; FALSE in VIEW mode or out of memory.
+int linsert(int n, char c);
+// Splits the dot line at dot; dot ends at the start of the new lower line.
+int lnewline();
+// Deletes n characters forward from dot (a line end counts one); kflag: into the kill buffer.
+int ldelete(int n, int kflag);
+// Empties the kill buffer.
+void kdelete();
+
+// ---- Dispatch ----------------------------------------------------------------
+// Runs the command bound to key code c with (f, n), or self-inserts c.
+int execute(int c, int f, int n);
+// Refusal in VIEW mode: beep, "(Key illegal in VIEW mode)", FALSE.
+int rdonly();
+
+// ---- Regions -------------------------------------------------------------------
+// Fills *rp with the region between dot and mark; FALSE with a message when none.
+int getregion(region* rp);
+
+// ---- Windows -------------------------------------------------------------------
+// A window other than curwp for a popup listing (splits a lone window); null on failure.
+window* wpopup();
+// Runs the window hook HOOK_WINDOW with (FALSE, 1); its status is ignored.
+void cknewwindow();
+// Row of dot within curwp, counting from 1.
+int getwpos();
+// Makes wp current (curwp, curbp), runs the window hook and flags every mode line.
+void wselect(window* wp);
+// Frees an unlinked window; its buffer keeps dot and mark when no other window shows it.
+void wrelease(window* wp);
+
 // ---- Start-up ---------------------------------------------------------------
 // The editor's entry point: start-up, the command loop; returns only through exit.
 int editor_main(int argc, char** argv);

@@ -8,6 +8,18 @@
 
 namespace qv {
 
+// ---- Words and paragraphs ----------------------------------------------------
+// 1 only while justify-paragraph runs: then indented lines do not end a paragraph.
+extern int justflag;
+// TRUE when dot is before the end of its line on a word character.
+int inword();
+// Whether byte c (0..255) is a word character: letters, digits, [\] {|}, 0xC0..0xFF.
+bool is_word_char(int c);
+
+// ---- Columns -----------------------------------------------------------------
+// Display column of dot (tabs expanded, control characters two wide).
+int getccol(int bflg);
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int setmode(int f, int n);          // add-mode
 int setgmode(int f, int n);         // add-global-mode
