@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "display/display.h"
+
 namespace qv {
 
 int justflag = 0;

@@ -15,5 +15,7 @@ __attribute__((weak)) int execute(int, int, int) { return STATUS_FALSE; }
 __attribute__((weak)) int rdonly() { return STATUS_FALSE; }
 __attribute__((weak)) int getregion(region*) { return STATUS_FALSE; }
 __attribute__((weak)) int getccol(int) { return 0; }
+__attribute__((weak)) int mlwrite(const char*, ...) { return STATUS_TRUE; }
+__attribute__((weak)) void upmode() {}
 
 }  // namespace qv
