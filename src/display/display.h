@@ -41,6 +41,10 @@ int mlwrite(const char* fmt, ...);   // formatted message on the bottom line
 void mlforce(const char* text);      // message even when discmd is FALSE
 void mlerase();                      // erase the message line
 
+// Redisplay.
+int update(int force);               // brings the terminal up to date; TRUE
+void upmode();                       // marks every mode line for redrawing
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int upscreen(int f, int n);         // update-screen
 

@@ -45,6 +45,13 @@ extern int ctlxc;               // ^X prefix key
 extern int reptc;               // universal argument key (^U)
 extern int abortc;              // abort key (^G)
 
+// Keyboard and prompts.
+int tgetc();                         // next raw character, through keyboard macros
+// Asks on the message line for a reply of at most nbuf - 1 characters ended by
+// Enter (mlreply) or by the key code eolchar (mlreplyt); TRUE, FALSE when empty, ABORT.
+int mlreply(const char* prompt, char* buf, int nbuf);
+int mlreplyt(const char* prompt, char* buf, int nbuf, int eolchar);
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int apro(int f, int n);             // apropos
 int bindtokey(int f, int n);        // bind-to-key
