@@ -36,7 +36,11 @@ void put_signed(long v, int radix, bool table) {
   put_digits(v, radix, table);
 }
 
+// Before the terminal is set up there is nowhere to write.
+bool no_terminal() { return term.move == nullptr || term.put_char == nullptr; }
+
 int vmlwrite(const char* fmt, va_list ap) {
+  if (no_terminal()) return STATUS_TRUE;
   if (!discmd) {
     movecursor(term.last_row, 0);
     return STATUS_TRUE;
@@ -87,12 +91,14 @@ int vmlwrite(const char* fmt, va_list ap) {
 
 void movecursor(int row, int col) {
   if (row == ttrow && col == ttcol) return;
+  if (term.move == nullptr) return;
   ttrow = row;
   ttcol = col;
   term.move(row, col);
 }
 
 void mlerase() {
+  if (no_terminal()) return;
   movecursor(term.last_row, 0);
   if (!discmd) return;
   if (eolexist) {

@@ -46,6 +46,7 @@ void update_window(window* wp) {
 
 int update(int force) {
   if (!force && kbdmode == KBD_PLAY) return STATUS_TRUE;
+  if (term.move == nullptr || term.put_char == nullptr) return STATUS_TRUE;  // no terminal yet
   fit_images();
   if (vscreen == nullptr) return STATUS_TRUE;
   displaying = TRUE;
