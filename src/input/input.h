@@ -44,14 +44,6 @@ extern int metac;               // meta prefix key (^[)
 extern int ctlxc;               // ^X prefix key
 extern int reptc;               // universal argument key (^U)
 extern int abortc;              // abort key (^G)
-extern int disinp;              // echo typed characters in text prompts ($disinp)
-
-// ---- Prompts -------------------------------------------------------------------
-// Asks question + " (y/n)? "; TRUE for y/Y, FALSE for n/N, ABORT for the abort key.
-int mlyesno(const char* prompt);
-// Reads a reply of at most nbuf - 1 characters (from the command line while one
-// runs); TRUE if not empty, FALSE if empty, ABORT if aborted.
-int mlreply(const char* prompt, char* buf, int nbuf);
 
 // Next raw character (0..255): from a playing keyboard macro, else the terminal.
 int tgetc();

@@ -7,11 +7,6 @@
 namespace qv {
 
 __attribute__((weak)) int disinp = TRUE;
-__attribute__((weak)) int mlwrite(const char*, ...) { return 0; }
 __attribute__((weak)) int mlyesno(const char*) { return STATUS_ABORT; }
-__attribute__((weak)) int mlreply(const char*, char* buf, int) {
-  buf[0] = '\0';
-  return STATUS_ABORT;
-}
 
 }  // namespace qv
