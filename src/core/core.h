@@ -195,6 +195,18 @@ int getgoal(line* lp);
 // FALSE with "No mark set in this window" (or "Bug: lost mark") when there is none.
 int getregion(region* rp);
 
+// ---- Windows -------------------------------------------------------------------
+// A window other than curwp for a popup listing (splits a lone window); null on failure.
+window* wpopup();
+// Runs the window hook HOOK_WINDOW with (FALSE, 1); its status is ignored.
+void cknewwindow();
+// Row of dot within curwp, counting from 1.
+int getwpos();
+// Makes wp current (curwp, curbp), runs the window hook and flags every mode line.
+void wselect(window* wp);
+// Frees an unlinked window; its buffer keeps dot and mark when no other window shows it.
+void wrelease(window* wp);
+
 // ---- Start-up ---------------------------------------------------------------
 // The editor's entry point: start-up, the command loop; returns only through exit.
 int editor_main(int argc, char** argv);

@@ -53,6 +53,7 @@ int inspound();
 // ---- Words and paragraphs (word and fill commands) ---------------------------------
 extern int justflag;            // 1 while justify-paragraph runs: indented lines go on a paragraph
 int inword();                   // TRUE when the byte at dot is a word character
+bool is_word_char(int c);       // letters, digits, [\] {|} and 0xC0..0xFF
 
 // ---- Commands (f: an argument was given, n: the count) ----
 int setmode(int f, int n);          // add-mode
