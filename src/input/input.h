@@ -45,6 +45,9 @@ extern int ctlxc;               // ^X prefix key
 extern int reptc;               // universal argument key (^U)
 extern int abortc;              // abort key (^G)
 
+// Next raw character (0..255): from a playing keyboard macro, else the terminal.
+int tgetc();
+
 // ---- Prompts on the message line ---------------------------------------------
 extern int quotec;              // makes the next character of a text prompt literal (^Q)
 extern int disinp;              // $disinp: echo typed characters in text prompts
