@@ -47,6 +47,8 @@ extern int abortc;              // abort key (^G)
 
 // Next raw character (0..255): from a playing keyboard macro, else the terminal.
 int tgetc();
+int get1key();                  // one keystroke as a key code (control characters folded)
+int ectoc(int c);               // raw character of a key code (control and FN bits dropped)
 
 // ---- Prompts on the message line ---------------------------------------------
 extern int quotec;              // makes the next character of a text prompt literal (^Q)
