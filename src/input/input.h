@@ -45,6 +45,17 @@ extern int ctlxc;               // ^X prefix key
 extern int reptc;               // universal argument key (^U)
 extern int abortc;              // abort key (^G)
 
+// ---- Key reader ------------------------------------------------------------
+// Everything typed passes through tgetc, which records keyboard macros and plays
+// them back; the rest turns raw characters into key codes.
+extern int lastkey;             // last raw character read from the terminal ($lastkey)
+
+int tgetc();                    // next raw character 0..255: played back, else from the terminal
+int get1key();                  // one keystroke as a key code (control characters folded)
+int getcmd();                   // one complete key: meta, ^X and escape sequences resolved
+int ctoec(int c);               // key code of a raw character
+int ectoc(int c);               // raw character of a key code (control and FN bits dropped)
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int apro(int f, int n);             // apropos
 int bindtokey(int f, int n);        // bind-to-key
