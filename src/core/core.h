@@ -268,4 +268,10 @@ int unarg(int f, int n);            // universal-argument
 int unmark(int f, int n);           // unmark-buffer
 int yank(int f, int n);             // yank
 
+// ---- Used by the shell commands (buffers and refusals) ----
+buffer* bfind(const char* name, int create, int flags);  // buffer of that name; created when create
+int swbuffer(buffer* bp);       // makes bp the current window's buffer
+int zotbuf(buffer* bp);         // deletes a buffer no window shows
+int resterr();                  // restricted refusal: beep, "(That command is RESTRICTED)", FALSE
+
 }  // namespace qv

@@ -8,6 +8,8 @@
 
 namespace qv {
 
+extern int clexec;              // TRUE while a command runs from a command line
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int execbuf(int f, int n);          // execute-buffer
 int execcmd(int f, int n);          // execute-command-line
