@@ -166,6 +166,21 @@ extern int tabmask;             // tab stop mask (tab width - 1)
 // (dst needs n + 1 bytes); n <= 0 writes only the terminator. No padding.
 char* strncpy(char* dst, const char* src, int n);
 
+// ---- Used by the macro language (lines, buffers, windows, motion) ---------------
+line* lalloc(int used);         // new unlinked line of used bytes; null, "(OUT OF MEMORY)"
+int linsert(int n, char c);     // inserts n copies of c at dot; VIEW check
+int lnewline();                 // splits the dot line at dot; VIEW check
+int ldelete(int n, int kflag);  // deletes n characters forward from dot; VIEW check
+const char* getctext();         // dot line's text, at most 127 bytes (static area)
+int putctext(const char* iline);  // replaces the dot line's text; status
+// The buffer named bname; with create, made with bflag when there is none; null otherwise.
+buffer* bfind(const char* bname, int cflag, int bflag);
+int bclear(buffer* bp);         // empties bp (may ask about changes); status
+int zotbuf(buffer* bp);         // deletes bp if no window shows it; status
+int getwpos();                  // row of dot within curwp, counting from 1
+extern int curgoal;             // goal column of line motion ($target)
+extern int overlap;             // lines kept from the old page when paging ($overlap)
+
 // ---- Start-up ---------------------------------------------------------------
 // The editor's entry point: start-up, the command loop; returns only through exit.
 int editor_main(int argc, char** argv);

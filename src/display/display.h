@@ -41,6 +41,14 @@ int mlwrite(const char* fmt, ...);   // formatted message on the bottom line
 void mlforce(const char* text);      // message even when discmd is FALSE
 void mlerase();                      // erase the message line
 
+// ---- Used by the macro language ------------------------------------------------
+int update(int force);          // brings the terminal up to date; TRUE
+extern int scrollcount;         // $jump: lines a window jumps when dot leaves it
+extern int flickcode;           // $flicker, stored only
+extern char sres[];             // name of the screen resolution ($sres)
+void spal(const char* pstr);    // changes the palette: does nothing here
+int typahead();                 // TRUE when input characters are waiting
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int upscreen(int f, int n);         // update-screen
 

@@ -8,6 +8,11 @@
 
 namespace qv {
 
+// ---- Columns and lines of dot ------------------------------------------------------
+int getccol(int bflg);          // display column of dot (first non-blank's with bflg)
+int setccol(int pos);           // moves dot to display column pos of its line; status
+int getcline();                 // line number of dot, counting from 1
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int setmode(int f, int n);          // add-mode
 int setgmode(int f, int n);         // add-global-mode

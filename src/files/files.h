@@ -8,6 +8,12 @@
 
 namespace qv {
 
+// ---- Used by the macro language ------------------------------------------------
+void makename(char* bname, const char* fname);  // buffer name (16 bytes) from a file name
+void unqname(char* name);       // changes a buffer name until no buffer has it
+int readin(const char* fname, int lockfl);  // reads fname into curbp; status
+int fexist(const char* fname);  // TRUE if the file can be opened for reading
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int filename(int f, int n);         // change-file-name
 int filefind(int f, int n);         // find-file

@@ -45,6 +45,27 @@ extern int ctlxc;               // ^X prefix key
 extern int reptc;               // universal argument key (^U)
 extern int abortc;              // abort key (^G)
 
+// ---- Keys and prompts used by the macro language -----------------------------------
+extern int lastkey;             // last raw character from the terminal ($lastkey)
+extern int disinp;              // echo typed characters in text prompts ($disinp)
+int tgetc();                    // next raw character, through keyboard macros
+int get1key();                  // one keystroke as a key code (control chars folded)
+int ctoec(int c);               // key code of a raw character
+// Reads a reply of at most nbuf - 1 characters from the keyboard ended by the key
+// code eolchar; TRUE, FALSE when empty, ABORT.
+int getstring(const char* prompt, char* buf, int nbuf, int eolchar);
+// A reply through nextarg: from the command line while one runs, else the keyboard.
+int mlreply(const char* prompt, char* buf, int nbuf);
+int mlreplyt(const char* prompt, char* buf, int nbuf, int eolchar);
+command_function getname();     // a command named by the reply; null if none
+command_function fncmatch(const char* fname);  // command of exactly that name, or null
+const char* transbind(const char* skey);  // name of the command bound to a key, or "ERROR"
+// A file found in the home directory (hflag), as given, along PATH and in the
+// fixed directories (static area), or null.
+const char* flook(const char* fname, int hflag);
+// Runs a startup file ("" for the default) if found; TRUE when none is found.
+int startup(const char* sfname);
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int apro(int f, int n);             // apropos
 int bindtokey(int f, int n);        // bind-to-key
