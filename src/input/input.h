@@ -45,19 +45,33 @@ extern int ctlxc;               // ^X prefix key
 extern int reptc;               // universal argument key (^U)
 extern int abortc;              // abort key (^G)
 
-// ---- Keys and prompts used by the macro language -----------------------------------
-extern int lastkey;             // last raw character from the terminal ($lastkey)
-extern int disinp;              // echo typed characters in text prompts ($disinp)
-int tgetc();                    // next raw character, through keyboard macros
-int get1key();                  // one keystroke as a key code (control chars folded)
-int ctoec(int c);               // key code of a raw character
-// Reads a reply of at most nbuf - 1 characters from the keyboard ended by the key
-// code eolchar; TRUE, FALSE when empty, ABORT.
-int getstring(const char* prompt, char* buf, int nbuf, int eolchar);
-// A reply through nextarg: from the command line while one runs, else the keyboard.
+// Next raw character (0..255): from a playing keyboard macro, else the terminal.
+int tgetc();
+
+// ---- Prompts on the message line ---------------------------------------------
+extern int quotec;              // makes the next character of a text prompt literal (^Q)
+extern int disinp;              // $disinp: echo typed characters in text prompts
+
+// Asks question + " (y/n)? " until y/Y (TRUE), n/N (FALSE) or the abort key (ABORT).
+int mlyesno(const char* question);
+// Asks on the message line for a reply of at most nbuf - 1 characters ended by
+// Enter (mlreply) or by the key code eolchar (mlreplyt); from the running
+// command line instead while one executes. TRUE, FALSE when empty, ABORT.
 int mlreply(const char* prompt, char* buf, int nbuf);
 int mlreplyt(const char* prompt, char* buf, int nbuf, int eolchar);
-command_function getname();     // a command named by the reply; null if none
+// Reads a reply from the keyboard into buf (at most nbuf - 1 characters) until
+// the key code eolchar, with quoting, erasing, echo and, in the file prompts,
+// file name completion. TRUE, FALSE when empty, ABORT when aborted.
+int getstring(const char* prompt, char* buf, int nbuf, int eolchar);
+// Reads a command name with completion against `names`; its function, or null.
+command_function getname();
+void outstring(const char* s);  // sends s at the cursor when disinp; ttcol unchanged
+void ostring(const char* s);    // sends s at the cursor when discmd; ttcol unchanged
+
+// ---- Keys, names and files used by the macro language ---------------------------
+extern int lastkey;             // last raw character from the terminal ($lastkey)
+int get1key();                  // one keystroke as a key code (control chars folded)
+int ctoec(int c);               // key code of a raw character
 command_function fncmatch(const char* fname);  // command of exactly that name, or null
 const char* transbind(const char* skey);  // name of the command bound to a key, or "ERROR"
 // A file found in the home directory (hflag), as given, along PATH and in the

@@ -11,27 +11,12 @@
 namespace qv {
 
 __attribute__((weak)) line* lalloc(int) { return nullptr; }
-__attribute__((weak)) int linsert(int, char) { return STATUS_FALSE; }
-__attribute__((weak)) int lnewline() { return STATUS_FALSE; }
-__attribute__((weak)) int ldelete(int, int) { return STATUS_FALSE; }
 __attribute__((weak)) const char* getctext() { return ""; }
 __attribute__((weak)) int putctext(const char*) { return STATUS_FALSE; }
 __attribute__((weak)) buffer* bfind(const char*, int, int) { return nullptr; }
 __attribute__((weak)) int bclear(buffer*) { return STATUS_FALSE; }
 __attribute__((weak)) int zotbuf(buffer*) { return STATUS_FALSE; }
-__attribute__((weak)) int getwpos() { return 1; }
-__attribute__((weak)) int curgoal = 0;
-__attribute__((weak)) int overlap = 0;
 
-__attribute__((weak)) int getccol(int) { return 0; }
-__attribute__((weak)) int setccol(int) { return STATUS_FALSE; }
-__attribute__((weak)) int getcline() { return 1; }
-
-__attribute__((weak)) int mlwrite(const char*, ...) { return STATUS_TRUE; }
-__attribute__((weak)) void mlforce(const char*) {}
-__attribute__((weak)) int update(int) { return STATUS_TRUE; }
-__attribute__((weak)) int scrollcount = 1;
-__attribute__((weak)) int flickcode = 0;
 __attribute__((weak)) char sres[17] = "";
 __attribute__((weak)) void spal(const char*) {}
 __attribute__((weak)) int typahead() { return FALSE; }
@@ -62,7 +47,6 @@ __attribute__((weak)) int startup(const char*) { return STATUS_TRUE; }
 __attribute__((weak)) void makename(char* bname, const char*) { bname[0] = '\0'; }
 __attribute__((weak)) void unqname(char*) {}
 __attribute__((weak)) int readin(const char*, int) { return STATUS_FALSE; }
-__attribute__((weak)) int fexist(const char*) { return FALSE; }
 
 __attribute__((weak)) char tap[PAT_LEN];
 __attribute__((weak)) char rpat[PAT_LEN];

@@ -1,0 +1,68 @@
+// Display columns and line numbers of dot, the byte at dot, and the fill column.
+#include "edit/edit.h"
+
+#include "display/display.h"
+
+namespace qv {
+
+namespace {
+
+// Column after the byte c when it starts at column col.
+int next_column(int col, int c) {
+  if (c == '\t') return (col | tabmask) + 1;
+  if (c < 0x20 || c == 0x7F) return col + 2;
+  return col + 1;
+}
+
+}  // namespace
+
+int getccol(int first_nonblank) {
+  const line* lp = curwp->dot_line;
+  int col = 0;
+  for (int i = 0; i < curwp->dot_offset && i < llength(lp); ++i) {
+    int c = lgetc(lp, i);
+    if (first_nonblank && c != ' ' && c != '\t') break;
+    col = next_column(col, c);
+  }
+  return col;
+}
+
+int setccol(int pos) {
+  const line* lp = curwp->dot_line;
+  int col = 0;
+  int i = 0;
+  while (col < pos && i < llength(lp)) col = next_column(col, lgetc(lp, i++));
+  curwp->dot_offset = i;
+  return col >= pos ? TRUE : FALSE;
+}
+
+int getcline() {
+  int n = 1;
+  // Stopping at the header also bounds the walk if dot is not in curbp.
+  for (const line* lp = curbp->header->next; lp != curwp->dot_line && lp != curbp->header;
+       lp = lp->next)
+    ++n;
+  return n;
+}
+
+int dot_char() {
+  const window* wp = curwp;
+  if (wp->dot_offset >= llength(wp->dot_line)) return '\n';
+  return lgetc(wp->dot_line, wp->dot_offset);
+}
+
+bool dot_at_start() {
+  return curwp->dot_offset == 0 && curwp->dot_line->prev == curbp->header;
+}
+
+bool dot_at_end() {
+  return curwp->dot_offset == llength(curwp->dot_line) && curwp->dot_line->next == curbp->header;
+}
+
+int setfillcol(int, int n) {
+  fillcol = n;
+  mlwrite("(Fill column is %d)", n);
+  return TRUE;
+}
+
+}  // namespace qv
