@@ -45,8 +45,16 @@ extern int ctlxc;               // ^X prefix key
 extern int reptc;               // universal argument key (^U)
 extern int abortc;              // abort key (^G)
 
-// Next raw character (0..255): from a playing keyboard macro, else the terminal.
-int tgetc();
+// ---- Key reader ------------------------------------------------------------
+// Everything typed passes through tgetc, which records keyboard macros and plays
+// them back; the rest turns raw characters into key codes.
+extern int lastkey;             // last raw character read from the terminal ($lastkey)
+
+int tgetc();                    // next raw character 0..255: played back, else from the terminal
+int get1key();                  // one keystroke as a key code (control characters folded)
+int getcmd();                   // one complete key: meta, ^X and escape sequences resolved
+int ctoec(int c);               // key code of a raw character
+int ectoc(int c);               // raw character of a key code (control and FN bits dropped)
 
 // ---- Prompts on the message line ---------------------------------------------
 extern int quotec;              // makes the next character of a text prompt literal (^Q)
