@@ -167,7 +167,6 @@ extern int tabmask;             // tab stop mask (tab width - 1)
 char* strncpy(char* dst, const char* src, int n);
 
 // ---- Line primitives and the kill buffer (at dot of curwp) -------------------
-line* lalloc(int used);          // new unlinked line of used bytes; null after "(OUT OF MEMORY)"
 void lfree(line* lp);            // repairs positions on lp, unlinks and releases it
 void lchange(int flag);          // marks curbp changed; ORs flag into its windows
 int linsert(int n, int c);       // inserts n copies of c at dot; VIEW check
@@ -210,11 +209,14 @@ void wselect(window* wp);
 // Frees an unlinked window; its buffer keeps dot and mark when no other window shows it.
 void wrelease(window* wp);
 
-// ---- Buffers -------------------------------------------------------------------
-// The buffer named bname; created (flags bflag) when missing and cflag; null otherwise.
+// ---- Used by the macro language (lines and buffers) ---------------------------
+line* lalloc(int used);         // new unlinked line of used bytes; null, "(OUT OF MEMORY)"
+const char* getctext();         // dot line's text, at most 127 bytes (static area)
+int putctext(const char* iline);  // replaces the dot line's text; status
+// The buffer named bname; with create, made with bflag when there is none; null otherwise.
 buffer* bfind(const char* bname, int cflag, int bflag);
-// Empties bp (asks "Discard changes" when it is changed); TRUE or the answer.
-int bclear(buffer* bp);
+int bclear(buffer* bp);         // empties bp (may ask about changes); status
+int zotbuf(buffer* bp);         // deletes bp if no window shows it; status
 // Shows bp in curwp and makes it current, reading its file if not yet active.
 int swbuffer(buffer* bp);
 
