@@ -212,6 +212,11 @@ void sizesignal(int signo);     // window-size-change handler
 // Applies a new screen size (postponed while update runs); TRUE.
 int newscreensize(int rows, int cols);
 
+// ---- Used by the macro language ------------------------------------------------
+extern char sres[];             // name of the screen resolution ($sres)
+void spal(const char* pstr);    // changes the palette: does nothing here
+int typahead();                 // TRUE when input characters are waiting
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int upscreen(int f, int n);         // update-screen
 

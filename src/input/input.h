@@ -76,6 +76,18 @@ command_function getname();
 void outstring(const char* s);  // sends s at the cursor when disinp; ttcol unchanged
 void ostring(const char* s);    // sends s at the cursor when discmd; ttcol unchanged
 
+// ---- Keys, names and files used by the macro language ---------------------------
+extern int lastkey;             // last raw character from the terminal ($lastkey)
+int get1key();                  // one keystroke as a key code (control chars folded)
+int ctoec(int c);               // key code of a raw character
+command_function fncmatch(const char* fname);  // command of exactly that name, or null
+const char* transbind(const char* skey);  // name of the command bound to a key, or "ERROR"
+// A file found in the home directory (hflag), as given, along PATH and in the
+// fixed directories (static area), or null.
+const char* flook(const char* fname, int hflag);
+// Runs a startup file ("" for the default) if found; TRUE when none is found.
+int startup(const char* sfname);
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int apro(int f, int n);             // apropos
 int bindtokey(int f, int n);        // bind-to-key
