@@ -167,6 +167,7 @@ extern int tabmask;             // tab stop mask (tab width - 1)
 char* strncpy(char* dst, const char* src, int n);
 
 // ---- Line primitives and the kill buffer (at dot of curwp) -------------------
+void lfree(line* lp);            // repairs positions on lp, unlinks and releases it
 void lchange(int flag);          // marks curbp changed; ORs flag into its windows
 int linsert(int n, int c);       // inserts n copies of c at dot; VIEW check
 int lnewline();                  // splits the dot line at dot; VIEW check
@@ -177,6 +178,7 @@ void kdelete();                  // empties the kill buffer
 int kinsert(int c);              // appends c to the kill buffer; FALSE when out of memory
 
 // ---- Main loop ----------------------------------------------------------------
+int resterr();                   // restricted refusal: beep, "(That command is RESTRICTED)", FALSE
 int rdonly();                    // VIEW refusal: beep, "(Key illegal in VIEW mode)", FALSE
 int execute(int c, int f, int n);  // runs the command bound to key c, or self-inserts c
 
@@ -206,6 +208,17 @@ int getwpos();
 void wselect(window* wp);
 // Frees an unlinked window; its buffer keeps dot and mark when no other window shows it.
 void wrelease(window* wp);
+
+// ---- Used by the macro language (lines and buffers) ---------------------------
+line* lalloc(int used);         // new unlinked line of used bytes; null, "(OUT OF MEMORY)"
+const char* getctext();         // dot line's text, at most 127 bytes (static area)
+int putctext(const char* iline);  // replaces the dot line's text; status
+// The buffer named bname; with create, made with bflag when there is none; null otherwise.
+buffer* bfind(const char* bname, int cflag, int bflag);
+int bclear(buffer* bp);         // empties bp (may ask about changes); status
+int zotbuf(buffer* bp);         // deletes bp if no window shows it; status
+// Shows bp in curwp and makes it current, reading its file if not yet active.
+int swbuffer(buffer* bp);
 
 // ---- Start-up ---------------------------------------------------------------
 // The editor's entry point: start-up, the command loop; returns only through exit.
@@ -267,5 +280,11 @@ int splitwind(int f, int n);        // split-current-window
 int unarg(int f, int n);            // universal-argument
 int unmark(int f, int n);           // unmark-buffer
 int yank(int f, int n);             // yank
+
+// ---- Used by the shell commands (buffers and refusals) ----
+buffer* bfind(const char* name, int create, int flags);  // buffer of that name; created when create
+int swbuffer(buffer* bp);       // makes bp the current window's buffer
+int zotbuf(buffer* bp);         // deletes a buffer no window shows
+int resterr();                  // restricted refusal: beep, "(That command is RESTRICTED)", FALSE
 
 }  // namespace qv
