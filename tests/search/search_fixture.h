@@ -59,6 +59,31 @@ inline std::string message() {
   return row;
 }
 
+// Bells sent as the character 0x07 (the incremental search rings that way);
+// they are counted here instead of landing in the screen grid.
+inline int bells = 0;
+inline void (*plain_put)(int) = nullptr;
+
+// A full screen over a buffer of the lines, drawn once, with keys still to
+// come from qvtest::type.
+inline void search_screen(const std::vector<std::string>& lines, int modes = 0) {
+  install_memterm(24, 80);
+  qv::vtinit();
+  text_buffer(lines, 22);
+  qv::curbp->modes = modes;
+  bells = 0;
+  plain_put = qv::term.put_char;
+  qv::term.put_char = [](int c) {
+    if (c == 0x07) {
+      ++bells;
+    } else {
+      plain_put(c);
+    }
+  };
+  qv::sgarbf = qv::TRUE;
+  qv::update(qv::FALSE);
+}
+
 // Sets pat (and tap) as the prompt would, without the prompt.
 inline void set_pattern(const std::string& p) {
   qv::strncpy(qv::pat, p.c_str(), qv::PAT_LEN - 1);
