@@ -60,8 +60,9 @@ TEST(GetfenceTest, FailuresBeepAndLeaveDot) {
 
 TEST(GetfenceTest, EmptyBufferBeeps) {
   text_buffer({});
+  int beeps = mem.beeps;
   EXPECT_EQ(getfence(FALSE, 1), FALSE);
-  EXPECT_EQ(mem.beeps, 1);
+  EXPECT_EQ(mem.beeps, beeps + 1);
 }
 
 }  // namespace
