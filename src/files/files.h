@@ -8,6 +8,16 @@
 
 namespace qv {
 
+// Reads fname into curbp (locking it first if lockfl); TRUE, or FALSE/ABORT.
+int readin(const char* fname, int lockfl);
+// Buffer name for fname: after the last '/', up to a ';', at most 15 characters.
+void makename(char* bname, const char* fname);
+// Changes name (at least BUF_NAME_LEN bytes) until no buffer has it.
+void unqname(char* name);
+int lockrel();                  // releases every lock file this editor holds; TRUE when all went
+// Enciphers or deciphers n bytes of text in place; a null text resets the cipher.
+void crypt(char* text, int n);
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int filename(int f, int n);         // change-file-name
 int filefind(int f, int n);         // find-file

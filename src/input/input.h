@@ -45,8 +45,30 @@ extern int ctlxc;               // ^X prefix key
 extern int reptc;               // universal argument key (^U)
 extern int abortc;              // abort key (^G)
 
+// ---- Lookups and key names -----------------------------------------------------
+// Bindings stand together from slot 0 up to the first entry without a function;
+// no key code occurs twice.
+void init_keytab();             // keytab = the default bindings, then the terminator
+command_function getbind(int c);  // command bound to key code c, or null
+const char* getfname(command_function fn);  // first name of fn in `names`, or null
+command_function fncmatch(const char* fname);  // command named exactly fname, or null
+// Writes the printed form of key code c ("M-", "^X", "FN", "^", the character)
+// into seq, which needs 9 bytes.
+void cmdstr(int c, char* seq);
+int stock(const char* keyname);  // key code of a printed key name
+// Name of the command bound to the named key, or "ERROR".
+const char* transbind(const char* skey);
+int strinc(const char* source, const char* sub);  // TRUE when sub occurs in source
+// Removes the binding of c, moving the last binding into its slot; FALSE if none.
+int unbindchar(int c);
+// The key a key prompt asks for: from the running command line (read with
+// stock), else one keystroke when mflag, else a whole key sequence.
+int getckey(int mflag);
+
 // Next raw character (0..255): from a playing keyboard macro, else the terminal.
 int tgetc();
+int get1key();                  // one keystroke as a key code (control characters folded)
+int getcmd();                   // one complete key: meta, ^X and escape sequences resolved
 
 // ---- Prompts on the message line ---------------------------------------------
 extern int quotec;              // makes the next character of a text prompt literal (^Q)

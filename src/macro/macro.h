@@ -8,6 +8,10 @@
 
 namespace qv {
 
+extern int clexec;              // TRUE while a command runs from a command line
+// Next token of the running command line evaluated into tok (128 bytes).
+int macarg(char* tok);
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int execbuf(int f, int n);          // execute-buffer
 int execcmd(int f, int n);          // execute-command-line
