@@ -188,7 +188,7 @@ int ldelnewline();               // joins the dot line with the next one
 int linstr(const char* s);       // inserts s at dot, a newline breaking the line
 int lowrite(int c);              // overwrites the character at dot (a tab only at a tab stop's end)
 int lover(const char* s);        // overwrites with s at dot, a newline breaking the line
-char* getctext();                // first 127 bytes of the dot line; static, overwritten by the next call
+const char* getctext();          // first 127 bytes of the dot line; static, overwritten by the next call
 int putctext(const char* s);     // replaces the dot line's text with s (old text to the kill buffer)
 void kdelete();                  // empties the kill buffer
 int kinsert(int c);              // appends c to the kill buffer; FALSE when out of memory

@@ -192,10 +192,13 @@ int ldelete(int n, int kflag) {
     int chunk = lp->used - doto;
     if (chunk > n) chunk = n;
     if (chunk == 0) {
+      // The line end of a non-empty last line stays, yet counts as deleted once;
+      // the count goes no further, or every pass would kill another newline.
+      const bool end_stays = lp->next == curbp->header && lp->used != 0;
       lchange(REDRAW_HARD | REDRAW_DELETED);
       if (ldelnewline() != TRUE) return FALSE;
       if (kflag && kinsert('\n') != TRUE) return FALSE;
-      --n;
+      if (--n != 0 && end_stays) return FALSE;
       continue;
     }
     lchange(REDRAW_EDIT);
@@ -313,7 +316,7 @@ int linstr(const char* s) { return put_string(s, insert_one, "%%Out of memory wh
 
 int lover(const char* s) { return put_string(s, lowrite, "%%Out of memory while overwriting"); }
 
-char* getctext() {
+const char* getctext() {
   static char text[128];
   int n = llength(curwp->dot_line);
   if (n > 127) n = 127;

@@ -8,6 +8,10 @@
 
 namespace qv {
 
+// Handler of the continue signal: reopens the terminal and has the next update
+// repaint everything. Installed by the terminal driver whenever it opens.
+void rtfrmshell(int sig);
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int execprg(int f, int n);          // execute-program
 int filter(int f, int n);           // filter-buffer

@@ -15,9 +15,13 @@ using qv::window;
 void start_editor(int rows, int cols) {
   install_memterm(rows, cols);
   qv::vtinit();
+  // A test may start several editors in turn: forget the previous one's lists.
+  qv::bheadp = qv::curbp = qv::blistp = nullptr;
+  qv::wheadp = qv::curwp = qv::swindow = nullptr;
   qv::edinit("main");
   qv::init_keytab();
   qv::thisflag = qv::lastflag = 0;
+  qv::kdelete();
 }
 
 void set_text(const std::string& text, buffer* bp) {
@@ -56,6 +60,12 @@ std::string buffer_text(buffer* bp) {
     s += '\n';
   }
   return s;
+}
+
+std::string message() {
+  std::string row = screen_row(qv::term.last_row);
+  row.erase(row.find_last_not_of(' ') + 1);
+  return row;
 }
 
 namespace {

@@ -29,6 +29,8 @@ void start_editor(int rows = 24, int cols = 80);
 void set_text(const std::string& text, qv::buffer* bp = nullptr);
 // The text of bp (default curbp), every line followed by "\n".
 std::string buffer_text(qv::buffer* bp = nullptr);
+// The message line as shown, trailing blanks removed.
+std::string message();
 // Checks every buffer's ring (next/prev agree, it closes through the header,
 // used within size), window_count against the windows, and that every window's
 // dot, mark and top (and every undisplayed buffer's saved dot and mark) lie in
