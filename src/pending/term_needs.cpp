@@ -2,6 +2,8 @@
 // other layers until those land.
 #include "display/display.h"
 #include "input/input.h"
+#include "files/files.h"
+#include "macro/macro.h"
 
 namespace qv {
 
@@ -17,4 +19,15 @@ __attribute__((weak)) int ctlxc = KC_CONTROL | 'X';
 __attribute__((weak)) int reptc = KC_CONTROL | 'U';
 __attribute__((weak)) int abortc = KC_CONTROL | 'G';
 
+}  // namespace qv
+
+// For the shell commands.
+namespace qv {
+__attribute__((weak)) buffer* bfind(const char*, int, int) { return nullptr; }
+__attribute__((weak)) int swbuffer(buffer*) { return STATUS_FALSE; }
+__attribute__((weak)) int zotbuf(buffer*) { return STATUS_FALSE; }
+__attribute__((weak)) int resterr() { return STATUS_FALSE; }
+__attribute__((weak)) int clexec = FALSE;
+__attribute__((weak)) int readin(const char*, int) { return STATUS_FALSE; }
+__attribute__((weak)) int writeout(const char*) { return STATUS_FALSE; }
 }  // namespace qv
