@@ -30,6 +30,8 @@ constexpr int MACRO_COUNT = 40;     // numbered macros "*Macro 01*" .. "*Macro 4
 constexpr int PROC_NAME_LEN = 13;   // a procedure's name inside its "*...*"
 constexpr int PALETTE_LEN = 48;     // characters kept of $palette
 constexpr int FUNC_RESULT_LEN = 256;  // a function's result area
+constexpr int MAX_MACRO_DEPTH = 100;  // buffers running inside each other
+constexpr int MAX_FUNCTION_DEPTH = 200;  // functions nested in one another's arguments
 
 // ---- Token kinds (gettyp) ------------------------------------------------------
 constexpr int TOKEN_NULL = 0;       // empty token
