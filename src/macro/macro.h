@@ -110,7 +110,9 @@ extern const char* const dname[NUM_DIRECTIVES];  // directive names, table order
 
 // Takes the next token from src into tok (at most size - 1 characters kept, the
 // rest of an over-long token consumed), handling "~" escapes and quoted parts;
-// returns the position after the token and its one delimiter.
+// returns the position after the token and its one delimiter. A quoted part
+// keeps its opening quote; a token led by an escaped quote is stored in string
+// form (two quotes) so that its value keeps the quote.
 const char* token(const char* src, char* tok, int size);
 // The single road of prompt replies: from the keyboard (getstring) unless clexec,
 // else the next token of execstr, evaluated and cut to size - 1 characters; TRUE.

@@ -13,7 +13,10 @@ using qv::TRUE;
 
 class CmdLine : public ::testing::Test {
  protected:
-  void SetUp() override { start_editor(); }
+  void SetUp() override {
+    start_editor();
+    qv::update(TRUE);  // the first update clears the screen
+  }
 };
 
 TEST_F(CmdLine, NumericArgumentBeforeTheCommandName) {

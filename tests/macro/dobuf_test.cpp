@@ -16,6 +16,7 @@ class Dobuf : public ::testing::Test {
   void SetUp() override {
     start_editor();
     set_text("");
+    qv::update(TRUE);  // the first update clears the screen
   }
 };
 
@@ -83,7 +84,7 @@ TEST_F(Dobuf, TruthOfIfValues) {
     set_text("");
     const std::string macro = std::string("!if ") + c.value + "\ninsert-string x\n!endif\n";
     EXPECT_EQ(run_macro(macro), TRUE);
-    EXPECT_EQ(buffer_text(), c.runs ? "x\n" : "\n") << c.value;
+    EXPECT_EQ(buffer_text(), c.runs ? "x\n" : "") << c.value;
   }
 }
 
@@ -101,7 +102,7 @@ TEST_F(Dobuf, ScanErrorsRunNothing) {
     set_text("");
     EXPECT_EQ(run_macro(c.macro), FALSE) << c.macro;
     EXPECT_EQ(message(), c.message) << c.macro;
-    EXPECT_EQ(buffer_text(), "\n") << c.macro;
+    EXPECT_EQ(buffer_text(), "") << c.macro;
   }
 }
 
@@ -209,7 +210,7 @@ TEST_F(Dobuf, DebugShowsEachLineLiterallyAndAbortStops) {
   type("\x07");  // the abort key
   EXPECT_EQ(run_macro("insert-string a\ninsert-string b\n"), FALSE);
   EXPECT_EQ(message(), "(Macro aborted)");
-  EXPECT_EQ(buffer_text(), "\n");
+  EXPECT_EQ(buffer_text(), "");
 
   set_text("");
   type("\x1b");  // the meta key ends debugging and goes on

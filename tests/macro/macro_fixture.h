@@ -8,6 +8,9 @@
 #include "macro/macro.h"
 #include "support/editor.h"
 #include "support/memterm.h"
+#include "support/textbuf.h"
+#include "edit/edit.h"
+#include "input/input.h"
 
 namespace qvtest {
 

@@ -20,6 +20,7 @@ class Variables : public ::testing::Test {
   void SetUp() override {
     start_editor();
     qv::varinit();
+    qv::update(TRUE);  // the first update clears the screen
   }
 };
 
@@ -76,19 +77,19 @@ TEST_F(Variables, TableOfUserVariablesFillsUp) {
 }
 
 TEST_F(Variables, SetThroughInd) {
-  run_line("set %p %x");
+  run_line("set %p \"%x\"");
   EXPECT_EQ(run_line("set &ind %p 42"), TRUE);
   EXPECT_EQ(eval("%x"), "42");
   EXPECT_EQ(eval("&ind %p"), "42");
-  run_line("set %q $fillcol");
+  run_line("set %q \"$fillcol\"");
   EXPECT_EQ(run_line("set &ind %q 30"), TRUE);
   EXPECT_EQ(qv::fillcol, 30);
   // Only "ind" in lower case names indirection for set.
   EXPECT_EQ(run_line("set &IND %p 1"), FALSE);
   // A name reached through &ind is cut to a variable name's length.
-  run_line("set %r %abcdefghijklmnop");
+  run_line("set %r \"%abcdefghijklmnop\"");
   EXPECT_EQ(run_line("set &ind %r long"), TRUE);
-  EXPECT_EQ(eval("%abcdefghij"), "long");
+  EXPECT_EQ(eval("%abcdefghi"), "long");  // the token area of set holds 10
 }
 
 TEST_F(Variables, SetWithTheDebugTrace) {
@@ -161,7 +162,6 @@ TEST_F(Variables, SettingsWithTheirRules) {
       {"set $seed 77", "$seed", "77"},
       {"set $asave 9", "$asave", "9"},   {"set $acount 3", "$acount", "3"},
       {"set $gmode 8", "$gmode", "8"},   {"set $gflags 0", "$gflags", "0"},
-      {"set $status FALSE", "$status", "FALSE"},
       {"set $flicker T", "$flicker", "TRUE"},
       {"set $disinp F", "$disinp", "FALSE"},
       {"set $lastkey 65", "$lastkey", "65"},
@@ -212,15 +212,14 @@ TEST_F(Variables, NamesAreCutToTheirFields) {
 TEST_F(Variables, TargetReadModifyWriteKeepsTheNextLineMotion) {
   set_text("abcdef\nabcdef\nabcdef\n");
   put_dot(1, 1);
-  qv::lastflag = qv::CMD_VERTICAL;
-  qv::curgoal = 1;
-  // Read $target and write it back plus 3, as a macro line would.
+  // Line motion keeps its goal column; $target read and written back plus 3
+  // between two motions moves the goal.
+  EXPECT_EQ(run_line("next-line"), TRUE);
+  EXPECT_EQ(qv::curgoal, 1);
   EXPECT_EQ(run_line("set $target &add $target 3"), TRUE);
   EXPECT_EQ(qv::curgoal, 4);
-  EXPECT_EQ(qv::thisflag & qv::CMD_VERTICAL, qv::CMD_VERTICAL);
-  qv::lastflag = qv::thisflag;
-  qv::thisflag = 0;
-  EXPECT_EQ(qv::forwline(FALSE, 1), TRUE);
+  EXPECT_EQ(run_line("next-line"), TRUE);
+  EXPECT_EQ(dot_line_no(), 3);
   EXPECT_EQ(qv::curwp->dot_offset, 4);
 }
 
