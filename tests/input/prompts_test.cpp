@@ -3,6 +3,7 @@
 
 #include "display/screen_fixture.h"
 #include "input/input.h"
+#include "edit/edit.h"
 #include "macro/macro.h"
 
 using namespace qvtest;
@@ -62,6 +63,8 @@ TEST(GetString, EmptyAndAborted) {
   EXPECT_EQ(r.text, "");
   r = ask("Name: ", "ab\x07");
   EXPECT_EQ(r.status, qv::STATUS_ABORT);
+  EXPECT_EQ(message(), "(Aborted)");
+  EXPECT_EQ(mem.beeps, 1);
 }
 
 TEST(GetString, PromptIsShownWithoutReadingArguments) {
@@ -208,6 +211,15 @@ TEST(GetName, StopsWhereCandidatesEnd) {
   EXPECT_NE(trace.find("newline"), std::string::npos);
 }
 
+TEST(GetName, EnterNamesTheTypedCommand) {
+  open_screen();
+  qv::movecursor(23, 0);
+  type("newl\t\r");
+  EXPECT_EQ(qv::getname(), &qv::newline);
+  type("newlin\r");  // Enter does not complete
+  EXPECT_EQ(qv::getname(), nullptr);
+}
+
 TEST(GetName, NoCandidateRingsTheBell) {
   open_screen();
   snapshot_at_end();
@@ -215,7 +227,7 @@ TEST(GetName, NoCandidateRingsTheBell) {
   type("zq\x1b");
   type("\x7f");
   EXPECT_EQ(qv::getname(), nullptr);
-  EXPECT_EQ(mem.beeps, 1);
+  EXPECT_EQ(mem.beeps, 2);  // no candidate, then the abort
   EXPECT_NE(trace.find("zq<b>\b \b"), std::string::npos) << trace;
   EXPECT_EQ(col_at_end, 1);
 }
@@ -226,7 +238,7 @@ TEST(GetName, ControlCharactersAreIgnored) {
   type("ab\x01\x02");
   type("\x07");
   EXPECT_EQ(qv::getname(), nullptr);
-  EXPECT_EQ(message(), "ab");
+  EXPECT_EQ(trace, "<m23,0>ab<b><m23,0>(Aborted)<e>");
 }
 
 TEST(OutString, FollowTheirSwitches) {
