@@ -114,6 +114,13 @@ void makename(char* bname, const char* fname);
 // within 15 characters (a full name has its last characters replaced).
 void unqname(char* name);
 
+// Shared by the procedures: the terminal's key_close before touching a file,
+// key_open after it; and the report "(Read 3 lines)" with its error pieces for
+// the status s that ended the reading.
+void release_keyboard();
+void take_keyboard();
+void report_lines(const char* verb, int s, int nline, bool plural);
+
 // ---- Lock files ------------------------------------------------------------------
 constexpr int NLOCKS = 100;       // entries of lname
 constexpr int LOCK_NAME_LEN = 512;  // area for a lock file name
