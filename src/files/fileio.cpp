@@ -22,6 +22,8 @@ int ffropen(const char* fn) {
   // Close-on-exec: the shell commands must not inherit an open text file.
   FILE* fp = std::fopen(fn, "re");
   if (fp == nullptr) return IO_NOT_FOUND;
+  // Large buffers: whole files go through here, a system call per 4 KiB is costly.
+  std::setvbuf(fp, nullptr, _IOFBF, FILE_BUFFER_SIZE);
   ffp = fp;
   writing = false;
   eofflag = FALSE;
@@ -34,6 +36,7 @@ int ffwopen(const char* fn) {
     mlwrite("Cannot open file for writing");
     return IO_ERROR;
   }
+  std::setvbuf(fp, nullptr, _IOFBF, FILE_BUFFER_SIZE);
   ffp = fp;
   writing = true;
   eofflag = FALSE;
