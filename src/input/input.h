@@ -45,6 +45,26 @@ extern int ctlxc;               // ^X prefix key
 extern int reptc;               // universal argument key (^U)
 extern int abortc;              // abort key (^G)
 
+// ---- Lookups and key names -----------------------------------------------------
+// Bindings stand together from slot 0 up to the first entry without a function;
+// no key code occurs twice.
+void init_keytab();             // keytab = the default bindings, then the terminator
+command_function getbind(int c);  // command bound to key code c, or null
+const char* getfname(command_function fn);  // first name of fn in `names`, or null
+command_function fncmatch(const char* fname);  // command named exactly fname, or null
+// Writes the printed form of key code c ("M-", "^X", "FN", "^", the character)
+// into seq, which needs 9 bytes.
+void cmdstr(int c, char* seq);
+int stock(const char* keyname);  // key code of a printed key name
+// Name of the command bound to the named key, or "ERROR".
+const char* transbind(const char* skey);
+int strinc(const char* source, const char* sub);  // TRUE when sub occurs in source
+// Removes the binding of c, moving the last binding into its slot; FALSE if none.
+int unbindchar(int c);
+// The key a key prompt asks for: from the running command line (read with
+// stock), else one keystroke when mflag, else a whole key sequence.
+int getckey(int mflag);
+
 // ---- Key reader ------------------------------------------------------------
 // Everything typed passes through tgetc, which records keyboard macros and plays
 // them back; the rest turns raw characters into key codes.
@@ -74,14 +94,27 @@ int getstring(const char* prompt, char* buf, int nbuf, int eolchar);
 // Reads a command name with completion against `names`; its function, or null.
 command_function getname();
 void outstring(const char* s);  // sends s at the cursor when disinp; ttcol unchanged
+// Pieces of the prompts. Echo of one answer character: "<NL>" for a newline,
+// "^X" for other control characters and DEL, else itself; ttcol follows.
+int echo_width(int c);          // columns the echo of c takes
+void echo_char(int c);          // echoes c (the character itself only when disinp)
+void unecho_char(int c);        // erases the echo of c with backspaces
+// Completes buf[0..cpos) against `names` (size bytes): the command when the name
+// is unique (the rest echoed), else extends buf with what all candidates share
+// (ringing the bell when none) and returns null. cpos follows buf.
+command_function complete_name(char* buf, int& cpos, int size);
+// File name completion in a prompt holding buf[0..cpos) (nbuf bytes): erases the
+// echo, expands the answer (plus "*" unless it has "*" or "?") in-process, never
+// through a shell, unless again (the previous key completed too) asks for the
+// next word; echoes the word chosen and returns its length.
+int complete_file(char* buf, int cpos, int nbuf, int again);
+void complete_file_close();     // forgets the words of the last completion
 void ostring(const char* s);    // sends s at the cursor when discmd; ttcol unchanged
 
 // ---- Keys, names and files used by the macro language ---------------------------
 extern int lastkey;             // last raw character from the terminal ($lastkey)
 int get1key();                  // one keystroke as a key code (control chars folded)
 int ctoec(int c);               // key code of a raw character
-command_function fncmatch(const char* fname);  // command of exactly that name, or null
-const char* transbind(const char* skey);  // name of the command bound to a key, or "ERROR"
 // A file found in the home directory (hflag), as given, along PATH and in the
 // fixed directories (static area), or null.
 const char* flook(const char* fname, int hflag);

@@ -59,6 +59,7 @@ inline void install_trace() {
 inline void open_screen(int rows = 24, int cols = 80, bool can_scroll = true) {
   install_memterm(rows, cols, can_scroll);
   qv::vtinit();
+  qv::sgarbf = qv::TRUE;  // a terminal just opened shows nothing we know of
   install_trace();
   trace.clear();
 }
