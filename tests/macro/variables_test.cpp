@@ -249,6 +249,23 @@ TEST_F(Variables, BufferTokensReadLineByLine) {
   EXPECT_EQ(eval("#main"), "ERROR");
 }
 
+TEST_F(Variables, ArgumentTokensAskTheUserEvenInASilentMacro) {
+  qv::discmd = FALSE;
+  type("bob\r");
+  EXPECT_EQ(eval("@\"Your name? \""), "bob");
+  EXPECT_EQ(qv::discmd, FALSE);
+  type("x\x07");
+  EXPECT_EQ(eval("@Again"), "ERROR");
+  // The prompt is evaluated first: here a variable holding it.
+  run_line("set %q \"Q: \"");
+  type("\r");
+  EXPECT_EQ(eval("@%q"), "");
+  qv::discmd = TRUE;
+  type("ans\r");
+  EXPECT_EQ(run_line("insert-string @Text"), TRUE);
+  EXPECT_EQ(buffer_text(), "ans\n");
+}
+
 TEST_F(Variables, KillTextIsReadFromTheKillBuffer) {
   set_text("killed text\n");
   qv::ldelete(6, TRUE);
