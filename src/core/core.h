@@ -166,6 +166,47 @@ extern int tabmask;             // tab stop mask (tab width - 1)
 // (dst needs n + 1 bytes); n <= 0 writes only the terminator. No padding.
 char* strncpy(char* dst, const char* src, int n);
 
+// ---- Line primitives and the kill buffer (at dot of curwp) -------------------
+void lchange(int flag);          // marks curbp changed; ORs flag into its windows
+int linsert(int n, int c);       // inserts n copies of c at dot; VIEW check
+int lnewline();                  // splits the dot line at dot; VIEW check
+int ldelete(int n, int kflag);   // deletes n characters forward, to the kill buffer if kflag
+int linstr(const char* s);       // inserts s at dot, a newline breaking the line
+int lover(const char* s);        // overwrites with s at dot
+void kdelete();                  // empties the kill buffer
+int kinsert(int c);              // appends c to the kill buffer; FALSE when out of memory
+
+// ---- Main loop ----------------------------------------------------------------
+int rdonly();                    // VIEW refusal: beep, "(Key illegal in VIEW mode)", FALSE
+int execute(int c, int f, int n);  // runs the command bound to key c, or self-inserts c
+
+// ---- Cursor motion and the mark ---------------------------------------------
+extern int curgoal;             // goal column kept by a run of line motions ($target)
+extern int overlap;             // lines kept from the old page when paging ($overlap)
+
+// The count of the opposite motion: -n, without overflowing for the smallest int.
+inline int opposite(int n) { return n == -2147483647 - 1 ? 2147483647 : -n; }
+// Offset in lp of the character that covers the column curgoal; used when the
+// line is shorter.
+int getgoal(line* lp);
+
+// ---- Regions -----------------------------------------------------------------
+// Fills rp with the text between dot and the mark of curwp, whichever comes first.
+// FALSE with "No mark set in this window" (or "Bug: lost mark") when there is none.
+int getregion(region* rp);
+
+// ---- Windows -------------------------------------------------------------------
+// A window other than curwp for a popup listing (splits a lone window); null on failure.
+window* wpopup();
+// Runs the window hook HOOK_WINDOW with (FALSE, 1); its status is ignored.
+void cknewwindow();
+// Row of dot within curwp, counting from 1.
+int getwpos();
+// Makes wp current (curwp, curbp), runs the window hook and flags every mode line.
+void wselect(window* wp);
+// Frees an unlinked window; its buffer keeps dot and mark when no other window shows it.
+void wrelease(window* wp);
+
 // ---- Start-up ---------------------------------------------------------------
 // The editor's entry point: start-up, the command loop; returns only through exit.
 int editor_main(int argc, char** argv);

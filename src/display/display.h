@@ -2,6 +2,15 @@
 // minimal-update redisplay, the mode lines and the message line, and the
 // terminal record `term` through which all terminal input and output goes.
 // Tests put an in-memory terminal behind `term`.
+//
+// Invariants of the redisplay:
+// - `pscreen` always holds what was last sent to the terminal for rows
+//   0 .. last_row - 1; anything that spoils the screen behind the editor's back
+//   sets `sgarbf` so that the next update clears and rewrites every row;
+// - both images hold at least the terminal's rows and columns (and never fewer
+//   than 127 of each); nothing is ever stored outside them;
+// - the message line (row last_row) is written straight to the terminal and is
+//   not part of the comparison; `ttrow`/`ttcol` say where the cursor stands.
 #pragma once
 
 #include <cstdint>
@@ -35,11 +44,101 @@ struct terminal {
 };
 
 extern terminal term;           // the terminal in use
+extern int eolexist;            // the terminal can erase to end of line (driver)
+extern int revexist;            // the terminal has usable reverse video (driver)
 
-// Message line.
-int mlwrite(const char* fmt, ...);   // formatted message on the bottom line
+// ---- Screen images ---------------------------------------------------------
+
+constexpr int32_t ROW_CHANGED = 0x01;         // compare with the terminal and write
+constexpr int32_t ROW_EXTENDED = 0x02;        // shows the cursor line shifted left
+constexpr int32_t ROW_REVERSE = 0x04;         // shown in reverse video at present
+constexpr int32_t ROW_REVERSE_WANTED = 0x08;  // to be shown in reverse video
+
+constexpr int MIN_SCREEN = 127;  // the images never hold fewer rows or columns
+
+// One screen row of either image.
+struct video {
+  int32_t flags;                // ROW_* flags (only consulted in vscreen)
+  char* text;                   // max_cols characters, first cols in use; no NUL
+};
+
+extern video** vscreen;         // the virtual screen: what should be shown
+extern video** pscreen;         // the physical screen: what the terminal shows
+
+// ---- Redisplay state -------------------------------------------------------
+extern int vtrow;               // row where vtputc stores
+extern int vtcol;               // column where vtputc stores; may be negative
+extern int currow;              // screen row of dot, set by update
+extern int curcol;              // display column of dot in its line, unshifted
+extern int lbound;              // line column shown at screen column 0 of an extended line
+extern int taboff;              // added to vtcol when tab stops are computed
+extern int scrflags;            // REDRAW_DELETED / REDRAW_INSERTED hints of one update
+extern int displaying;          // TRUE while update runs
+extern int scrollcount;         // $jump: lines a window jumps when dot leaves it by one
+extern int chg_width;           // width noted by a size change during update; 0 none
+extern int chg_height;          // height noted likewise; 0 none
+extern int flickcode;           // $flicker, stored only
+
+// ---- Virtual screen --------------------------------------------------------
+// Opens the terminal (open, key_open, reverse off) and allocates both images;
+// ends the process with status 1, silently, when memory runs out.
+void vtinit();
+// Makes both images hold at least rows x cols (and 127 of each), keeping their
+// contents, and raises term.max_rows/max_cols to match; FALSE when out of memory.
+int vtgrow(int rows, int cols);
+// At exit: erases the message line, parks the cursor, closes the terminal.
+void vttidy();
+void vtmove(int row, int col);  // sets vtrow, vtcol
+void vtputc(int c);             // stores c (0..255) at the virtual cursor, expanded
+void vteeol();                  // blanks the rest of the virtual row
+
+// ---- Redisplay -------------------------------------------------------------
+// Brings the terminal up to date with the windows; does nothing during keyboard
+// macro playback unless force is set. Always STATUS_TRUE.
+int update(int force);
+void reframe(window* wp);       // chooses top_line so that dot is visible
+void updone(window* wp);        // rebuilds the dot line's row of wp
+void updall(window* wp);        // rebuilds every text row of wp
+void updpos();                  // sets currow, curcol, lbound; extends the cursor line
+void updext();                  // draws the cursor row shifted left, "$" at column 0
+void upddex();                  // redraws rows no longer in need of a shift unshifted
+void updgar();                  // prepares a full redraw: clears the screen and pscreen
+void updupd(int force);         // scrolls where possible, then writes changed rows
+// Tries to scroll a band of rows that moved (down when inserts, else up); on
+// success the terminal and pscreen agree for the band. TRUE if it scrolled.
+int scrolls(int inserts);
+void scrscroll(int from, int to, int count);  // scrolls count rows from -> to
+int texttest(int vrow, int prow);  // TRUE when vscreen vrow equals pscreen prow
+int endofline(const char* text, int width);  // index after the last non-space, or 0
+// Sends the least output that turns pscreen row into vscreen row (both `row`).
+void updateline(int row, video* vp, video* pp);
+
+// ---- Mode lines ------------------------------------------------------------
+void modeline(window* wp);      // draws wp's mode line into vscreen
+void upmode();                  // sets REDRAW_MODE in every window
+
+// ---- Message line ----------------------------------------------------------
+extern int ttrow;               // terminal cursor row as believed; -1/999 unknown
+extern int ttcol;               // terminal cursor column as believed
+
+void movecursor(int row, int col);   // moves the cursor unless already there
+// Formatted message on the bottom line: %d %o %x (int), %D (long), %s, %f
+// (int in hundredths), %* (a va_list* for the rest), %% and any other char
+// literally. Shows nothing when discmd is FALSE. Returns STATUS_TRUE.
+int mlwrite(const char* fmt, ...);
 void mlforce(const char* text);      // message even when discmd is FALSE
 void mlerase();                      // erase the message line
+void mlputs(const char* s);          // sends s, advancing ttcol
+void mlputi(int i, int radix);       // sends a signed int in radix 2..16
+void mlputli(long l, int radix);     // sends a signed long in radix 2..10
+void mlputf(int hundredths);         // sends "int.dd"
+
+// ---- Screen size -----------------------------------------------------------
+// The terminal's window size from TIOCGWINSZ; 0 and 0 when it gives no answer.
+void getscreensize(int* widthp, int* heightp);
+void sizesignal(int signo);     // window-size-change handler
+// Applies a new screen size (postponed while update runs); TRUE.
+int newscreensize(int rows, int cols);
 
 // ---- Commands (f: an argument was given, n: the count) ----
 int upscreen(int f, int n);         // update-screen

@@ -8,6 +8,46 @@
 
 namespace qv {
 
+// ---- Buffer modes --------------------------------------------------------------
+// Indexed by the bit number of a MODE_ flag: modename[i] names 1 << i.
+extern const char* const modename[NUM_MODES];   // "WRAP" ...: what the mode commands accept
+extern const char* const mode2name[NUM_MODES];  // "Wrap" ...: what the mode lines show
+extern const char modecode[NUM_MODES + 1];      // "WCSEVOMYA": the buffer list's letters
+extern const char* const cname[8];              // colour names, accepted and ignored
+// Body of the four mode commands: prompts for a mode name and sets or clears it
+// in curbp (global FALSE) or in gmode (global TRUE).
+int adjustmode(int add, int global);
+
+// ---- Columns and lines of dot ----------------------------------------------------
+// Display column of dot (tabs to the next multiple of tabmask + 1, control
+// characters two columns); with first_nonblank TRUE, the column of the first
+// character before dot that is not a space or tab, if any.
+int getccol(int first_nonblank);
+// Moves dot within its line to display column pos; FALSE (dot at the line's end)
+// when the line ends before that column.
+int setccol(int pos);
+// Line number of dot counting from 1; the end of the buffer is the line count + 1.
+int getcline();
+
+// ---- Fences ----------------------------------------------------------------------
+// Shows the opener matching the closing fence just typed before dot by resting
+// the cursor on it for pause_count updates, if it lies within the window. TRUE.
+int fmatch(int closing);
+
+// ---- CMODE helpers of newline and self-insert --------------------------------------
+// Breaks the line at dot and carries the indentation over, one step deeper after "{".
+int cinsert();
+// Inserts n copies of the closing fence c ("}", ")" or "]"), first re-indenting
+// a line of blanks to the column of the line holding its opener; FALSE for other c.
+int insbrace(int n, int c);
+// Inserts one "#", moving it to column 0 when only blanks precede dot.
+int inspound();
+
+// ---- Words and paragraphs (word and fill commands) ---------------------------------
+extern int justflag;            // 1 while justify-paragraph runs: indented lines go on a paragraph
+int inword();                   // TRUE when the byte at dot is a word character
+bool is_word_char(int c);       // letters, digits, [\] {|} and 0xC0..0xFF
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int setmode(int f, int n);          // add-mode
 int setgmode(int f, int n);         // add-global-mode

@@ -152,7 +152,7 @@ int desbind(int, int) { return buildlist(TRUE, ""); }
 
 int apro(int, int) {
   char mstring[PAT_LEN];
-  const int status = mlreply("Apropos string: ", mstring, PAT_LEN - 1);
+  const int status = mlreply("Apropos string: ", mstring, PAT_LEN);
   if (status != STATUS_TRUE) return status;
   return buildlist(FALSE, mstring);
 }

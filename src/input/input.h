@@ -45,6 +45,29 @@ extern int ctlxc;               // ^X prefix key
 extern int reptc;               // universal argument key (^U)
 extern int abortc;              // abort key (^G)
 
+// Next raw character (0..255): from a playing keyboard macro, else the terminal.
+int tgetc();
+
+// ---- Prompts on the message line ---------------------------------------------
+extern int quotec;              // makes the next character of a text prompt literal (^Q)
+extern int disinp;              // $disinp: echo typed characters in text prompts
+
+// Asks question + " (y/n)? " until y/Y (TRUE), n/N (FALSE) or the abort key (ABORT).
+int mlyesno(const char* question);
+// Asks on the message line for a reply of at most nbuf - 1 characters ended by
+// Enter (mlreply) or by the key code eolchar (mlreplyt); from the running
+// command line instead while one executes. TRUE, FALSE when empty, ABORT.
+int mlreply(const char* prompt, char* buf, int nbuf);
+int mlreplyt(const char* prompt, char* buf, int nbuf, int eolchar);
+// Reads a reply from the keyboard into buf (at most nbuf - 1 characters) until
+// the key code eolchar, with quoting, erasing, echo and, in the file prompts,
+// file name completion. TRUE, FALSE when empty, ABORT when aborted.
+int getstring(const char* prompt, char* buf, int nbuf, int eolchar);
+// Reads a command name with completion against `names`; its function, or null.
+command_function getname();
+void outstring(const char* s);  // sends s at the cursor when disinp; ttcol unchanged
+void ostring(const char* s);    // sends s at the cursor when discmd; ttcol unchanged
+
 // ---- Help and the search for the editor's own files ---------------------------
 constexpr int PATHNAME_COUNT = 8;
 // The default startup file, the help file, the fixed search directories (each

@@ -1,0 +1,85 @@
+// Motion by lines with a goal column, and goto-line.
+#include "core/core.h"
+#include "display/display.h"
+#include "edit/edit.h"
+#include "input/input.h"
+
+namespace qv {
+
+int curgoal = 0;
+
+namespace {
+
+// A run of line motions keeps the column at which it started.
+void take_goal() {
+  if (!(lastflag & CMD_VERTICAL)) curgoal = getccol(FALSE);
+  thisflag |= CMD_VERTICAL;
+}
+
+void put_dot(line* lp) {
+  curwp->dot_line = lp;
+  curwp->dot_offset = getgoal(lp);
+  curwp->flags |= REDRAW_MOVE;
+}
+
+}  // namespace
+
+int getgoal(line* lp) {
+  int col = 0;
+  int i = 0;
+  for (; i < llength(lp); ++i) {
+    int c = lgetc(lp, i);
+    int next = col;
+    if (c == '\t')
+      next |= tabmask;
+    else if (c < 0x20 || c == 0x7F)
+      ++next;
+    ++next;
+    if (next > curgoal) break;
+    col = next;
+  }
+  return i;
+}
+
+int forwline(int f, int n) {
+  if (n < 0) return backline(f, opposite(n));
+  line* lp = curwp->dot_line;
+  if (lp == curbp->header) return FALSE;
+  take_goal();
+  while (n-- > 0 && lp != curbp->header) lp = lp->next;
+  put_dot(lp);
+  return TRUE;
+}
+
+int backline(int f, int n) {
+  if (n < 0) return forwline(f, opposite(n));
+  line* lp = curwp->dot_line;
+  if (lp->prev == curbp->header) return FALSE;
+  take_goal();
+  while (n-- > 0 && lp->prev != curbp->header) lp = lp->prev;
+  put_dot(lp);
+  return TRUE;
+}
+
+int gotoline(int f, int n) {
+  if (!f) {
+    char arg[128];
+    int s = mlreply("Line to GOTO: ", arg, sizeof arg);
+    if (s != TRUE) {
+      mlwrite("(Aborted)");
+      return s;
+    }
+    // Leading digits only; anything else counts as no number.
+    n = 0;
+    for (const char* p = arg; *p >= '0' && *p <= '9'; ++p) {
+      if (n > (2147483647 - 9) / 10) break;
+      n = n * 10 + (*p - '0');
+    }
+  }
+  if (n < 1) return FALSE;
+  curwp->dot_line = curbp->header->next;
+  curwp->dot_offset = 0;
+  return forwline(f, n - 1);
+}
+
+}  // namespace qv

@@ -1,0 +1,83 @@
+// Choosing the current window: next/previous window, save/restore, the
+// window hook, and the bookkeeping shared by every command that selects or
+// releases a window.
+#include "core/core.h"
+
+#include "display/display.h"
+#include "input/input.h"
+
+namespace qv {
+
+void cknewwindow() { execute(HOOK_WINDOW, FALSE, 1); }
+
+void wselect(window* wp) {
+  curwp = wp;
+  curbp = wp->buf;
+  cknewwindow();
+  upmode();
+}
+
+void wrelease(window* wp) {
+  buffer* bp = wp->buf;
+  if (--bp->window_count == 0) {
+    // The buffer keeps the last window's positions until it is shown again.
+    bp->dot_line = wp->dot_line;
+    bp->dot_offset = wp->dot_offset;
+    bp->mark_line = wp->mark_line;
+    bp->mark_offset = wp->mark_offset;
+  }
+  // A saved window that is gone must not come back through a reused address.
+  if (swindow == wp) swindow = nullptr;
+  delete wp;
+}
+
+int nextwind(int f, int n) {
+  window* wp;
+  if (!f) {
+    wp = curwp->next ? curwp->next : wheadp;
+  } else {
+    int k = 0;
+    for (window* p = wheadp; p; p = p->next) ++k;
+    if (n < 0) n = k + n + 1;
+    if (n < 1 || n > k) {
+      mlwrite("Window number out of range");
+      return STATUS_FALSE;
+    }
+    wp = wheadp;
+    while (--n > 0) wp = wp->next;
+  }
+  wselect(wp);
+  return STATUS_TRUE;
+}
+
+int prevwind(int f, int n) {
+  if (f) return nextwind(f, -n);
+  window* wp = wheadp;
+  if (curwp == wheadp) {
+    while (wp->next) wp = wp->next;
+  } else {
+    while (wp->next != curwp) wp = wp->next;
+  }
+  wselect(wp);
+  return STATUS_TRUE;
+}
+
+int savewnd(int, int) {
+  swindow = curwp;
+  return STATUS_TRUE;
+}
+
+int restwnd(int, int) {
+  for (window* wp = wheadp; wp; wp = wp->next) {
+    if (wp == swindow) {
+      curwp = wp;
+      curbp = wp->buf;
+      upmode();
+      return STATUS_TRUE;
+    }
+  }
+  mlwrite("(No such window exists)");
+  return STATUS_FALSE;
+}
+
+}  // namespace qv

@@ -1,0 +1,49 @@
+// Counting the words, characters and lines of the region.
+#include "edit/edit.h"
+
+#include <cstdarg>
+
+#include "display/display.h"
+
+namespace qv {
+
+// The message takes its numbers through "%*", as a list of their own.
+static void report(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  mlwrite(fmt, &ap);
+  va_end(ap);
+}
+
+int wordcount(int, int) {
+  region r;
+  int status = getregion(&r);
+  if (status != STATUS_TRUE) return status;
+
+  line* lp = r.start_line;
+  int offset = r.start_offset;
+  long words = 0;
+  long chars = 0;
+  int breaks = 0;
+  bool in_word = false;
+  for (int32_t i = 0; i < r.size; ++i) {
+    int c;
+    if (offset >= llength(lp)) {
+      c = '\n';
+      lp = lp->next;
+      offset = 0;
+      ++breaks;
+    } else {
+      c = lgetc(lp, offset++);
+    }
+    ++chars;
+    bool w = is_word_char(c);
+    if (w && !in_word) ++words;
+    in_word = w;
+  }
+  int average = words > 0 ? static_cast<int>(100 * chars / words) : 0;
+  report("%*Words %D Chars %D Lines %d Avg chars/word %f", words, chars, breaks + 1, average);
+  return STATUS_TRUE;
+}
+
+}  // namespace qv
