@@ -167,18 +167,70 @@ extern int tabmask;             // tab stop mask (tab width - 1)
 char* strncpy(char* dst, const char* src, int n);
 
 // ---- Line primitives and the kill buffer (at dot of curwp) -------------------
-void lchange(int flag);          // marks curbp changed; ORs flag into its windows
-int linsert(int n, int c);       // inserts n copies of c at dot; VIEW check
-int lnewline();                  // splits the dot line at dot; VIEW check
-int ldelete(int n, int kflag);   // deletes n characters forward, to the kill buffer if kflag
+// Every changing primitive refuses in VIEW mode through rdonly (FALSE) and
+// repairs the positions of every window (and, for lfree, of every undisplayed
+// buffer) that point into the lines it touches. A negative count does nothing
+// and gives FALSE.
+
+// New unlinked line with used = length and a capacity of length rounded up to a
+// multiple of LINE_QUANTUM (at least LINE_QUANTUM); null after "(OUT OF MEMORY)".
+line* lalloc(int length);
+// Moves every position on lp to the start of the following line, unlinks and frees lp.
+void lfree(line* lp);
+void lchange(int flag);          // marks curbp changed; ORs flag (REDRAW_HARD alone
+                                 // when not shown exactly once) into its windows
+int linsert(int n, int c);       // inserts n copies of c at dot; dot ends behind them
+int lnewline();                  // splits the dot line at dot; dot ends on the second half
+// Deletes n characters forward, a line end counting one, appending them to the
+// kill buffer when kflag; FALSE when the end of the buffer stops it early.
+int ldelete(int n, int kflag);
+int ldelnewline();               // joins the dot line with the next one
 int linstr(const char* s);       // inserts s at dot, a newline breaking the line
-int lover(const char* s);        // overwrites with s at dot
+int lowrite(int c);              // overwrites the character at dot (a tab only at a tab stop's end)
+int lover(const char* s);        // overwrites with s at dot, a newline breaking the line
+const char* getctext();          // first 127 bytes of the dot line; static, overwritten by the next call
+int putctext(const char* s);     // replaces the dot line's text with s (old text to the kill buffer)
 void kdelete();                  // empties the kill buffer
 int kinsert(int c);              // appends c to the kill buffer; FALSE when out of memory
 
+// ---- Buffers ------------------------------------------------------------------
+// The buffer called name; when there is none and create is set, a new empty one
+// with the given flags, linked in name order. Null when absent or out of memory.
+// Names are cut to BUF_NAME_LEN - 1 characters.
+buffer* bfind(const char* name, int create, int flags);
+// Empties bp, asking "Discard changes" when it is changed and visible; the
+// answer (FALSE or ABORT) is returned when it is not yes.
+int bclear(buffer* bp);
+// Shows bp in curwp and makes it current, reading its file first if it has not
+// been read yet. TRUE.
+int swbuffer(buffer* bp);
+// Deletes bp; FALSE with "Buffer is being displayed" while a window shows it.
+int zotbuf(buffer* bp);
+int anycb();                     // TRUE when a visible buffer is changed
+// Fills "*List*" with the buffer listing, invisible buffers too when iflag.
+int makelist(int iflag);
+int addline(const char* text);   // appends a line to "*List*"; FALSE when out of memory
+// Writes num right-aligned in width characters plus a NUL into buf (wider when
+// num needs more digits); returns buf.
+char* ltoa(char* buf, int width, int num);
+
 // ---- Main loop ----------------------------------------------------------------
+constexpr int GFLAG_READ_FIRST = 0x01;  // gflags: read the first file at start-up
+
 int rdonly();                    // VIEW refusal: beep, "(Key illegal in VIEW mode)", FALSE
+int resterr();                   // restricted refusal: beep, "(That command is RESTRICTED)", FALSE
 int execute(int c, int f, int n);  // runs the command bound to key c, or self-inserts c
+// Creates the buffer bname, the invisible "*List*" and one window over every row
+// but the message line; exits with status 1 when memory runs out.
+void edinit(const char* bname);
+// Runs the command loop forever (it is left only through quit).
+void editloop();
+// Handler of the hang-up and termination signals: notes the signal; the command
+// loop saves and exits at its next safe point (exit_pending).
+void exit_on_signal(int signo);
+// When a hang-up or termination signal was noted: saves the changed buffers
+// (quickexit) and exits with status 0. Returns when none was noted.
+void exit_pending();
 
 // ---- Cursor motion and the mark ---------------------------------------------
 extern int curgoal;             // goal column kept by a run of line motions ($target)

@@ -1,5 +1,7 @@
-// Display columns and line numbers of dot.
+// Display columns and line numbers of dot, the byte at dot, and the fill column.
 #include "edit/edit.h"
+
+#include "display/display.h"
 
 namespace qv {
 
@@ -41,6 +43,26 @@ int getcline() {
        lp = lp->next)
     ++n;
   return n;
+}
+
+int dot_char() {
+  const window* wp = curwp;
+  if (wp->dot_offset >= llength(wp->dot_line)) return '\n';
+  return lgetc(wp->dot_line, wp->dot_offset);
+}
+
+bool dot_at_start() {
+  return curwp->dot_offset == 0 && curwp->dot_line->prev == curbp->header;
+}
+
+bool dot_at_end() {
+  return curwp->dot_offset == llength(curwp->dot_line) && curwp->dot_line->next == curbp->header;
+}
+
+int setfillcol(int, int n) {
+  fillcol = n;
+  mlwrite("(Fill column is %d)", n);
+  return TRUE;
 }
 
 }  // namespace qv

@@ -29,6 +29,13 @@ int setccol(int pos);
 // Line number of dot counting from 1; the end of the buffer is the line count + 1.
 int getcline();
 
+// The byte at dot, or '\n' when dot is at the end of its line.
+int dot_char();
+// Whether dot is at the start of the buffer (offset 0 of its first line).
+bool dot_at_start();
+// Whether dot is at the end of the buffer's last line.
+bool dot_at_end();
+
 // ---- Fences ----------------------------------------------------------------------
 // Shows the opener matching the closing fence just typed before dot by resting
 // the cursor on it for pause_count updates, if it lies within the window. TRUE.

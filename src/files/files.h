@@ -1,12 +1,150 @@
 // Files: the file commands, the line-oriented file layer, the file cipher and
 // lock files.
+//
+// Layers, bottom up:
+// - the line layer (ffropen ... ffclose) moves one file at a time through the
+//   editor line by line; only one file is open at a time and it is not
+//   re-entrant. Lines pass through the cipher while `cryptflag` is set, so the
+//   layers above only ever see plain text. NUL bytes are ordinary bytes: a
+//   line read holds `flinelen` bytes, which may include NULs.
+// - saving never destroys the file on disk: ffwopen writes a temporary file in
+//   the target's own directory and ffclose renames it over the target once it
+//   is complete and synced; only where a rename would change the file's
+//   identity (hard links, an owner that cannot be kept, not a regular file)
+//   or no temporary file can be made there is the file written in place.
+// - the cipher (crypt) is a self-inverse stream cipher over the printable
+//   characters; resetkey prepares its state from the current buffer's key
+//   before every read, insert and write.
+// - the file procedures (readin, ifile, writeout, getfile) and the commands;
+//   every command but save-file refuses in restricted mode.
+// - lock files: "NAME.lock~" beside each file read for editing, holding
+//   "user@host"; the table `lname` remembers ours, lockrel removes them.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "core/core.h"
 
 namespace qv {
+
+// ---- Line layer status codes -------------------------------------------------
+constexpr int IO_OK = 0;         // success
+constexpr int IO_NOT_FOUND = 1;  // the file could not be opened for reading
+constexpr int IO_EOF = 2;        // end of file: no line was returned
+constexpr int IO_ERROR = 3;      // open for writing, read, write or close failed (message shown)
+constexpr int IO_NO_MEMORY = 4;  // the line buffer could not be allocated or grown
+
+constexpr int FLINE_QUANTUM = 128;   // first size of fline; it grows in multiples of this
+constexpr int MAX_READ_LINES = 100001;  // lines readin takes from one file
+
+// ---- Line layer state ----------------------------------------------------------
+extern FILE* ffp;               // the one file open through the line layer; null when none
+extern char* fline;             // last line read, NUL-terminated; owned by the layer
+extern int flen;                // allocated size of fline
+extern int flinelen;            // bytes of the last line read (NULs included)
+extern int eofflag;             // the last line had no newline: the next read gives IO_EOF
+extern int cryptflag;           // lines pass through crypt (set by resetkey)
+
+// ---- Line layer ----------------------------------------------------------------
+// Opens fn for reading; IO_OK or IO_NOT_FOUND (no message).
+int ffropen(const char* fn);
+// Opens fn for writing (a temporary file beside it, or fn itself when the file
+// must keep its identity); IO_OK, or IO_ERROR after "Cannot open file for writing".
+int ffwopen(const char* fn);
+// Closes the open file and releases fline. A written file is flushed, synced and
+// put in place; on any failure the original stays as it was, "Error closing file"
+// is shown (unless a write error was already reported) and IO_ERROR returned.
+int ffclose();
+// Writes nbuf bytes (enciphered under cryptflag) and a newline; IO_OK, or
+// IO_ERROR after "Write I/O error". After an error the file will not be put in place.
+int ffputline(const char* buf, int nbuf);
+// Reads the next line into fline/flinelen (deciphered under cryptflag);
+// IO_OK, IO_EOF, IO_ERROR after "File read error", or IO_NO_MEMORY.
+int ffgetline();
+// TRUE if fname can be opened for reading; ffp is not touched.
+int fexist(const char* fname);
+
+// ---- Safe replacement of a file being written (under ffwopen/ffclose) -------------
+// Opens a stream whose contents will replace fn: a new temporary file in the
+// directory of fn's final target (symbolic links resolved) carrying the target's
+// permission bits, owner and group; or fn itself, truncated, where a rename would
+// change the file's identity (not a regular file, several links, an owner or
+// group that cannot be kept), the file is not writable, or no temporary file can
+// be made there. Null (errno set) when neither opens.
+FILE* replace_open(const char* fn);
+// Closes a stream of replace_open. With keep TRUE the data is flushed, synced and
+// renamed over the target; without it, or on any failure, the temporary file is
+// removed and the target stays byte for byte as it was. TRUE when the new
+// contents are in place.
+int replace_close(FILE* fp, int keep);
+
+// ---- Cipher ----------------------------------------------------------------------
+// File format constants of the cipher: an enciphered file can only be read back
+// with the same two values, so they never change.
+constexpr int32_t CRYPT_FEEDBACK_MASK = 0x0B5AC3E1;  // XORed in when bit 28 is set (29 bits)
+constexpr int32_t CRYPT_SALT_LIMIT = 1000003;        // the salt counter restarts after this
+
+// With text null: resets the cipher state to n (always 0). Otherwise enciphers or
+// deciphers the first n bytes of text in place (printable bytes only) and moves
+// the state on.
+void crypt(char* text, int n);
+// Prepares the cipher for a file operation on curbp: clears cryptflag, and in
+// CRYPT mode asks for a missing key (setkey), sets cryptflag and leaves the state
+// where enciphering the plain key from a reset cipher leaves it. TRUE or the
+// status of the key prompt; the stored key is unchanged.
+int resetkey();
+
+// ---- File procedures -------------------------------------------------------------
+// Reads fname into curbp (locking it first if lockfl); TRUE, FALSE for a new file,
+// a refused lock or a read error, or the status of the key prompt or of bclear.
+int readin(const char* fname, int lockfl);
+// Shows fname in curwp: its buffer if one holds that file name, else a new or
+// chosen buffer read with readin; TRUE, FALSE, ABORT or readin's status.
+int getfile(const char* fname, int lockfl);
+// Inserts fname before dot's line; TRUE, FALSE (no file, read error) or the key
+// prompt's status. Marks the buffer changed.
+int ifile(const char* fname);
+// Writes all of curbp to fn; TRUE, FALSE, or the key prompt's status. The
+// buffer's flags and file name are left to the caller.
+int writeout(const char* fn);
+// Buffer name for fname: after the last '/', up to a ';', at most 15 characters.
+void makename(char* bname, const char* fname);
+// Changes name (at least BUF_NAME_LEN bytes) until no buffer has it; it stays
+// within 15 characters (a full name has its last characters replaced).
+void unqname(char* name);
+
+// Shared by the procedures: the terminal's key_close before touching a file,
+// key_open after it; and the report "(Read 3 lines)" with its error pieces for
+// the status s that ended the reading.
+void release_keyboard();
+void take_keyboard();
+void report_lines(const char* verb, int s, int nline, bool plural);
+
+// ---- Lock files ------------------------------------------------------------------
+constexpr int NLOCKS = 100;       // entries of lname
+constexpr int LOCK_NAME_LEN = 512;  // area for a lock file name
+constexpr int LOCK_TEXT_LEN = 128;  // bytes of a lock file that are read
+extern char* lname[NLOCKS];     // file names this editor has locked (heap copies)
+extern int numlocks;            // entries of lname in use
+
+// Locks fname unless already ours; TRUE to go on (also when the user overrides
+// another's lock), ABORT not to read the file.
+int lockchk(const char* fname);
+// Removes every lock file of the table and empties it; TRUE or the status of the
+// last unlock that failed.
+int lockrel();
+// TRUE: lock taken; FALSE: the user overrides another's lock; ABORT: refused or error.
+int lock(const char* fname);
+// Removes the lock file of fname; TRUE, or FALSE after an error message.
+int unlock(const char* fname);
+// Shows errstr, " - " and the system's reason for errno.
+void lckerror(const char* errstr);
+// Takes the lock file of fname: null when taken (or no lock is possible),
+// else the holder's text or an error text beginning with "LOCK". Static area.
+const char* dolock(const char* fname);
+// Removes the lock file of fname: null, or an error text. Static area.
+const char* undolock(const char* fname);
 
 // ---- Commands (f: an argument was given, n: the count) ----
 int filename(int f, int n);         // change-file-name

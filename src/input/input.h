@@ -45,8 +45,36 @@ extern int ctlxc;               // ^X prefix key
 extern int reptc;               // universal argument key (^U)
 extern int abortc;              // abort key (^G)
 
-// Next raw character (0..255): from a playing keyboard macro, else the terminal.
-int tgetc();
+// ---- Lookups and key names -----------------------------------------------------
+// Bindings stand together from slot 0 up to the first entry without a function;
+// no key code occurs twice.
+void init_keytab();             // keytab = the default bindings, then the terminator
+command_function getbind(int c);  // command bound to key code c, or null
+const char* getfname(command_function fn);  // first name of fn in `names`, or null
+command_function fncmatch(const char* fname);  // command named exactly fname, or null
+// Writes the printed form of key code c ("M-", "^X", "FN", "^", the character)
+// into seq, which needs 9 bytes.
+void cmdstr(int c, char* seq);
+int stock(const char* keyname);  // key code of a printed key name
+// Name of the command bound to the named key, or "ERROR".
+const char* transbind(const char* skey);
+int strinc(const char* source, const char* sub);  // TRUE when sub occurs in source
+// Removes the binding of c, moving the last binding into its slot; FALSE if none.
+int unbindchar(int c);
+// The key a key prompt asks for: from the running command line (read with
+// stock), else one keystroke when mflag, else a whole key sequence.
+int getckey(int mflag);
+
+// ---- Key reader ------------------------------------------------------------
+// Everything typed passes through tgetc, which records keyboard macros and plays
+// them back; the rest turns raw characters into key codes.
+extern int lastkey;             // last raw character read from the terminal ($lastkey)
+
+int tgetc();                    // next raw character 0..255: played back, else from the terminal
+int get1key();                  // one keystroke as a key code (control characters folded)
+int getcmd();                   // one complete key: meta, ^X and escape sequences resolved
+int ctoec(int c);               // key code of a raw character
+int ectoc(int c);               // raw character of a key code (control and FN bits dropped)
 
 // ---- Prompts on the message line ---------------------------------------------
 extern int quotec;              // makes the next character of a text prompt literal (^Q)
@@ -67,6 +95,16 @@ int getstring(const char* prompt, char* buf, int nbuf, int eolchar);
 command_function getname();
 void outstring(const char* s);  // sends s at the cursor when disinp; ttcol unchanged
 void ostring(const char* s);    // sends s at the cursor when discmd; ttcol unchanged
+
+// ---- Keys, names and files used by the macro language ---------------------------
+extern int lastkey;             // last raw character from the terminal ($lastkey)
+int get1key();                  // one keystroke as a key code (control chars folded)
+int ctoec(int c);               // key code of a raw character
+// A file found in the home directory (hflag), as given, along PATH and in the
+// fixed directories (static area), or null.
+const char* flook(const char* fname, int hflag);
+// Runs a startup file ("" for the default) if found; TRUE when none is found.
+int startup(const char* sfname);
 
 // ---- Help and the search for the editor's own files ---------------------------
 constexpr int PATHNAME_COUNT = 8;

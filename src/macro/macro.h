@@ -1,5 +1,19 @@
 // Macro language: command lines and their evaluation, macro buffers with
 // directives and procedures, variables and functions.
+//
+// Every value of the language is a string. A command line is split into tokens
+// (`token`), each token is evaluated (`getval`) by its kind, and while a command
+// runs from a line (`clexec`) every prompt takes its reply from the rest of the
+// line (`nextarg`) instead of the keyboard. `dobuf` runs a buffer of such lines
+// with its directives; store mode copies lines into macro buffers instead.
+//
+// Invariants:
+// - `clexec` and `execstr` are saved and restored around each command line and
+//   each run of a buffer, so command lines nest and `execstr` never outlives the
+//   text it points into;
+// - routines returning a value string return a static area that the next call
+//   of the same routine overwrites; callers copy a value before the next one;
+// - a value copied into a fixed area is cut to fit, never overruns it.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +21,165 @@
 #include "core/core.h"
 
 namespace qv {
+
+// ---- Sizes -------------------------------------------------------------------
+constexpr int STRING_LEN = 128;     // a token or value area: 127 characters + NUL
+constexpr int VAR_NAME_LEN = 10;    // a user variable's name without its "%"
+constexpr int USER_VAR_COUNT = 255; // entries of uv
+constexpr int MACRO_COUNT = 40;     // numbered macros "*Macro 01*" .. "*Macro 40*"
+constexpr int PROC_NAME_LEN = 13;   // a procedure's name inside its "*...*"
+constexpr int PALETTE_LEN = 48;     // characters kept of $palette
+constexpr int FUNC_RESULT_LEN = 256;  // a function's result area
+
+// ---- Token kinds (gettyp) ------------------------------------------------------
+constexpr int TOKEN_NULL = 0;       // empty token
+constexpr int TOKEN_ARGUMENT = 1;   // "@prompt": asks the user
+constexpr int TOKEN_BUFFER = 2;     // "#buffer": next line of a buffer
+constexpr int TOKEN_USER_VAR = 3;   // "%name"
+constexpr int TOKEN_ENV_VAR = 4;    // "$name"
+constexpr int TOKEN_FUNCTION = 5;   // "&fun"
+constexpr int TOKEN_DIRECTIVE = 6;  // "!word"
+constexpr int TOKEN_LABEL = 7;      // "*label"
+constexpr int TOKEN_NUMBER = 8;     // starts with a digit
+constexpr int TOKEN_STRING = 9;     // starts with a double quote
+constexpr int TOKEN_COMMAND = 10;   // anything else, "-" included
+
+// ---- Records -----------------------------------------------------------------
+
+// A user variable; an empty name marks a free entry. Entries are taken from the
+// start of uv and never given back.
+struct user_var {
+  char name[VAR_NAME_LEN + 1];  // name without its "%"
+  char* value;                  // heap copy of the value; null before the first set
+};
+
+// What findvar resolved a variable token to.
+struct variable_ref {
+  int kind;                     // TOKEN_USER_VAR, TOKEN_ENV_VAR, or -1: no such variable
+  int index;                    // position in uv or in envars
+};
+
+constexpr int32_t BLOCK_WHILE = 1;
+constexpr int32_t BLOCK_BREAK = 2;
+
+// One !while or !break of a running buffer, found by the scan before it runs.
+struct while_block {
+  line* begin_line;             // the !while or !break line
+  line* end_line;               // the !endwhile closing the (innermost) loop
+  int32_t kind;                 // BLOCK_WHILE or BLOCK_BREAK
+  while_block* next;            // next record of the list
+};
+
+// ---- Globals of the macro language ---------------------------------------------
+extern int clexec;              // TRUE while a command runs from a command line
+extern const char* execstr;     // rest of the command line not yet consumed; may be null
+extern int execlevel;           // depth of skipped !if blocks; lines do not run while > 0
+extern int cmdstatus;           // status of the last command line ($status)
+extern int mstore;              // store mode: lines go into bstore instead of running
+extern buffer* bstore;          // macro or procedure buffer being filled, or null
+extern char golabel[STRING_LEN];  // label of the last !goto
+extern int macbug;              // step through macros with a debug line ($debug)
+extern char outline[STRING_LEN];  // the debug display text
+extern user_var uv[USER_VAR_COUNT + 1];  // user variables; the last entry stays free
+extern int seed;                // state of ernd ($seed)
+extern int saveflag;            // lastflag as seen when $target was last read
+extern char palstr[PALETTE_LEN + 1];  // $palette
+extern int envram;              // memory counted for $ram: never counted, 0
+extern int rval;                // $rval: never set, 0
+
+extern const char errorm[];     // "ERROR"
+extern const char truem[];      // "TRUE"
+extern const char falsem[];     // "FALSE"
+
+constexpr int NUM_ENVARS = 41;
+constexpr int NUM_FUNCS = 39;
+constexpr int NUM_DIRECTIVES = 10;
+
+// A function of the language: its three-letter name and how many arguments it takes.
+struct func_entry {
+  const char* name;
+  int args;
+};
+extern const char* const envars[NUM_ENVARS];  // names of the $ variables, table order
+extern const func_entry funcs[NUM_FUNCS];     // the & functions, table order
+extern const char* const dname[NUM_DIRECTIVES];  // directive names, table order
+
+// ---- Command lines -----------------------------------------------------------
+
+// Takes the next token from src into tok (at most size - 1 characters kept, the
+// rest of an over-long token consumed), handling "~" escapes and quoted parts;
+// returns the position after the token and its one delimiter.
+const char* token(const char* src, char* tok, int size);
+// The single road of prompt replies: from the keyboard (getstring) unless clexec,
+// else the next token of execstr, evaluated and cut to size - 1 characters; TRUE.
+int nextarg(const char* prompt, char* buffer, int size, int terminator);
+// Next token of execstr evaluated into tok (STRING_LEN bytes), clexec or not.
+int macarg(char* tok);
+// Runs one command line: optional numeric argument, command name, its arguments.
+// TRUE without running while execlevel > 0; the command's status otherwise.
+int docmd(const char* cline);
+// Runs a file of command lines in a VIEW buffer of its own, deleted after a
+// successful run unless shown in a window; the status of the read or the run.
+int dofile(const char* fname);
+// Runs the numbered macro bufnum (1..40) n times; "Macro not defined" if none.
+int cbuf(int f, int n, int bufnum);
+
+// ---- Macro buffers -------------------------------------------------------------
+
+// Runs the lines of bp with its directives; TRUE, or the status of what failed,
+// with dot of bp's windows on a failing command line.
+int dobuf(buffer* bp);
+// Runs bp n times, stopping at the first run that does not return TRUE (whose
+// status it returns); TRUE at once for n <= 0.
+int dobufn(buffer* bp, int n);
+// Releases a list of loop records (null allowed).
+void freewhile(while_block* wp);
+
+// ---- Values --------------------------------------------------------------------
+
+void varinit();                 // clears the user variables (names and values)
+int gettyp(const char* tok);    // kind of a token by its first character
+// Value of a token: for numbers and command names the token itself, otherwise
+// a static area of the routine that produced it.
+const char* getval(const char* tok);
+const char* gtusr(const char* vname);  // user variable's value, or "ERROR"
+int uvfind(const char* vname);  // index of the defined user variable vname, or -1
+// Index of vname, taking the first free entry for a new name; -1 when uv is full.
+int uvcreate(const char* vname);
+// Replaces the value of uv[index] with a heap copy; FALSE (value gone) when out of memory.
+int uvset(int index, const char* value);
+const char* gtenv(const char* vname);  // $ variable's value (process environment for others)
+int envfind(const char* vname); // index of a $ variable's name in envars, or -1
+// Sets $ variable vnum from value; the status of the operation it calls, else TRUE.
+int envset(int vnum, const char* value);
+const char* gtfun(const char* fname);  // function result; reads its arguments with macarg
+const char* getkill();          // up to 127 first characters of the kill buffer
+// Resolves a variable token ("%name", "$name", "&ind token"); size bounds the
+// token read for &ind.
+void findvar(const char* var, variable_ref* vd, int size);
+int svar(const variable_ref* var, const char* value);  // stores value; status
+
+// ---- Debug display ---------------------------------------------------------------
+// Joins count parts into out (STRING_LEN bytes) with every "%" doubled, cut to fit.
+void debugtext(char* out, const char* const* parts, int count);
+// Shows text (mlforce), updates the screen and waits for a key: the abort key
+// gives "(Macro aborted)" and FALSE; with meta_stops the meta key clears macbug.
+int debugwait(const char* text, int meta_stops);
+
+// ---- Conversions ---------------------------------------------------------------
+int32_t atoi(const char* st);   // optional blanks, "-", "+", digits; anything else 0
+const char* itoa(int32_t i);    // decimal form (static area)
+int stol(const char* val);      // "F..." FALSE, "T..." TRUE, else atoi != 0
+const char* ltos(int val);      // "TRUE" or "FALSE"
+char* mkupper(char* str);       // ASCII letters to upper case in place
+char* mklower(char* str);       // ASCII letters to lower case in place
+int32_t abs(int32_t x);         // absolute value, wrapping for the smallest number
+int32_t ernd();                 // next random number from seed
+// 1-based position of pattern in source, compared with the search's case rule; 0 if none.
+int sindex(const char* source, const char* pattern);
+// source with each character found in lookup replaced by the one at the same
+// position of trans (kept when trans is shorter); static area, 127 characters.
+const char* xlat(const char* source, const char* lookup, const char* trans);
 
 // ---- Commands (f: an argument was given, n: the count) ----
 int execbuf(int f, int n);          // execute-buffer

@@ -25,6 +25,7 @@ __attribute__((weak)) int update(int) { return STATUS_TRUE; }
 __attribute__((weak)) void upmode() {}
 
 __attribute__((weak)) int tgetc() { return 7; }
+__attribute__((weak)) int metac = 0x15B;
 __attribute__((weak)) int mlreply(const char*, char* buf, int) { buf[0] = 0; return STATUS_ABORT; }
 __attribute__((weak)) int mlreplyt(const char*, char* buf, int, int) { buf[0] = 0; return STATUS_ABORT; }
 

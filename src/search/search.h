@@ -1,5 +1,21 @@
 // Search and replace: plain search and hunt, the MAGIC pattern compiler and
 // matcher, replace and query-replace, incremental search.
+//
+// This layer owns the search state shared by every search and replace command
+// (the pattern `pat` itself lives with the core globals): its reversed copy
+// `tap`, the replacement `rpat`, where the last match was found and how long it
+// was, the saved text of the last match, and the compiled MAGIC patterns.
+//
+// Invariants:
+// - `tap` is always `pat` reversed once a prompt, `$search` or an incremental
+//   search has set `pat`;
+// - `mcpat` and `tapcm` hold the same elements in opposite order and share
+//   the class bitmaps; `mcclear` is the only place that frees them;
+// - a match lies inside the buffer: it never runs from the buffer's last line
+//   over the header line onto the first line (or back), and a forward match
+//   never starts on the header line;
+// - the scanners move only the current window's dot; text is changed only
+//   through the line primitives (by delins).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +23,145 @@
 #include "core/core.h"
 
 namespace qv {
+
+// ---- Scan directions and dot placement --------------------------------------
+constexpr int SEARCH_FORWARD = 0;   // towards the end of the buffer
+constexpr int SEARCH_REVERSE = 1;   // towards the beginning of the buffer
+constexpr int DOT_AT_START = 0;     // on success dot goes to the match's start
+constexpr int DOT_AT_END = 1;       // on success dot goes to the match's end
+
+// ---- Shared search state ----------------------------------------------------
+extern char tap[PAT_LEN];       // pat reversed, for the plain backward scan
+extern char rpat[PAT_LEN];      // the replacement pattern
+extern int matchlen;            // characters of the last match
+extern line* matchline;         // where the last successful scan attempt started
+extern int matchoff;            //   (match start forward, just after it reverse)
+extern char* patmatch;          // heap copy of the last match's text, or null
+extern int matchdir;            // direction of the last successful scan, which
+                                //   tells savematch where the match starts
+
+// ---- Compiled MAGIC patterns --------------------------------------------------
+constexpr int PE_END = 0;           // ends an element array
+constexpr int PE_LITERAL = 1;       // one character, case folded as by eq
+constexpr int PE_ANY = 2;           // . : any character but the line break
+constexpr int PE_CLASS = 3;         // [...]
+constexpr int PE_NOT_CLASS = 4;     // [^...]
+constexpr int PE_LINE_START = 5;    // ^ : the start of a line, no character
+constexpr int PE_LINE_END = 6;      // $ : the end of a line, no character
+constexpr int PE_REPEAT = 0x100;    // flag: the element repeats zero or more times
+constexpr int PE_KIND_MASK = 0xFF;
+
+constexpr int CLASS_BITMAP_BYTES = 32;  // one bit per byte value
+
+// One compiled search element. value holds the character of a literal or the
+// class bitmap of a class (a pointer, so it is as wide as a pointer).
+struct pattern_element {
+  int16_t kind;                 // PE_* kind in the low 8 bits, maybe PE_REPEAT
+  union {
+    int32_t c;                  // PE_LITERAL: the character 0..255
+    uint8_t* cclass;            // PE_CLASS, PE_NOT_CLASS: the bitmap
+  } value;
+};
+
+constexpr int RE_END = 0;           // ends a replacement array
+constexpr int RE_LITERAL = 1;       // inserts literal
+constexpr int RE_MATCH = 7;         // inserts the text of the current match
+
+struct replacement_element {
+  int16_t kind;                 // RE_END, RE_LITERAL or RE_MATCH
+  char* literal;                // RE_LITERAL: heap text owned by the element
+};
+
+extern pattern_element mcpat[PAT_LEN];  // compiled pat, ended by PE_END
+extern pattern_element tapcm[PAT_LEN];  // the same elements, last first
+extern int16_t magical;         // the last compile of pat met a meta-character
+extern replacement_element rmcpat[PAT_LEN];  // compiled rpat, ended by RE_END
+extern int16_t rmagical;        // rmcpat holds a RE_MATCH piece or an escape
+
+// ---- Incremental search state -----------------------------------------------
+constexpr int CMD_BUFF_LEN = 256;
+extern int cmd_buff[CMD_BUFF_LEN];  // keys of this incremental search, 0-ended
+extern int cmd_offset;          // keys recorded in cmd_buff
+extern int cmd_reexecute;       // next recorded key to replay, -1 when none
+extern int eaten_char;          // character pushed back for the next read, or -1
+extern int (*saved_get_char)(); // term.read_char while uneat stands in for it
+
+// ---- Plain search -------------------------------------------------------------
+// Asks "<prompt> (<old>)<Meta>: " for a pattern into apat (pat or rpat, PAT_LEN
+// bytes). An empty reply reuses the old value. For a search pattern also sets
+// tap and matchlen. Compiles it in MAGIC mode, else clears both compiled
+// patterns. TRUE, FALSE (empty and nothing to reuse, or a compile error), ABORT.
+int prompt_for_pattern(const char* prompt, char* apat, int is_search);
+// Scans from dot for the plain pattern (pat forward, tap reverse); on success
+// places dot per beg_or_end, sets matchline/matchoff and REDRAW_MOVE; TRUE/FALSE.
+int scanner(const char* patrn, int direct, int beg_or_end);
+// TRUE when text character bc equals pattern character pc, folding case unless
+// the current buffer is in EXACT mode.
+int eq(int bc, int pc);
+// Reads the character at (curline, curoff) in direction direct and moves the
+// position past it; a line end reads as '\n'.
+int step_char(line*& curline, int& curoff, int direct);
+// TRUE when the position is the last place a scan in direction direct can reach:
+// the end of the last line (forward) or the start of the first line (reverse).
+int boundry(line* curline, int curoff, int direct);
+// TRUE when reading from the position in direction direct would step over the
+// header line's own line end, from the end of the buffer onto its beginning (or
+// back); no match may contain that step.
+int crosses_end(line* curline, int curoff, int direct);
+// Saves a heap copy of the match just found (matchlen characters) in patmatch;
+// leaves patmatch null when out of memory.
+void savematch();
+// Copies str reversed into rvstr (which needs strlen(str) + 1 bytes).
+void rvstrcpy(char* rvstr, const char* str);
+// Makes srcstr printable into deststr (<NL>, ^X, %%); stops with "$" when fewer
+// than 4 of maxlength are left. TRUE, or FALSE when the text was cut.
+int expandp(const char* srcstr, char* deststr, int maxlength);
+
+// ---- MAGIC patterns -------------------------------------------------------------
+// Compiles pat into mcpat and tapcm and sets magical; FALSE (both empty, message
+// written) on a pattern error or no memory.
+int compile_search_pattern();
+// Compiles rpat into rmcpat and sets rmagical; FALSE after a memory failure.
+int compile_replacement();
+void mcclear();                 // frees the bitmaps, empties mcpat and tapcm
+void rmcclear();                // frees the literal texts, empties rmcpat
+// Scans from dot for the compiled pattern (mcpat forward, tapcm reverse); like
+// scanner, and sets matchlen to the match's length (possibly 0).
+int mcscanner(pattern_element* mcpatrn, int direct, int beg_or_end);
+// Tries the elements at (pcwline, pcwoff) reading in direction direct; on
+// success moves the position past the match and adds its length to matchlen.
+int match_here(pattern_element* mcptr, int direct, line*& pcwline, int& pcwoff);
+// TRUE when character c satisfies the element (case folded outside EXACT).
+int element_matches(int c, const pattern_element* mt);
+// Compiles the class that starts at patptr ('[') into mcptr; leaves patptr on
+// the closing ']'. FALSE with a message on an error.
+int build_char_class(const char*& patptr, pattern_element* mcptr);
+uint8_t* new_class_bitmap();    // a zeroed bitmap, or null
+void class_add_char(int c, uint8_t* bitmap);
+int class_has_char(int c, const uint8_t* bitmap);  // 0 or 1
+
+// ---- Replace -----------------------------------------------------------------------
+// Deletes dlength characters at dot and inserts instr there (the compiled
+// replacement instead, when use_meta, rmagical and MAGIC mode); dot ends after
+// the insertion. The status of the deletion or insertion.
+int delins(int dlength, const char* instr, int use_meta);
+// The engine of replace-string (asking FALSE) and query-replace-string (TRUE).
+int substitute_matches(int asking, int f, int n);
+
+// ---- Incremental search ------------------------------------------------------------
+// The incremental search itself; n > 0 starts forward, n < 0 backward. TRUE when
+// ended normally, FALSE when aborted with ^G.
+int isearch(int f, int n);
+int get_char();                 // next key: replayed from cmd_buff, else typed
+int promptpattern(const char* prompt);  // shows the prompt; its length
+int echochar(int c, int col);   // shows c at col of the message line; next col
+// Tries to extend the current match by chr (dir > 0 forward). TRUE or FALSE.
+int checknext(int chr, const char* patrn, int dir);
+// Searches for patrn from dot (dir > 0 forward); beeps when not found.
+int scanmore(const char* patrn, int dir);
+int match_pat(const char* patrn);  // TRUE when patrn matches at dot
+void reeat(int c);              // makes c the next raw character read
+int uneat();                    // stands in for term.read_char: hands out c once
 
 // ---- Commands (f: an argument was given, n: the count) ----
 int forwhunt(int f, int n);         // hunt-forward

@@ -3,10 +3,32 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/core.h"
 
 namespace qv {
+
+// Every command line goes to the system shell; the terminal is handed back
+// (close) around the child and taken again (open) afterwards, with a full
+// redraw next. Pipes and filters pass text through private work files made
+// with mkstemp in the temporary directory, never fixed names in the current
+// directory, and remove them when done.
+
+constexpr int NLINE = 256;      // reply area of the command prompts (255 characters)
+
+// Makes a fresh empty work file "<TMPDIR or /tmp>/qv<tag>XXXXXX" and puts its
+// path into path (FILE_NAME_LEN bytes); TRUE, or FALSE when none can be made.
+int make_work_file(const char* tag, char* path);
+// The text as one shell word (single-quoted), for paths in command lines.
+std::string shell_quote(const char* text);
+// After a child: "(End)" at the cursor, flush, then raw keys are read until a
+// carriage return or a space.
+void wait_for_end();
+
+// Handler of the continue signal: reopens the terminal and has the next update
+// repaint everything. Installed by the terminal driver whenever it opens.
+void rtfrmshell(int sig);
 
 // ---- Commands (f: an argument was given, n: the count) ----
 int execprg(int f, int n);          // execute-program

@@ -1,0 +1,142 @@
+// The buffer list: finding and creating buffers by name, clearing, showing and
+// deleting them.
+#include "core/core.h"
+
+#include <cstring>
+#include <new>
+
+#include "display/display.h"
+#include "files/files.h"
+#include "input/input.h"
+
+namespace qv {
+
+namespace {
+
+bool changed_and_visible(const buffer* bp) {
+  return (bp->flags & (BUF_INVISIBLE | BUF_CHANGED)) == BUF_CHANGED;
+}
+
+// Links bp before the first buffer, counted from the head, with a greater name.
+void link_in_order(buffer* bp) {
+  if (bheadp == nullptr || std::strcmp(bheadp->name, bp->name) > 0) {
+    bp->next = bheadp;
+    bheadp = bp;
+    return;
+  }
+  buffer* sb = bheadp;
+  while (sb->next != nullptr && std::strcmp(sb->next->name, bp->name) <= 0) sb = sb->next;
+  bp->next = sb->next;
+  sb->next = bp;
+}
+
+}  // namespace
+
+buffer* bfind(const char* name, int create, int flags) {
+  char bname[BUF_NAME_LEN];
+  strncpy(bname, name, BUF_NAME_LEN - 1);
+  for (buffer* bp = bheadp; bp != nullptr; bp = bp->next) {
+    if (std::strcmp(bp->name, bname) == 0) return bp;
+  }
+  if (!create) return nullptr;
+  buffer* bp = new (std::nothrow) buffer{};
+  if (bp == nullptr) {
+    mlwrite("(OUT OF MEMORY)");
+    return nullptr;
+  }
+  line* header = lalloc(0);
+  if (header == nullptr) {
+    delete bp;
+    return nullptr;
+  }
+  bp->active = TRUE;
+  bp->dot_line = header;
+  bp->flags = static_cast<uint8_t>(flags);
+  bp->header = header;
+  bp->modes = gmode;
+  strncpy(bp->name, bname, BUF_NAME_LEN - 1);
+  link_in_order(bp);
+  return bp;
+}
+
+int bclear(buffer* bp) {
+  if (changed_and_visible(bp)) {
+    const int answer = mlyesno("Discard changes");
+    if (answer != TRUE) return answer;
+  }
+  bp->flags &= static_cast<uint8_t>(~BUF_CHANGED);
+  while (bp->header->next != bp->header) lfree(bp->header->next);
+  bp->dot_line = bp->header;
+  bp->dot_offset = 0;
+  bp->mark_line = nullptr;
+  bp->mark_offset = 0;
+  return TRUE;
+}
+
+int swbuffer(buffer* bp) {
+  if (--curbp->window_count == 0) {
+    curbp->dot_line = curwp->dot_line;
+    curbp->dot_offset = curwp->dot_offset;
+    curbp->mark_line = curwp->mark_line;
+    curbp->mark_offset = curwp->mark_offset;
+  }
+  curbp = bp;
+  if (bp->active != TRUE) {
+    readin(bp->file_name, TRUE);
+    bp->dot_line = bp->header->next;
+    bp->dot_offset = 0;
+    bp->active = TRUE;
+    bp->modes |= gmode;
+  }
+  curwp->buf = bp;
+  curwp->top_line = bp->header;
+  curwp->flags |= REDRAW_FORCE | REDRAW_HARD | REDRAW_MODE;
+  if (bp->window_count++ == 0) {
+    curwp->dot_line = bp->dot_line;
+    curwp->dot_offset = bp->dot_offset;
+    curwp->mark_line = bp->mark_line;
+    curwp->mark_offset = bp->mark_offset;
+  } else {
+    for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+      if (wp != curwp && wp->buf == bp) {
+        curwp->dot_line = wp->dot_line;
+        curwp->dot_offset = wp->dot_offset;
+        curwp->mark_line = wp->mark_line;
+        curwp->mark_offset = wp->mark_offset;
+        break;
+      }
+    }
+  }
+  cknewwindow();
+  return TRUE;
+}
+
+int zotbuf(buffer* bp) {
+  if (bp->window_count != 0) {
+    mlwrite("Buffer is being displayed");
+    return FALSE;
+  }
+  const int status = bclear(bp);
+  if (status != TRUE) return status;
+  delete[] bp->header->text;
+  delete bp->header;
+  if (bheadp == bp) {
+    bheadp = bp->next;
+  } else {
+    buffer* pb = bheadp;
+    while (pb->next != bp) pb = pb->next;
+    pb->next = bp->next;
+  }
+  if (blistp == bp) blistp = nullptr;
+  delete bp;
+  return TRUE;
+}
+
+int anycb() {
+  for (buffer* bp = bheadp; bp != nullptr; bp = bp->next) {
+    if (changed_and_visible(bp)) return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace qv

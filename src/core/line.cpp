@@ -1,0 +1,346 @@
+// Line records and the primitives that insert, split, join and delete text at
+// dot, keeping every window's positions valid.
+#include "core/core.h"
+
+#include <climits>
+#include <cstring>
+#include <new>
+
+#include "display/display.h"
+#include "edit/edit.h"
+
+namespace qv {
+
+namespace {
+
+// Capacity for a line of length bytes; 0 when it cannot be represented.
+int capacity_for(int length) {
+  if (length > INT_MAX - LINE_QUANTUM) return 0;
+  int size = (length + LINE_QUANTUM - 1) / LINE_QUANTUM * LINE_QUANTUM;
+  return size < LINE_QUANTUM ? LINE_QUANTUM : size;
+}
+
+void release(line* lp) {
+  delete[] lp->text;
+  delete lp;
+}
+
+// Puts n in place of o in the list o is linked into.
+void replace_in_list(line* o, line* n) {
+  n->prev = o->prev;
+  n->next = o->next;
+  o->prev->next = n;
+  o->next->prev = n;
+}
+
+bool view_mode() { return (curbp->modes & MODE_VIEW) != 0; }
+
+}  // namespace
+
+line* lalloc(int length) {
+  const int size = length < 0 ? 0 : capacity_for(length);
+  line* lp = size == 0 ? nullptr : new (std::nothrow) line{};
+  char* text = lp == nullptr ? nullptr : new (std::nothrow) char[size];
+  if (text == nullptr) {
+    delete lp;
+    mlwrite("(OUT OF MEMORY)");
+    return nullptr;
+  }
+  lp->size = size;
+  lp->used = length;
+  lp->text = text;
+  lp->next = lp->prev = lp;
+  return lp;
+}
+
+void lfree(line* lp) {
+  line* after = lp->next;
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+    if (wp->top_line == lp) wp->top_line = after;
+    if (wp->dot_line == lp) {
+      wp->dot_line = after;
+      wp->dot_offset = 0;
+    }
+    if (wp->mark_line == lp) {
+      wp->mark_line = after;
+      wp->mark_offset = 0;
+    }
+  }
+  for (buffer* bp = bheadp; bp != nullptr; bp = bp->next) {
+    if (bp->window_count != 0) continue;
+    if (bp->dot_line == lp) {
+      bp->dot_line = after;
+      bp->dot_offset = 0;
+    }
+    if (bp->mark_line == lp) {
+      bp->mark_line = after;
+      bp->mark_offset = 0;
+    }
+  }
+  lp->prev->next = lp->next;
+  lp->next->prev = lp->prev;
+  release(lp);
+}
+
+void lchange(int flag) {
+  if (curbp->window_count != 1) flag = REDRAW_HARD;
+  if ((curbp->flags & BUF_CHANGED) == 0) {
+    flag |= REDRAW_MODE;
+    curbp->flags |= BUF_CHANGED;
+  }
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+    if (wp->buf == curbp) wp->flags |= static_cast<uint8_t>(flag);
+  }
+}
+
+int linsert(int n, int c) {
+  if (view_mode()) return rdonly();
+  // A zero count must not create a line at the end of the buffer or mark it changed.
+  if (n < 0) return FALSE;
+  if (n == 0) return TRUE;
+  lchange(REDRAW_EDIT);
+  line* lp = curwp->dot_line;
+  const int doto = curwp->dot_offset;
+  if (lp == curbp->header) {
+    if (doto != 0) {
+      mlwrite("bug: linsert");
+      return FALSE;
+    }
+    line* np = lalloc(n);
+    if (np == nullptr) return FALSE;
+    np->next = lp;
+    np->prev = lp->prev;
+    lp->prev->next = np;
+    lp->prev = np;
+    std::memset(np->text, c, static_cast<size_t>(n));
+    curwp->dot_line = np;
+    curwp->dot_offset = n;
+    return TRUE;
+  }
+  if (n > INT_MAX - lp->used) {
+    mlwrite("(OUT OF MEMORY)");
+    return FALSE;
+  }
+  line* np = lp;
+  if (lp->used + n > lp->size) {
+    np = lalloc(lp->used + n);
+    if (np == nullptr) return FALSE;
+    std::memcpy(np->text, lp->text, static_cast<size_t>(doto));
+    std::memcpy(np->text + doto + n, lp->text + doto, static_cast<size_t>(lp->used - doto));
+    replace_in_list(lp, np);
+    release(lp);
+  } else {
+    std::memmove(lp->text + doto + n, lp->text + doto, static_cast<size_t>(lp->used - doto));
+    lp->used += n;
+  }
+  std::memset(np->text + doto, c, static_cast<size_t>(n));
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+    if (wp->top_line == lp) wp->top_line = np;
+    if (wp->dot_line == lp) {
+      wp->dot_line = np;
+      if (wp == curwp || wp->dot_offset > doto) wp->dot_offset += n;
+    }
+    if (wp->mark_line == lp) {
+      wp->mark_line = np;
+      if (wp->mark_offset > doto) wp->mark_offset += n;
+    }
+  }
+  return TRUE;
+}
+
+int lnewline() {
+  if (view_mode()) return rdonly();
+  lchange(REDRAW_HARD | REDRAW_INSERTED);
+  line* lp = curwp->dot_line;
+  const int doto = curwp->dot_offset;
+  line* np = lalloc(doto);
+  if (np == nullptr) return FALSE;
+  std::memcpy(np->text, lp->text, static_cast<size_t>(doto));
+  std::memmove(lp->text, lp->text + doto, static_cast<size_t>(lp->used - doto));
+  lp->used -= doto;
+  np->prev = lp->prev;
+  np->next = lp;
+  lp->prev->next = np;
+  lp->prev = np;
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+    if (wp->top_line == lp) wp->top_line = np;
+    if (wp->dot_line == lp) {
+      if (wp->dot_offset < doto) {
+        wp->dot_line = np;
+      } else {
+        wp->dot_offset -= doto;
+      }
+    }
+    if (wp->mark_line == lp) {
+      if (wp->mark_offset < doto) {
+        wp->mark_line = np;
+      } else {
+        wp->mark_offset -= doto;
+      }
+    }
+  }
+  return TRUE;
+}
+
+int ldelete(int n, int kflag) {
+  if (view_mode()) return rdonly();
+  if (n < 0) return FALSE;
+  while (n != 0) {
+    line* lp = curwp->dot_line;
+    const int doto = curwp->dot_offset;
+    if (lp == curbp->header) return FALSE;
+    int chunk = lp->used - doto;
+    if (chunk > n) chunk = n;
+    if (chunk == 0) {
+      // The line end of a non-empty last line stays, yet counts as deleted once;
+      // the count goes no further, or every pass would kill another newline.
+      const bool end_stays = lp->next == curbp->header && lp->used != 0;
+      lchange(REDRAW_HARD | REDRAW_DELETED);
+      if (ldelnewline() != TRUE) return FALSE;
+      if (kflag && kinsert('\n') != TRUE) return FALSE;
+      if (--n != 0 && end_stays) return FALSE;
+      continue;
+    }
+    lchange(REDRAW_EDIT);
+    if (kflag) {
+      for (int i = 0; i < chunk; ++i) {
+        if (kinsert(lgetc(lp, doto + i)) != TRUE) return FALSE;
+      }
+    }
+    std::memmove(lp->text + doto, lp->text + doto + chunk,
+                 static_cast<size_t>(lp->used - doto - chunk));
+    lp->used -= chunk;
+    for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+      if (wp->dot_line == lp && wp->dot_offset >= doto) {
+        wp->dot_offset -= chunk;
+        if (wp->dot_offset < doto) wp->dot_offset = doto;
+      }
+      if (wp->mark_line == lp && wp->mark_offset >= doto) {
+        wp->mark_offset -= chunk;
+        if (wp->mark_offset < doto) wp->mark_offset = doto;
+      }
+    }
+    n -= chunk;
+  }
+  return TRUE;
+}
+
+int ldelnewline() {
+  if (view_mode()) return rdonly();
+  line* lp = curwp->dot_line;
+  line* mp = lp->next;
+  if (mp == curbp->header) {
+    // The line end of the last line is implied by the file format and stays.
+    if (lp->used == 0) lfree(lp);
+    return TRUE;
+  }
+  if (mp->used <= lp->size - lp->used) {
+    std::memcpy(lp->text + lp->used, mp->text, static_cast<size_t>(mp->used));
+    for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+      if (wp->top_line == mp) wp->top_line = lp;
+      if (wp->dot_line == mp) {
+        wp->dot_line = lp;
+        wp->dot_offset += lp->used;
+      }
+      if (wp->mark_line == mp) {
+        wp->mark_line = lp;
+        wp->mark_offset += lp->used;
+      }
+    }
+    lp->used += mp->used;
+    lp->next = mp->next;
+    mp->next->prev = lp;
+    release(mp);
+    return TRUE;
+  }
+  if (mp->used > INT_MAX - lp->used) {
+    mlwrite("(OUT OF MEMORY)");
+    return FALSE;
+  }
+  line* jp = lalloc(lp->used + mp->used);
+  if (jp == nullptr) return FALSE;
+  std::memcpy(jp->text, lp->text, static_cast<size_t>(lp->used));
+  std::memcpy(jp->text + lp->used, mp->text, static_cast<size_t>(mp->used));
+  jp->prev = lp->prev;
+  jp->next = mp->next;
+  lp->prev->next = jp;
+  mp->next->prev = jp;
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+    if (wp->top_line == lp || wp->top_line == mp) wp->top_line = jp;
+    if (wp->dot_line == lp) {
+      wp->dot_line = jp;
+    } else if (wp->dot_line == mp) {
+      wp->dot_line = jp;
+      wp->dot_offset += lp->used;
+    }
+    if (wp->mark_line == lp) {
+      wp->mark_line = jp;
+    } else if (wp->mark_line == mp) {
+      wp->mark_line = jp;
+      wp->mark_offset += lp->used;
+    }
+  }
+  release(lp);
+  release(mp);
+  return TRUE;
+}
+
+int lowrite(int c) {
+  line* lp = curwp->dot_line;
+  const int doto = curwp->dot_offset;
+  if (doto < llength(lp) && (lgetc(lp, doto) != '\t' || (doto & tabmask) == tabmask)) {
+    ldelete(1, FALSE);
+  }
+  return linsert(1, c);
+}
+
+namespace {
+
+int put_string(const char* s, int (*put)(int), const char* failure) {
+  if (s == nullptr) return TRUE;
+  for (; *s != '\0'; ++s) {
+    const int status = *s == '\n' ? lnewline() : put(static_cast<unsigned char>(*s));
+    if (status != TRUE) {
+      mlwrite(failure);
+      return status;
+    }
+  }
+  return TRUE;
+}
+
+int insert_one(int c) { return linsert(1, c); }
+
+}  // namespace
+
+int linstr(const char* s) { return put_string(s, insert_one, "%%Out of memory while inserting"); }
+
+int lover(const char* s) { return put_string(s, lowrite, "%%Out of memory while overwriting"); }
+
+const char* getctext() {
+  static char text[128];
+  int n = llength(curwp->dot_line);
+  if (n > 127) n = 127;
+  std::memcpy(text, curwp->dot_line->text, static_cast<size_t>(n));
+  text[n] = '\0';
+  return text;
+}
+
+int putctext(const char* s) {
+  curwp->dot_offset = 0;
+  int status = killtext(TRUE, 1);
+  if (status != TRUE) return status;
+  status = linstr(s);
+  if (status != TRUE) return status;
+  status = lnewline();
+  backline(TRUE, 1);
+  return status;
+}
+
+int insspace(int f, int n) {
+  const int status = linsert(n, ' ');
+  // Only step back over blanks that were really inserted.
+  if (status == TRUE) backchar(f, n);
+  return status;
+}
+
+}  // namespace qv

@@ -1,0 +1,153 @@
+// The message line: a small formatter that writes straight to the terminal,
+// and the cursor position the rest of the display relies on.
+#include "display/display.h"
+
+#include <cstdarg>
+
+namespace qv {
+
+int ttrow = 999;
+int ttcol = 999;
+
+namespace {
+
+constexpr const char* DIGITS = "0123456789ABCDEF";
+
+void mlout(int c) {
+  term.put_char(c & 0xFF);
+  ++ttcol;
+}
+
+// Sends the digits of v <= 0, most significant first. Digits are taken on the
+// negative side so that the smallest value needs no positive counterpart.
+void put_digits(long v, int radix, bool table) {
+  long q = v / radix;
+  if (q != 0) put_digits(q, radix, table);
+  int d = static_cast<int>(-(v % radix));
+  mlout(table ? DIGITS[d] : '0' + d);
+}
+
+void put_signed(long v, int radix, bool table) {
+  if (radix < 2 || radix > 16) radix = 10;
+  if (v < 0)
+    mlout('-');
+  else
+    v = -v;
+  put_digits(v, radix, table);
+}
+
+// Before the terminal is set up there is nowhere to write.
+bool no_terminal() { return term.move == nullptr || term.put_char == nullptr; }
+
+int vmlwrite(const char* fmt, va_list ap) {
+  if (no_terminal()) return STATUS_TRUE;
+  if (!discmd) {
+    movecursor(term.last_row, 0);
+    return STATUS_TRUE;
+  }
+  if (!eolexist) {
+    mlerase();
+    term.flush();
+  }
+  movecursor(term.last_row, 0);
+  va_list own;
+  va_copy(own, ap);
+  va_list* args = &own;
+  va_list indirect;
+  bool have_indirect = false;
+  for (const char* f = fmt; *f != '\0'; ++f) {
+    if (*f != '%') {
+      mlout(static_cast<unsigned char>(*f));
+      continue;
+    }
+    if (*++f == '\0') break;
+    switch (*f) {
+      case 'd': mlputi(va_arg(*args, int), 10); break;
+      case 'o': mlputi(va_arg(*args, int), 8); break;
+      case 'x': mlputi(va_arg(*args, int), 16); break;
+      case 'D': mlputli(va_arg(*args, long), 10); break;
+      case 's': mlputs(va_arg(*args, const char*)); break;
+      case 'f': mlputf(va_arg(*args, int)); break;
+      case '*': {
+        va_list* next = va_arg(*args, va_list*);
+        if (have_indirect) va_end(indirect);
+        va_copy(indirect, *next);
+        have_indirect = true;
+        args = &indirect;
+        break;
+      }
+      default: mlout(static_cast<unsigned char>(*f)); break;
+    }
+  }
+  if (have_indirect) va_end(indirect);
+  va_end(own);
+  if (eolexist) term.erase_eol();
+  term.flush();
+  mpresf = TRUE;
+  return STATUS_TRUE;
+}
+
+}  // namespace
+
+void movecursor(int row, int col) {
+  if (row == ttrow && col == ttcol) return;
+  if (term.move == nullptr) return;
+  ttrow = row;
+  ttcol = col;
+  term.move(row, col);
+}
+
+void mlerase() {
+  if (no_terminal()) return;
+  movecursor(term.last_row, 0);
+  if (!discmd) return;
+  if (eolexist) {
+    term.erase_eol();
+  } else {
+    for (int i = 0; i < term.cols - 1; ++i) term.put_char(' ');
+    // ttcol still says 0, so both moves are really sent and the cursor returns.
+    movecursor(term.last_row, 1);
+    movecursor(term.last_row, 0);
+  }
+  term.flush();
+  mpresf = FALSE;
+}
+
+int mlwrite(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int s = vmlwrite(fmt, ap);
+  va_end(ap);
+  return s;
+}
+
+void mlforce(const char* text) {
+  int old = discmd;
+  discmd = TRUE;
+  mlwrite(text);
+  discmd = old;
+}
+
+void mlputs(const char* s) {
+  if (s == nullptr) return;
+  while (*s != '\0') mlout(static_cast<unsigned char>(*s++));
+}
+
+void mlputi(int i, int radix) { put_signed(i, radix, true); }
+
+void mlputli(long l, int radix) { put_signed(l, radix > 10 ? 10 : radix, false); }
+
+void mlputf(int hundredths) {
+  long v = hundredths;
+  if (v < 0) {
+    mlout('-');
+    v = -v;
+  }
+  mlputli(v / 100, 10);
+  int frac = static_cast<int>(v % 100);
+  mlout('.');
+  mlout('0' + frac / 10);
+  mlout('0' + frac % 10);
+}
+
+}  // namespace qv

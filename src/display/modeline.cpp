@@ -1,0 +1,98 @@
+// Mode lines: program, buffer, modes, file and position, one per window.
+#include "display/display.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "edit/edit.h"
+
+namespace qv {
+
+namespace {
+
+constexpr const char* PROGRAM_NAME = "Quarvel";
+constexpr const char* PROGRAM_VERSION = "4.0.15";
+
+void vtputs(const char* s) {
+  while (*s != '\0') vtputc(static_cast<unsigned char>(*s++));
+}
+
+// The buffer's end lies among the `rows` lines after top_line.
+bool at_bottom(const window* wp) {
+  const line* lp = wp->top_line;
+  for (int i = 0; i < wp->rows; ++i) {
+    lp = lp->next;
+    if (lp == wp->buf->header) return true;
+  }
+  return false;
+}
+
+// The five-character position indicator.
+void position_text(const window* wp, char out[16]) {
+  const buffer* bp = wp->buf;
+  const line* hdr = bp->header;
+  bool bottom = at_bottom(wp);
+  if (wp->top_line == hdr->next) {
+    std::strcpy(out, hdr->next == hdr ? " Emp " : bottom ? " All " : " Top ");
+  } else if (bottom || wp->dot_line == hdr) {
+    std::strcpy(out, " Bot ");
+  } else {
+    long long before = 0, total = 0;
+    for (const line* lp = hdr->next; lp != hdr; lp = lp->next) {
+      if (lp == wp->top_line) before = total;
+      ++total;
+    }
+    long long pct = total > 0 ? 100 * before / total : 0;
+    if (pct > 99) pct = 99;
+    std::snprintf(out, 16, " %2d%% ", static_cast<int>(pct));
+  }
+}
+
+}  // namespace
+
+void modeline(window* wp) {
+  const int row = wp->top_row + wp->rows;
+  if (row < 0 || row >= term.last_row) return;
+  const buffer* bp = wp->buf;
+  vscreen[row]->flags |= ROW_CHANGED | ROW_REVERSE_WANTED;
+  vtmove(row, 0);
+
+  const int fill = wp == curwp ? '-' : revexist ? ' ' : '-';
+  vtputc(fill);
+  vtputc((bp->flags & BUF_CHANGED) ? '*' : fill);
+  vtputc(' ');
+  vtputs(PROGRAM_NAME);
+  vtputc(' ');
+  vtputs(PROGRAM_VERSION);
+  vtputs(": ");
+  vtputs(bp->name);
+  vtputs(" (");
+  bool word = false;
+  if (bp->flags & BUF_TRUNCATED) {
+    vtputs("Truncated");
+    word = true;
+  }
+  for (int i = 0; i < NUM_MODES; ++i) {
+    if ((bp->modes & (1 << i)) == 0) continue;
+    if (word) vtputc(' ');
+    vtputs(mode2name[i]);
+    word = true;
+  }
+  vtputs(") ");
+  if (bp->file_name[0] != '\0' && std::strcmp(bp->file_name, bp->name) != 0) {
+    vtputs(bp->file_name);
+    vtputc(' ');
+  }
+  while (vtcol < term.cols) vtputc(fill);
+
+  char pos[16];
+  position_text(wp, pos);
+  vtcol -= 7;
+  vtputs(pos);
+}
+
+void upmode() {
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) wp->flags |= REDRAW_MODE;
+}
+
+}  // namespace qv

@@ -1,0 +1,236 @@
+// The capability layer: turns the terminal operations into the termcap strings
+// of the terminal named by TERM, and defines the `term` record.
+#include "display/display.h"
+
+#include <termcap.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/shell.h"
+
+namespace qv {
+
+terminal term = {
+    0,  0,  0,  0,  8,  64, 10,
+    tcapopen, tcapclose, tcapkopen, tcapkclose, ttgetc, ttputc, ttflush, tcapmove,
+    tcapeeol, tcapeeop, tcapbeep, tcaprev, tcapcres, nullptr,
+};
+
+char* CL = nullptr;
+char* CM = nullptr;
+char* CE = nullptr;
+char* UP = nullptr;
+char* SE = nullptr;
+char* SO = nullptr;
+char* TI = nullptr;
+char* TE = nullptr;
+char* CS = nullptr;
+char* SF = nullptr;
+char* SR = nullptr;
+char* DL = nullptr;
+char* AL = nullptr;
+char PC = '\0';
+char tcapbuf[TCAPSLEN];
+int eolexist = TRUE;
+int revexist = FALSE;
+char sres[SRES_LEN + 1];
+
+namespace {
+
+char newline_sf[] = "\n";  // scroll forward of a terminal without sf
+
+// What the terminal's standout is known to be: -1 unknown, else 0 or 1.
+int standout_state = -1;
+
+// Where the next string goes in tcapbuf, and whether one did not fit.
+char* tcap_next = tcapbuf;
+bool tcap_overflow = false;
+
+int outc(int c) {
+  ttputc(c);
+  return c;
+}
+
+// The library keeps the strings in its own storage; they are copied into
+// tcapbuf so that the copy is bounded (the library's own copy is not).
+char* getcap(const char* id) {
+  char* s = tgetstr(id, nullptr);
+  if (s == nullptr) return nullptr;
+  size_t len = std::strlen(s) + 1;
+  if (len > static_cast<size_t>(tcapbuf + TCAPSLEN - tcap_next)) {
+    tcap_overflow = true;
+    return nullptr;
+  }
+  std::memcpy(tcap_next, s, len);
+  char* copy = tcap_next;
+  tcap_next += len;
+  return copy;
+}
+
+[[noreturn]] void fail(const char* text) {
+  std::fputs(text, stdout);
+  std::fputc('\n', stdout);
+  std::exit(1);
+}
+
+}  // namespace
+
+void tcapopen() {
+  const char* name = std::getenv("TERM");
+  if (name == nullptr) fail("Environment variable TERM not defined!");
+
+  char tcbuf[1024];
+  if (tgetent(tcbuf, name) != 1) {
+    std::printf("Unknown terminal type %s!\n", name);
+    std::exit(1);
+  }
+
+  int width = 0, height = 0;
+  getscreensize(&width, &height);
+  if (height - 1 > 0) {
+    term.last_row = height - 1;
+  } else {
+    int li = tgetnum("li");
+    if (li <= 0) fail("termcap entry incomplete (lines)");
+    term.last_row = li - 1;
+  }
+  if (width > 0) {
+    term.cols = width;
+  } else {
+    int co = tgetnum("co");
+    if (co <= 0) fail("Termcap entry incomplete (columns)");
+    term.cols = co;
+  }
+  // The images hold at least 127 rows and columns; they may already have
+  // grown past that for a bigger terminal, which a reopen must not undo.
+  if (term.max_rows < 127) term.max_rows = 127;
+  if (term.max_cols < 127) term.max_cols = 127;
+
+  tcap_next = tcapbuf;
+  tcap_overflow = false;
+  char* pc = getcap("pc");
+  PC = pc ? pc[0] : '\0';
+  CL = getcap("cl");
+  CM = getcap("cm");
+  CE = getcap("ce");
+  UP = getcap("up");
+  SE = getcap("se");
+  SO = getcap("so");
+  if (SO != nullptr) revexist = TRUE;
+  if (tgetnum("sg") > 0) {  // standout would take up screen positions
+    revexist = FALSE;
+    SE = nullptr;
+    SO = nullptr;
+  }
+  TI = getcap("ti");
+  TE = getcap("te");
+
+  if (CL == nullptr || CM == nullptr || UP == nullptr) {
+    if (!tcap_overflow) fail("Incomplete termcap entry\n");
+  }
+  if (CE == nullptr) eolexist = FALSE;
+
+  CS = getcap("cs");
+  SF = getcap("sf");
+  SR = getcap("sr");
+  DL = getcap("dl");
+  AL = getcap("al");
+  if (CS != nullptr && SR != nullptr) {
+    if (SF == nullptr) SF = newline_sf;
+    term.scroll = tcapscroll_reg;
+  } else if (DL != nullptr && AL != nullptr) {
+    term.scroll = tcapscroll_delins;
+  } else {
+    term.scroll = nullptr;
+  }
+
+  if (tcap_overflow) fail("Terminal description too big!\n");
+
+  // The library's own padding and cursor-up use these.
+  ::PC = PC;
+  ::UP = UP;
+  standout_state = -1;
+
+  ttopen();
+}
+
+void tcapclose() {
+  tcapmove(term.last_row, 0);
+  putpad(TE);
+  ttflush();
+  ttclose();
+}
+
+void tcapkopen() {
+  putpad(TI);
+  ttflush();
+  strncpy(sres, "NORMAL", SRES_LEN);
+}
+
+void tcapkclose() {}
+
+void tcapmove(int row, int col) { putpad(tgoto(CM, col, row)); }
+
+void tcapeeol() { putpad(CE); }
+
+void tcapeeop() { putpad(CL); }
+
+void tcapbeep() { ttputc(7); }
+
+void tcaprev(int state) {
+  int want = state ? 1 : 0;
+  if (want == standout_state) return;
+  const char* s = want ? SO : SE;
+  if (s == nullptr) return;
+  putpad(s);
+  standout_state = want;
+}
+
+int tcapcres(const char*) { return STATUS_TRUE; }
+
+void tcapscrollregion(int top, int bot) {
+  ttputc(static_cast<unsigned char>(PC));
+  putpad(tgoto(CS, bot, top));
+}
+
+void tcapscroll_reg(int from, int to, int count) {
+  if (from == to) return;
+  if (to < from) {
+    tcapscrollregion(to, from + count - 1);
+    tcapmove(from + count - 1, 0);
+    for (int i = from - to; i > 0; --i) putpad(SF);
+  } else {
+    tcapscrollregion(from, to + count - 1);
+    tcapmove(from, 0);
+    for (int i = to - from; i > 0; --i) putpad(SR);
+  }
+  tcapscrollregion(0, term.last_row);
+}
+
+void tcapscroll_delins(int from, int to, int count) {
+  if (from == to) return;
+  if (to < from) {
+    tcapmove(to, 0);
+    for (int i = 0; i < from - to; ++i) putpad(DL);
+    tcapmove(to + count, 0);
+    for (int i = 0; i < from - to; ++i) putpad(AL);
+  } else {
+    tcapmove(from + count, 0);
+    for (int i = 0; i < to - from; ++i) putpad(DL);
+    tcapmove(from, 0);
+    for (int i = 0; i < to - from; ++i) putpad(AL);
+  }
+}
+
+void putpad(const char* str) { putnpad(str, 1); }
+
+void putnpad(const char* str, int n) {
+  if (str == nullptr) return;
+  tputs(str, n, outc);
+}
+
+void spal(const char*) {}
+
+}  // namespace qv

@@ -1,0 +1,137 @@
+// The tty layer: raw mode on standard input, the editor's output buffer on
+// standard output, single-byte reads and the typeahead test.
+#include "display/display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/shell.h"
+
+namespace qv {
+
+struct termios otermio;
+struct termios ntermio;
+int kbdflgs;
+int kbdpoll;
+int kbdqp;
+unsigned char kbdq;
+char tobuf[TOBUF_LEN];
+int tobuf_used;
+
+namespace {
+
+// Whether otermio holds settings that were really read (standard input may
+// not be a terminal at all).
+bool have_otermio = false;
+
+// Waits until standard output can take more; standard input and output are
+// usually one open terminal, so the no-delay mode of typahead reaches writes too.
+void wait_writable() {
+  struct pollfd p {1, POLLOUT, 0};
+  poll(&p, 1, -1);
+}
+
+}  // namespace
+
+void ttopen() {
+  have_otermio = tcgetattr(0, &otermio) == 0;
+  ntermio = otermio;
+  // Flow control goes too: with IXON the tty would swallow ^S and ^Q, which
+  // are commands here, and freeze the output.
+  ntermio.c_iflag = 0;
+  ntermio.c_oflag = 0;
+  ntermio.c_lflag = 0;
+  std::memset(ntermio.c_cc, 0, sizeof ntermio.c_cc);
+  ntermio.c_cc[VMIN] = 1;
+  ntermio.c_cc[VTIME] = 0;
+  if (have_otermio) tcsetattr(0, TCSADRAIN, &ntermio);
+
+  kbdflgs = fcntl(0, F_GETFL, 0);
+  kbdpoll = FALSE;
+  kbdqp = FALSE;
+  tobuf_used = 0;
+
+  std::signal(SIGTSTP, SIG_DFL);
+  std::signal(SIGCONT, rtfrmshell);
+
+  term.flush();
+  ttrow = 999;
+  ttcol = 999;
+}
+
+void ttclose() {
+  if (have_otermio) tcsetattr(0, TCSADRAIN, &otermio);
+  if (kbdflgs != -1) fcntl(0, F_SETFL, kbdflgs);
+  kbdpoll = FALSE;
+}
+
+void ttputc(int c) {
+  if (tobuf_used >= TOBUF_LEN) ttflush();
+  tobuf[tobuf_used++] = static_cast<char>(c);
+}
+
+void ttflush() {
+  int done = 0;
+  while (done < tobuf_used) {
+    ssize_t n = write(1, tobuf + done, static_cast<size_t>(tobuf_used - done));
+    if (n > 0) {
+      done += static_cast<int>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      // Dropping the rest would leave the screen different from what the
+      // redisplay believes it shows; wait until the terminal takes it.
+      wait_writable();
+    } else {
+      int err = n < 0 ? errno : EIO;
+      tobuf_used = 0;
+      std::exit(err);
+    }
+  }
+  tobuf_used = 0;
+}
+
+int typahead() {
+  if (kbdqp) return TRUE;
+  if (!kbdpoll) {
+    if (fcntl(0, F_SETFL, kbdflgs | O_NONBLOCK) < 0) return FALSE;
+    kbdpoll = TRUE;
+  }
+  kbdqp = read(0, &kbdq, 1) == 1 ? TRUE : FALSE;
+  return kbdqp;
+}
+
+int ttgetc() {
+  if (kbdqp) {
+    kbdqp = FALSE;
+    return kbdq;
+  }
+  if (kbdpoll) {
+    if (fcntl(0, F_SETFL, kbdflgs) < 0) return 0;
+    kbdpoll = FALSE;
+  }
+  unsigned char c;
+  for (;;) {
+    ssize_t n = read(0, &c, 1);
+    if (n == 1) return c;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      struct pollfd p {0, POLLIN, 0};
+      poll(&p, 1, -1);
+      continue;
+    }
+    // End of input or a dead terminal: nothing will ever arrive, so this is
+    // a hang-up (whose handler saves the changed buffers), not a reason to spin.
+    std::raise(SIGHUP);
+    std::exit(1);
+  }
+}
+
+}  // namespace qv

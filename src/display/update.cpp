@@ -1,0 +1,233 @@
+// update: from the windows' redraw flags to the least terminal output.
+#include "display/display.h"
+
+namespace qv {
+
+namespace {
+
+void putline(const line* lp) {
+  for (int i = 0; i < llength(lp); ++i) vtputc(lgetc(lp, i));
+}
+
+// Makes sure the images hold the terminal's present size; a driver that reopened
+// on a larger terminal would otherwise have us draw outside them.
+void fit_images() {
+  if (term.last_row + 1 <= term.max_rows && term.cols <= term.max_cols && vscreen != nullptr)
+    return;
+  if (vtgrow(term.last_row + 1, term.cols)) return;
+  // Out of memory: show what fits rather than write past the images.
+  if (vscreen == nullptr) return;
+  if (term.last_row >= term.max_rows) term.last_row = term.max_rows - 1;
+  if (term.cols > term.max_cols) term.cols = term.max_cols;
+}
+
+void propagate_mode() {
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+    if ((wp->flags & REDRAW_MODE) == 0 || wp->buf->window_count <= 1) continue;
+    for (window* op = wheadp; op != nullptr; op = op->next)
+      if (op->buf == wp->buf) op->flags |= REDRAW_MODE;
+  }
+}
+
+void update_window(window* wp) {
+  reframe(wp);
+  scrflags |= wp->flags & (REDRAW_DELETED | REDRAW_INSERTED);
+  wp->flags &= ~(REDRAW_DELETED | REDRAW_INSERTED);
+  if ((wp->flags & ~REDRAW_MODE) == REDRAW_EDIT)
+    updone(wp);
+  else if (wp->flags & ~REDRAW_MOVE)
+    updall(wp);
+  if (scrflags != 0 || (wp->flags & REDRAW_MODE)) modeline(wp);
+  wp->flags = 0;
+  wp->force_row = 0;
+}
+
+}  // namespace
+
+int update(int force) {
+  if (!force && kbdmode == KBD_PLAY) return STATUS_TRUE;
+  if (term.move == nullptr || term.put_char == nullptr) return STATUS_TRUE;  // no terminal yet
+  fit_images();
+  if (vscreen == nullptr) return STATUS_TRUE;
+  displaying = TRUE;
+  propagate_mode();
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next)
+    if (wp->flags != 0) update_window(wp);
+  if (curwp != nullptr) {
+    updpos();
+    upddex();
+  }
+  if (sgarbf) updgar();
+  updupd(force);
+  movecursor(currow, curcol - lbound);
+  term.flush();
+  displaying = FALSE;
+  while (chg_width != 0 || chg_height != 0) newscreensize(chg_height, chg_width);
+  return STATUS_TRUE;
+}
+
+void reframe(window* wp) {
+  line* hdr = wp->buf->header;
+  int k = 0;
+  if ((wp->flags & REDRAW_FORCE) == 0) {
+    line* lp = wp->top_line;
+    int i = 0;
+    if (lp->prev != hdr) {
+      lp = lp->prev;
+      i = -1;
+    }
+    for (;; ++i, lp = lp->next) {
+      if (i > wp->rows) {
+        k = wp->rows + 1;
+        break;
+      }
+      if (lp == wp->dot_line) {
+        if (i >= 0 && i < wp->rows) return;
+        k = term.scroll != nullptr ? i : wp->force_row;
+        break;
+      }
+      if (lp == hdr) {
+        k = i;
+        break;
+      }
+    }
+  } else {
+    k = wp->force_row;
+  }
+
+  int n;
+  if (k == -1) {
+    n = scrollcount;
+    scrflags |= REDRAW_INSERTED;
+  } else if (k == wp->rows) {
+    n = -scrollcount;
+    scrflags |= REDRAW_DELETED;
+  } else {
+    n = wp->force_row;
+  }
+  wp->flags |= REDRAW_MODE;
+
+  int above;
+  if (n > 0)
+    above = n - 1 < wp->rows - 1 ? n - 1 : wp->rows - 1;
+  else if (n < 0)
+    above = wp->rows + n > 0 ? wp->rows + n : 0;
+  else
+    above = wp->rows / 2;
+  line* lp = wp->dot_line;
+  while (above-- > 0 && lp->prev != hdr) lp = lp->prev;
+  wp->top_line = lp;
+  wp->flags |= REDRAW_HARD;
+  wp->flags &= ~REDRAW_FORCE;
+}
+
+void updone(window* wp) {
+  line* lp = wp->top_line;
+  int row = wp->top_row;
+  const int end = wp->top_row + wp->rows;
+  while (lp != wp->dot_line) {
+    if (lp == wp->buf->header || ++row >= end) return;  // dot is not in the window
+    lp = lp->next;
+  }
+  vscreen[row]->flags |= ROW_CHANGED;
+  vscreen[row]->flags &= ~ROW_REVERSE_WANTED;
+  vtmove(row, 0);
+  if (lp != wp->buf->header) putline(lp);
+  vteeol();
+}
+
+void updall(window* wp) {
+  line* lp = wp->top_line;
+  for (int row = wp->top_row; row < wp->top_row + wp->rows; ++row) {
+    vscreen[row]->flags |= ROW_CHANGED;
+    vscreen[row]->flags &= ~ROW_REVERSE_WANTED;
+    vtmove(row, 0);
+    if (lp != wp->buf->header) {
+      putline(lp);
+      lp = lp->next;
+    }
+    vteeol();
+  }
+}
+
+void updpos() {
+  line* lp = curwp->top_line;
+  currow = curwp->top_row;
+  const int last = curwp->top_row + curwp->rows - 1;
+  while (lp != curwp->dot_line && lp != curwp->buf->header && currow < last) {
+    ++currow;
+    lp = lp->next;
+  }
+  curcol = 0;
+  const line* dp = curwp->dot_line;
+  for (int i = 0; i < curwp->dot_offset && i < llength(dp); ++i) {
+    int c = lgetc(dp, i);
+    if (c == '\t')
+      curcol |= tabmask;
+    else if (c < 0x20 || c == 0x7F)
+      ++curcol;
+    ++curcol;
+  }
+  if (curcol >= term.cols - 1 && curwp->rows > 0) {
+    vscreen[currow]->flags |= ROW_CHANGED | ROW_EXTENDED;
+    updext();
+  } else {
+    lbound = 0;
+  }
+}
+
+void updext() {
+  const int shift = term.shift_size > 0 ? term.shift_size : 1;
+  int r = (curcol - term.cols) % shift + term.margin;
+  lbound = curcol - r + 1;
+  taboff = lbound;
+  vtmove(currow, -lbound);
+  putline(curwp->dot_line);
+  vteeol();
+  taboff = 0;
+  vscreen[currow]->text[0] = '$';
+}
+
+void upddex() {
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+    line* lp = wp->top_line;
+    line* hdr = wp->buf->header;
+    for (int row = wp->top_row; row < wp->top_row + wp->rows; ++row) {
+      if (vscreen[row]->flags & ROW_EXTENDED) {
+        bool still = wp == curwp && lp == wp->dot_line && lp != hdr && curcol >= term.cols - 1;
+        if (!still) {
+          vtmove(row, 0);
+          if (lp != hdr) putline(lp);
+          vteeol();
+          vscreen[row]->flags &= ~ROW_EXTENDED;
+          vscreen[row]->flags |= ROW_CHANGED;
+        }
+      }
+      if (lp != hdr) lp = lp->next;
+    }
+  }
+}
+
+void updgar() {
+  for (int row = 0; row < term.last_row; ++row) {
+    vscreen[row]->flags |= ROW_CHANGED;
+    vscreen[row]->flags &= ~ROW_REVERSE;
+    for (int c = 0; c < term.cols; ++c) pscreen[row]->text[c] = ' ';
+  }
+  movecursor(0, 0);
+  term.erase_eop();
+  sgarbf = FALSE;
+  mpresf = FALSE;
+}
+
+void updupd(int /*force*/) {
+  if (scrflags & REDRAW_DELETED) scrolls(FALSE);
+  if (scrflags & REDRAW_INSERTED) scrolls(TRUE);
+  scrflags = 0;
+  for (int row = 0; row < term.last_row; ++row)
+    if (vscreen[row]->flags & ROW_CHANGED) updateline(row, vscreen[row], pscreen[row]);
+}
+
+int upscreen(int, int) { return update(TRUE); }
+
+}  // namespace qv

@@ -1,0 +1,72 @@
+// updateline: one changed row, sending only what differs.
+#include "display/display.h"
+
+namespace qv {
+
+namespace {
+
+void send(video* vp, video* pp, int from, int to) {
+  for (int c = from; c < to; ++c) {
+    term.put_char(static_cast<unsigned char>(vp->text[c]));
+    ++ttcol;
+    pp->text[c] = vp->text[c];
+  }
+}
+
+}  // namespace
+
+void updateline(int row, video* vp, video* pp) {
+  const int cols = term.cols;
+  const int rev = (vp->flags & ROW_REVERSE) ? TRUE : FALSE;
+  const int wanted = (vp->flags & ROW_REVERSE_WANTED) ? TRUE : FALSE;
+
+  if (rev != wanted) {
+    // Normal and reverse video do not mix within a row: rewrite it whole.
+    movecursor(row, 0);
+    term.reverse(wanted);
+    send(vp, pp, 0, cols);
+    term.reverse(FALSE);
+    vp->flags &= ~(ROW_CHANGED | ROW_REVERSE);
+    if (wanted) vp->flags |= ROW_REVERSE;
+    return;
+  }
+
+  const char* v = vp->text;
+  const char* p = pp->text;
+  int first = 0;
+  while (first < cols && v[first] == p[first]) ++first;
+  if (first == cols) {
+    vp->flags &= ~ROW_CHANGED;
+    return;
+  }
+
+  int end = cols;
+  bool nonblank = false;
+  while (v[end - 1] == p[end - 1]) {
+    --end;
+    if (v[end] != ' ') nonblank = true;
+  }
+
+  int stop = end;
+  bool erase = false;
+  if (!nonblank && eolexist && !wanted) {
+    int blanks = end;
+    while (blanks > first && v[blanks - 1] == ' ') --blanks;
+    if (end - blanks > 3) {
+      stop = blanks;
+      erase = true;
+    }
+  }
+
+  movecursor(row, first);
+  term.reverse(rev);
+  send(vp, pp, first, stop);
+  if (erase) {
+    term.erase_eol();
+    for (int c = stop; c < end; ++c) pp->text[c] = ' ';
+  }
+  term.reverse(FALSE);
+  vp->flags &= ~ROW_CHANGED;
+}
+
+}  // namespace qv

@@ -1,0 +1,76 @@
+// Commands on whole lines: open-line, newline, delete-blank-lines and
+// kill-to-end-of-line.
+#include "edit/edit.h"
+
+#include "display/display.h"
+#include "input/input.h"
+
+namespace qv {
+
+int openline(int f, int n) {
+  if (curbp->modes & MODE_VIEW) return rdonly();
+  if (n < 0) return FALSE;
+  if (n == 0) return TRUE;
+  for (int i = 0; i < n; ++i) {
+    int s = lnewline();
+    if (s != TRUE) return s;
+  }
+  return backchar(f, n);
+}
+
+int newline(int, int n) {
+  if (curbp->modes & MODE_VIEW) return rdonly();
+  if (n < 0) return FALSE;
+  if (n == 1 && (curbp->modes & MODE_CMODE) && curwp->dot_line != curbp->header) return cinsert();
+  if ((curbp->modes & MODE_WRAP) && fillcol > 0 && getccol(FALSE) > fillcol)
+    execute(HOOK_WRAP, FALSE, 1);
+  for (int i = 0; i < n; ++i) {
+    int s = lnewline();
+    if (s != TRUE) return s;
+    curwp->flags |= REDRAW_INSERTED;
+  }
+  return TRUE;
+}
+
+int deblank(int, int) {
+  if (curbp->modes & MODE_VIEW) return rdonly();
+  line* header = curbp->header;
+  line* above = curwp->dot_line;
+  while (llength(above) == 0 && above->prev != header) above = above->prev;
+  int blank = 0;
+  for (line* lp = above->next; lp != header && llength(lp) == 0; lp = lp->next) ++blank;
+  if (blank == 0) return TRUE;
+  curwp->dot_line = above->next;
+  curwp->dot_offset = 0;
+  return ldelete(blank, FALSE);
+}
+
+int killtext(int f, int n) {
+  if (curbp->modes & MODE_VIEW) return rdonly();
+  if (!(lastflag & CMD_KILL)) kdelete();
+  thisflag |= CMD_KILL;
+  line* lp = curwp->dot_line;
+  long chunk;
+  if (!f) {
+    chunk = llength(lp) - curwp->dot_offset;
+    if (chunk == 0) chunk = 1;
+  } else if (n == 0) {
+    chunk = curwp->dot_offset;
+    curwp->dot_offset = 0;
+  } else if (n > 0) {
+    chunk = llength(lp) - curwp->dot_offset + 1;
+    line* next = lp->next;
+    for (int i = 1; i < n; ++i) {
+      if (next == curbp->header) return FALSE;
+      chunk += llength(next) + 1;
+      next = next->next;
+    }
+  } else {
+    mlwrite("neg kill");
+    return FALSE;
+  }
+  if (chunk > 2147483647) chunk = 2147483647;
+  return ldelete(static_cast<int>(chunk), TRUE);
+}
+
+}  // namespace qv

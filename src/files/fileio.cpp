@@ -1,0 +1,77 @@
+// The line layer's state, opening and closing files.
+#include "files/files.h"
+
+#include <cstdlib>
+
+#include "display/display.h"
+
+namespace qv {
+
+FILE* ffp = nullptr;
+char* fline = nullptr;
+int flen = 0;
+int flinelen = 0;
+int eofflag = FALSE;
+int cryptflag = FALSE;
+
+namespace {
+bool writing = false;  // ffp was opened by ffwopen
+}  // namespace
+
+int ffropen(const char* fn) {
+  // Close-on-exec: the shell commands must not inherit an open text file.
+  FILE* fp = std::fopen(fn, "re");
+  if (fp == nullptr) return IO_NOT_FOUND;
+  ffp = fp;
+  writing = false;
+  eofflag = FALSE;
+  return IO_OK;
+}
+
+int ffwopen(const char* fn) {
+  FILE* fp = replace_open(fn);
+  if (fp == nullptr) {
+    mlwrite("Cannot open file for writing");
+    return IO_ERROR;
+  }
+  ffp = fp;
+  writing = true;
+  eofflag = FALSE;
+  return IO_OK;
+}
+
+int ffclose() {
+  std::free(fline);
+  fline = nullptr;
+  flen = 0;
+  flinelen = 0;
+  eofflag = FALSE;
+  if (ffp == nullptr) return IO_OK;
+  FILE* fp = ffp;
+  ffp = nullptr;
+  if (!writing) {
+    if (std::fclose(fp) != 0) {
+      mlwrite("Error closing file");
+      return IO_ERROR;
+    }
+    return IO_OK;
+  }
+  writing = false;
+  // A write error has been reported by ffputline and left the stream's error
+  // indicator set: the new contents must not replace the file then.
+  bool write_failed = std::ferror(fp) != 0;
+  if (replace_close(fp, !write_failed) != STATUS_TRUE) {
+    if (!write_failed) mlwrite("Error closing file");
+    return IO_ERROR;
+  }
+  return write_failed ? IO_ERROR : IO_OK;
+}
+
+int fexist(const char* fname) {
+  FILE* fp = std::fopen(fname, "re");
+  if (fp == nullptr) return FALSE;
+  std::fclose(fp);
+  return TRUE;
+}
+
+}  // namespace qv

@@ -1,0 +1,74 @@
+// insert-file: a file's lines inserted before the line that holds dot.
+#include "files/files.h"
+
+#include <cstring>
+
+#include "display/display.h"
+#include "input/input.h"
+
+namespace qv {
+
+int ifile(const char* fname) {
+  curbp->flags |= BUF_CHANGED;
+  curbp->flags &= ~BUF_INVISIBLE;
+  if (ffropen(fname) == IO_NOT_FOUND) {
+    mlwrite("(No such file)");
+    return STATUS_FALSE;
+  }
+  mlwrite("(Inserting file)");
+  int ks = resetkey();
+  if (ks != STATUS_TRUE) {
+    ffclose();
+    return ks;
+  }
+  // New lines go after the line before dot's (the header for the first line).
+  curwp->dot_line = curwp->dot_line->prev;
+  curwp->dot_offset = 0;
+  curwp->mark_line = curwp->dot_line;
+  curwp->mark_offset = 0;
+  int nline = 0;
+  int s;
+  while ((s = ffgetline()) == IO_OK) {
+    line* lp = lalloc(flinelen);
+    if (lp == nullptr) {
+      s = IO_NO_MEMORY;
+      break;
+    }
+    std::memcpy(lp->text, fline, static_cast<size_t>(flinelen));
+    line* after = curwp->dot_line;
+    lp->prev = after;
+    lp->next = after->next;
+    after->next->prev = lp;
+    after->next = lp;
+    curwp->dot_line = lp;
+    ++nline;
+  }
+  ffclose();
+  curwp->mark_line = curwp->mark_line->next;
+  if (s == IO_ERROR || s == IO_NO_MEMORY) curbp->flags |= BUF_TRUNCATED;
+  report_lines("Inserted", s, nline, nline > 1);
+  curwp->dot_line = curwp->dot_line->next;
+  curwp->dot_offset = 0;
+  // Every window onto the buffer shows the new lines and its changed mode line.
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+    if (wp->buf == curbp) wp->flags |= REDRAW_MODE | REDRAW_HARD;
+  }
+  curbp->dot_line = curwp->dot_line;
+  curbp->dot_offset = curwp->dot_offset;
+  curbp->mark_line = curwp->mark_line;
+  curbp->mark_offset = curwp->mark_offset;
+  return s == IO_ERROR ? STATUS_FALSE : STATUS_TRUE;
+}
+
+int insfile(int, int) {
+  if (restflag) return resterr();
+  if (curbp->modes & MODE_VIEW) return rdonly();
+  char fname[FILE_NAME_LEN];
+  int s = mlreply("Insert file: ", fname, FILE_NAME_LEN);
+  if (s != STATUS_TRUE) return s;
+  s = ifile(fname);
+  if (s != STATUS_TRUE) return s;
+  return reposition(TRUE, -1);
+}
+
+}  // namespace qv

@@ -1,0 +1,27 @@
+// Writing one line through the line layer.
+#include "files/files.h"
+
+#include "display/display.h"
+
+namespace qv {
+
+int ffputline(const char* buf, int nbuf) {
+  if (cryptflag) {
+    // Each byte is enciphered in a scratch cell: the buffer's text stays plain.
+    for (int i = 0; i < nbuf; ++i) {
+      char cell = buf[i];
+      crypt(&cell, 1);
+      putc_unlocked(cell, ffp);
+    }
+  } else if (nbuf > 0) {
+    std::fwrite(buf, 1, static_cast<size_t>(nbuf), ffp);
+  }
+  putc_unlocked('\n', ffp);
+  if (std::ferror(ffp)) {
+    mlwrite("Write I/O error");
+    return IO_ERROR;
+  }
+  return IO_OK;
+}
+
+}  // namespace qv

@@ -1,0 +1,91 @@
+// The lock table: files this editor has locked, checked once per run and
+// released at exit.
+#include "files/files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "display/display.h"
+#include "input/input.h"
+
+namespace qv {
+
+char* lname[NLOCKS];
+int numlocks = 0;
+
+namespace {
+
+// The holder text comes from a file anyone may write: only printable
+// characters reach the message line.
+void printable_copy(char* out, const char* text, int max) {
+  int i = 0;
+  for (; text[i] != '\0' && i < max; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    out[i] = c < 32 || c == 127 ? '?' : static_cast<char>(c);
+  }
+  out[i] = '\0';
+}
+
+}  // namespace
+
+int lockchk(const char* fname) {
+  for (int i = 0; i < numlocks; ++i) {
+    if (std::strcmp(lname[i], fname) == 0) return STATUS_TRUE;
+  }
+  if (numlocks == NLOCKS) {
+    mlwrite("LOCK ERROR: Lock table full");
+    return STATUS_ABORT;
+  }
+  int s = lock(fname);
+  if (s == STATUS_ABORT) return STATUS_ABORT;
+  if (s == STATUS_FALSE) return STATUS_TRUE;  // overridden: not ours to remove
+  char* copy = ::strdup(fname);
+  if (copy == nullptr) {
+    undolock(fname);
+    mlwrite("Cannot lock, out of memory");
+    return STATUS_ABORT;
+  }
+  lname[numlocks++] = copy;
+  return STATUS_TRUE;
+}
+
+int lockrel() {
+  int status = STATUS_TRUE;
+  for (int i = 0; i < numlocks; ++i) {
+    int s = unlock(lname[i]);
+    if (s != STATUS_TRUE) status = s;
+    std::free(lname[i]);
+    lname[i] = nullptr;
+  }
+  numlocks = 0;
+  return status;
+}
+
+int lock(const char* fname) {
+  const char* result = dolock(fname);
+  if (result == nullptr) return STATUS_TRUE;
+  if (std::strncmp(result, "LOCK", 4) == 0) {
+    lckerror(result);
+    return STATUS_ABORT;
+  }
+  char holder[LOCK_TEXT_LEN + 1];
+  printable_copy(holder, result, LOCK_TEXT_LEN);
+  char question[sizeof "File in use by " + LOCK_TEXT_LEN + sizeof ", override?"];
+  std::snprintf(question, sizeof question, "File in use by %s, override?", holder);
+  return mlyesno(question) == STATUS_TRUE ? STATUS_FALSE : STATUS_ABORT;
+}
+
+int unlock(const char* fname) {
+  const char* result = undolock(fname);
+  if (result == nullptr) return STATUS_TRUE;
+  lckerror(result);
+  return STATUS_FALSE;
+}
+
+void lckerror(const char* errstr) {
+  const char* reason = strerrordesc_np(errno);
+  mlwrite("%s - %s", errstr, reason != nullptr ? reason : "(can not get system error message)");
+}
+
+}  // namespace qv

@@ -1,0 +1,79 @@
+// Reading a whole file into the current buffer.
+#include "files/files.h"
+
+#include <cstring>
+
+#include "display/display.h"
+#include "input/input.h"
+
+namespace qv {
+
+namespace {
+
+// Every window onto curbp starts again at the top of its new text.
+void reset_windows() {
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+    if (wp->buf != curbp) continue;
+    wp->top_line = wp->dot_line = curbp->header->next;
+    wp->dot_offset = 0;
+    wp->mark_line = nullptr;
+    wp->mark_offset = 0;
+    wp->flags |= REDRAW_MODE | REDRAW_HARD;
+  }
+}
+
+
+// Links the lines of the open file in at the end of curbp; the status that
+// ended the reading.
+int read_lines(int& nline) {
+  line* header = curbp->header;
+  int s;
+  while ((s = ffgetline()) == IO_OK) {
+    if (nline >= MAX_READ_LINES) return IO_NO_MEMORY;
+    line* lp = lalloc(flinelen);
+    if (lp == nullptr) return IO_NO_MEMORY;
+    std::memcpy(lp->text, fline, static_cast<size_t>(flinelen));
+    lp->next = header;
+    lp->prev = header->prev;
+    header->prev->next = lp;
+    header->prev = lp;
+    ++nline;
+  }
+  return s;
+}
+
+}  // namespace
+
+int readin(const char* fname, int lockfl) {
+  int s = IO_OK;
+  if (lockfl && lockchk(fname) == STATUS_ABORT) {
+    // Another user holds the file: the buffer must not be tied to it.
+    curbp->file_name[0] = '\0';
+    s = IO_ERROR;
+  } else {
+    int ks = resetkey();
+    if (ks != STATUS_TRUE) return ks;
+    int cs = bclear(curbp);
+    if (cs != STATUS_TRUE) return cs;
+    curbp->flags &= ~(BUF_INVISIBLE | BUF_CHANGED);
+    qv::strncpy(curbp->file_name, fname, FILE_NAME_LEN - 1);
+    execute(HOOK_READ, FALSE, 1);
+    release_keyboard();
+    s = ffropen(fname);
+    if (s == IO_NOT_FOUND) {
+      mlwrite("(New file)");
+    } else {
+      mlwrite("(Reading file)");
+      int nline = 0;
+      s = read_lines(nline);
+      ffclose();
+      if (s == IO_ERROR || s == IO_NO_MEMORY) curbp->flags |= BUF_TRUNCATED;
+      report_lines("Read", s, nline, nline != 1);
+    }
+  }
+  take_keyboard();
+  reset_windows();
+  return s == IO_NOT_FOUND || s == IO_ERROR ? STATUS_FALSE : STATUS_TRUE;
+}
+
+}  // namespace qv

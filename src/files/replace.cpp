@@ -1,0 +1,153 @@
+// Saving without ever destroying the file on disk: the new contents go to a
+// temporary file beside the target, which replaces the target only once it is
+// complete and on disk. A full disk or an I/O error thus leaves the original.
+#include "files/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+
+namespace qv {
+
+namespace {
+
+constexpr int MAX_LINK_HOPS = 40;
+constexpr size_t TEMP_BASE_CHARS = 200;  // keeps the temporary name within NAME_MAX
+
+struct replacement {
+  bool active = false;    // the open stream is a temporary file
+  std::string target;     // the file it will replace
+  std::string temp;       // the temporary file
+};
+replacement pending;
+
+// The file that writing fn would really change: fn with symbolic links followed.
+// False when the links do not end (a loop).
+bool resolve_links(const char* fn, std::string& path) {
+  path = fn;
+  for (int hops = 0; hops < MAX_LINK_HOPS; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+    if (n < 0) return false;
+    buf[n] = '\0';
+    size_t slash = path.rfind('/');
+    if (buf[0] == '/' || slash == std::string::npos) {
+      path = buf;
+    } else {
+      path = path.substr(0, slash + 1) + buf;
+    }
+  }
+  return false;
+}
+
+mode_t creation_mask() {
+  mode_t m = ::umask(0);
+  ::umask(m);
+  return m;
+}
+
+// A temporary file beside target with the permissions (and owner) that target
+// has, or that a newly created target would get. -1 when that cannot be done.
+int make_temp(const std::string& target, const struct stat* st, std::string& temp) {
+  size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (base.empty()) return -1;
+  if (slash == std::string::npos) dir += "/";
+  temp = dir + "." + base.substr(0, TEMP_BASE_CHARS) + ".qvXXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  bool ok = true;
+  if (st != nullptr) {
+    // An owner or group that cannot be kept would change who the file belongs to.
+    if ((st->st_uid != ::geteuid() || st->st_gid != ::getegid()) &&
+        ::fchown(fd, st->st_uid, st->st_gid) != 0) {
+      ok = false;
+    }
+    // After fchown, which may clear set-id bits.
+    if (ok && ::fchmod(fd, st->st_mode & 07777) != 0) ok = false;
+  } else if (::fchmod(fd, 0666 & ~creation_mask()) != 0) {
+    ok = false;
+  }
+  if (!ok) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return -1;
+  }
+  return fd;
+}
+
+FILE* open_replacement(const std::string& target) {
+  struct stat st;
+  bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists) {
+    // Several links or a special file lose their identity when replaced; a file
+    // the user may not write must not be replaced behind its back either.
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) return nullptr;
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return nullptr;
+  } else if (errno != ENOENT) {
+    return nullptr;
+  }
+  std::string temp;
+  int fd = make_temp(target, exists ? &st : nullptr, temp);
+  if (fd < 0) return nullptr;
+  FILE* fp = ::fdopen(fd, "w");
+  if (fp == nullptr) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return nullptr;
+  }
+  pending.active = true;
+  pending.target = target;
+  pending.temp = temp;
+  return fp;
+}
+
+void sync_directory_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // best effort: the rename is done either way
+  ::close(fd);
+}
+
+}  // namespace
+
+FILE* replace_open(const char* fn) {
+  pending = replacement{};
+  std::string target;
+  if (resolve_links(fn, target)) {
+    if (FILE* fp = open_replacement(target)) return fp;
+  }
+  return std::fopen(fn, "we");
+}
+
+int replace_close(FILE* fp, int keep) {
+  if (!pending.active) {
+    bool ok = keep && std::fflush(fp) == 0 && !std::ferror(fp);
+    if (std::fclose(fp) != 0) ok = false;
+    return ok ? STATUS_TRUE : STATUS_FALSE;
+  }
+  replacement r = pending;
+  pending = replacement{};
+  bool ok = keep && std::fflush(fp) == 0 && !std::ferror(fp) && ::fsync(::fileno(fp)) == 0;
+  if (std::fclose(fp) != 0) ok = false;
+  if (ok && ::rename(r.temp.c_str(), r.target.c_str()) != 0) ok = false;
+  if (!ok) {
+    int saved = errno;
+    ::unlink(r.temp.c_str());
+    errno = saved;
+    return STATUS_FALSE;
+  }
+  sync_directory_of(r.target);
+  return STATUS_TRUE;
+}
+
+}  // namespace qv

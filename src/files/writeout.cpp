@@ -1,0 +1,39 @@
+// Writing the whole current buffer to a file.
+#include "files/files.h"
+
+#include "display/display.h"
+
+namespace qv {
+
+int writeout(const char* fn) {
+  int ks = resetkey();
+  if (ks != STATUS_TRUE) return ks;
+  release_keyboard();
+  if (ffwopen(fn) != IO_OK) {
+    take_keyboard();
+    return STATUS_FALSE;
+  }
+  mlwrite("(Writing...)");
+  int s = IO_OK;
+  int nline = 0;
+  for (line* lp = curbp->header->next; lp != curbp->header; lp = lp->next) {
+    if ((s = ffputline(lp->text, llength(lp))) != IO_OK) break;
+    ++nline;
+  }
+  if (s == IO_OK) {
+    s = ffclose();
+    if (s == IO_OK) {
+      if (nline == 1) {
+        mlwrite("(Wrote 1 line)");
+      } else {
+        mlwrite("(Wrote %d lines)", nline);
+      }
+    }
+  } else {
+    ffclose();
+  }
+  take_keyboard();
+  return s == IO_OK ? STATUS_TRUE : STATUS_FALSE;
+}
+
+}  // namespace qv

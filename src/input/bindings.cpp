@@ -1,0 +1,62 @@
+// The key binding table at run time: start contents, the prefix keys and the
+// lookups by key code, by function and by name.
+#include "input/input.h"
+
+#include <cstring>
+
+namespace qv {
+
+int metac = KC_CONTROL | '[';
+int ctlxc = KC_CONTROL | 'X';
+int reptc = KC_CONTROL | 'U';
+int abortc = KC_CONTROL | 'G';
+
+void init_keytab() {
+  int i = 0;
+  for (; i < DEFAULT_BINDINGS && default_keytab[i].command_fn != nullptr; ++i) {
+    keytab[i] = default_keytab[i];
+  }
+  for (; i < NBINDS; ++i) keytab[i] = key_binding{0, nullptr};
+}
+
+command_function getbind(int c) {
+  for (const key_binding* kp = keytab; kp->command_fn != nullptr; ++kp) {
+    if (kp->key_code == c) return kp->command_fn;
+  }
+  return nullptr;
+}
+
+const char* getfname(command_function fn) {
+  for (const name_binding* np = names; np->command_fn != nullptr; ++np) {
+    if (np->command_fn == fn) return np->name;
+  }
+  return nullptr;
+}
+
+command_function fncmatch(const char* fname) {
+  for (const name_binding* np = names; np->command_fn != nullptr; ++np) {
+    if (std::strcmp(np->name, fname) == 0) return np->command_fn;
+  }
+  return nullptr;
+}
+
+const char* transbind(const char* skey) {
+  const command_function fn = getbind(stock(skey));
+  const char* name = fn == nullptr ? nullptr : getfname(fn);
+  return name == nullptr ? "ERROR" : name;
+}
+
+int strinc(const char* source, const char* sub) {
+  for (; *source != '\0'; ++source) {
+    const char* sp = source;
+    const char* tp = sub;
+    while (*tp != '\0' && *sp == *tp) {
+      ++sp;
+      ++tp;
+    }
+    if (*tp == '\0') return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace qv

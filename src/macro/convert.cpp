@@ -1,0 +1,106 @@
+// Conversions between the language's strings, numbers and truth values, and
+// the small string helpers of its functions.
+#include "macro/macro.h"
+
+#include <cstring>
+
+#include "search/search.h"
+
+namespace qv {
+
+const char errorm[] = "ERROR";
+const char truem[] = "TRUE";
+const char falsem[] = "FALSE";
+
+int seed = 0;
+
+int32_t atoi(const char* st) {
+  while (*st == ' ' || *st == '\t') ++st;
+  bool negative = false;
+  if (*st == '-') {
+    negative = true;
+    ++st;
+  }
+  if (*st == '+') ++st;
+  // Unsigned arithmetic: an overflowing number wraps instead of being undefined.
+  uint32_t result = 0;
+  for (; *st != '\0'; ++st) {
+    if (*st < '0' || *st > '9') return 0;
+    result = result * 10u + static_cast<uint32_t>(*st - '0');
+  }
+  if (negative) result = 0u - result;
+  return static_cast<int32_t>(result);
+}
+
+const char* itoa(int32_t i) {
+  static char result[STRING_LEN];
+  char digits[16];
+  int nd = 0;
+  // Work on the unsigned magnitude so that the smallest number prints too.
+  uint32_t magnitude = i < 0 ? 0u - static_cast<uint32_t>(i) : static_cast<uint32_t>(i);
+  do {
+    digits[nd++] = static_cast<char>('0' + magnitude % 10u);
+    magnitude /= 10u;
+  } while (magnitude != 0);
+  int len = 0;
+  if (i < 0) result[len++] = '-';
+  while (nd > 0) result[len++] = digits[--nd];
+  result[len] = '\0';
+  return result;
+}
+
+int stol(const char* val) {
+  if (val[0] == 'F') return FALSE;
+  if (val[0] == 'T') return TRUE;
+  return qv::atoi(val) != 0 ? TRUE : FALSE;
+}
+
+const char* ltos(int val) { return val ? truem : falsem; }
+
+char* mkupper(char* str) {
+  for (char* sp = str; *sp != '\0'; ++sp)
+    if (*sp >= 'a' && *sp <= 'z') *sp = static_cast<char>(*sp - 'a' + 'A');
+  return str;
+}
+
+char* mklower(char* str) {
+  for (char* sp = str; *sp != '\0'; ++sp)
+    if (*sp >= 'A' && *sp <= 'Z') *sp = static_cast<char>(*sp - 'A' + 'a');
+  return str;
+}
+
+int32_t abs(int32_t x) {
+  return x < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(x)) : x;
+}
+
+int32_t ernd() {
+  const uint32_t next = static_cast<uint32_t>(seed) * 1721u + 10007u;
+  seed = qv::abs(static_cast<int32_t>(next));
+  return seed;
+}
+
+int sindex(const char* source, const char* pattern) {
+  for (int pos = 0; source[pos] != '\0'; ++pos) {
+    int i = 0;
+    while (pattern[i] != '\0' && source[pos + i] != '\0' &&
+           eq(static_cast<unsigned char>(source[pos + i]), static_cast<unsigned char>(pattern[i])))
+      ++i;
+    if (pattern[i] == '\0') return pos + 1;
+  }
+  return 0;
+}
+
+const char* xlat(const char* source, const char* lookup, const char* trans) {
+  static char result[STRING_LEN];
+  const std::size_t tlen = std::strlen(trans);
+  int len = 0;
+  for (; *source != '\0' && len < STRING_LEN - 1; ++source) {
+    const char* hit = std::strchr(lookup, *source);
+    const std::size_t at = hit != nullptr ? static_cast<std::size_t>(hit - lookup) : 0;
+    result[len++] = hit != nullptr && at < tlen ? trans[at] : *source;
+  }
+  result[len] = '\0';
+  return result;
+}
+
+}  // namespace qv

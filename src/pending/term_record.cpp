@@ -1,4 +1,0 @@
-#include "display/display.h"
-namespace qv {
-__attribute__((weak)) terminal term{};
-}  // namespace qv

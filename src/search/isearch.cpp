@@ -1,0 +1,323 @@
+// incremental-search and reverse-incremental-search: the pattern grows with
+// every key, and a backspace replays the recorded keys less the last one.
+#include "search/search.h"
+
+#include <cstring>
+
+#include "display/display.h"
+#include "input/input.h"
+#include "macro/macro.h"
+
+namespace qv {
+
+int cmd_buff[CMD_BUFF_LEN];
+int cmd_offset = 0;
+int cmd_reexecute = -1;
+
+namespace {
+
+constexpr int IS_ABORT = 0x07;      // ^G
+constexpr int IS_BACKSP = 0x08;     // ^H
+constexpr int IS_TAB = 0x09;        // ^I
+constexpr int IS_NEWLINE = 0x0A;    // ^J
+constexpr int IS_RETURN = 0x0D;     // ^M
+constexpr int IS_QUOTE = 0x11;      // ^Q
+constexpr int IS_REVERSE = 0x12;    // ^R
+constexpr int IS_FORWARD = 0x13;    // ^S
+constexpr int IS_VMSQUOTE = 0x16;   // ^V
+constexpr int IS_VMSFORW = 0x18;    // ^X
+constexpr int IS_RUBOUT = 0x7F;     // DEL
+constexpr int PROMPT_ROOM = 64;
+constexpr int BELL = 0x07;
+
+void ring() {
+  term.put_char(BELL);
+  term.flush();
+}
+
+// Moves dot over up to count characters in direction direct, never over the
+// header line's own line end; the position reached.
+void walk(line*& lp, int& off, int count, int direct) {
+  for (int i = 0; i < count && !crosses_end(lp, off, direct); ++i) {
+    if (direct == SEARCH_FORWARD && lp->next == curwp->buf->header && off == lp->used) break;
+    step_char(lp, off, direct);
+  }
+}
+
+// The pattern no longer matches where the current match stands: look for it
+// from where that match begins, so that a match overlapping the current one
+// is not missed. Dot stays put when there is none.
+int rescan(const char* patrn, int dir) {
+  line* keep_line = curwp->dot_line;
+  int keep_off = curwp->dot_offset;
+  int extra = static_cast<int>(std::strlen(patrn)) - 1;
+  line* lp = keep_line;
+  int off = keep_off;
+  // Forward, dot stands after the old match: back to its start. Backward,
+  // dot stands on the old match's start: forward far enough that a match
+  // starting just before it can be found by the backward scan.
+  walk(lp, off, extra, dir > 0 ? SEARCH_REVERSE : SEARCH_FORWARD);
+  curwp->dot_line = lp;
+  curwp->dot_offset = off;
+  int found = dir > 0 ? scanner(patrn, SEARCH_FORWARD, DOT_AT_END) : (rvstrcpy(tap, patrn), scanner(tap, SEARCH_REVERSE, DOT_AT_START));
+  if (!found) {
+    curwp->dot_line = keep_line;
+    curwp->dot_offset = keep_off;
+    ring();
+  }
+  return found;
+}
+
+int next_key(int& code) {
+  code = get_char();
+  return ectoc(code);
+}
+
+}  // namespace
+
+int get_char() {
+  if (cmd_reexecute >= 0) {
+    int c = cmd_buff[cmd_reexecute++];
+    if (c != 0) return c;
+  }
+  cmd_reexecute = -1;
+  update(FALSE);
+  if (cmd_offset >= CMD_BUFF_LEN - 1) {
+    mlwrite("? command too long");
+    return metac;
+  }
+  int c = get1key();
+  cmd_buff[cmd_offset++] = c;
+  cmd_buff[cmd_offset] = 0;
+  return c;
+}
+
+int promptpattern(const char* prompt) {
+  char text[PAT_LEN + PROMPT_ROOM + 16];
+  qv::strncpy(text, prompt, PAT_LEN);
+  std::strcat(text, " (");
+  expandp(pat, text + std::strlen(text), PROMPT_ROOM);
+  std::strcat(text, ")<Meta>: ");
+  if (!clexec) mlwrite(text);
+  // Echoing starts where the shown prompt ends; "%%" shows as one character.
+  int shown = 0;
+  for (const char* s = text; *s != '\0'; ++s, ++shown) {
+    if (s[0] == '%' && s[1] == '%') ++s;
+  }
+  return shown;
+}
+
+int echochar(int c, int col) {
+  movecursor(term.last_row, col);
+  char text[3] = {static_cast<char>(c), '\0', '\0'};
+  if (c == '\t') {
+    mlputs("<TAB>");
+    col += 5;
+  } else if (c == '\n') {
+    mlputs("<NL>");
+    col += 4;
+  } else if (c == 0x7F) {
+    mlputs("^?");
+    col += 2;
+  } else if (c < 0x20) {
+    text[0] = '^';
+    text[1] = static_cast<char>(c + 0x40);
+    mlputs(text);
+    col += 2;
+  } else {
+    mlputs(text);
+    col += 1;
+  }
+  term.flush();
+  return col;
+}
+
+int match_pat(const char* patrn) {
+  line* header = curwp->buf->header;
+  line* lp = curwp->dot_line;
+  int off = curwp->dot_offset;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(patrn); *p != '\0'; ++p) {
+    if (lp == header) return FALSE;
+    int c;
+    if (off == lp->used) {
+      lp = lp->next;
+      off = 0;
+      if (lp == header) return FALSE;
+      c = '\n';
+    } else {
+      c = lgetc(lp, off++);
+    }
+    if (!eq(c, *p)) return FALSE;
+  }
+  return TRUE;
+}
+
+int checknext(int chr, const char* patrn, int dir) {
+  if (dir <= 0) return match_pat(patrn);
+  line* header = curwp->buf->header;
+  line* lp = curwp->dot_line;
+  int off = curwp->dot_offset;
+  if (lp == header) return FALSE;
+  int c;
+  if (off == lp->used) {
+    lp = lp->next;
+    off = 0;
+    if (lp == header) return FALSE;
+    c = '\n';
+  } else {
+    c = lgetc(lp, off++);
+  }
+  if (!eq(c, chr)) return FALSE;
+  curwp->dot_line = lp;
+  curwp->dot_offset = off;
+  curwp->flags |= REDRAW_MOVE;
+  return TRUE;
+}
+
+int scanmore(const char* patrn, int dir) {
+  int found;
+  if (dir > 0) {
+    found = scanner(patrn, SEARCH_FORWARD, DOT_AT_END);
+  } else {
+    rvstrcpy(tap, patrn);
+    found = scanner(tap, SEARCH_REVERSE, DOT_AT_START);
+  }
+  if (!found) ring();
+  return found;
+}
+
+int isearch(int f, int n) {
+  (void)f;
+  cmd_reexecute = -1;
+  cmd_offset = 0;
+  cmd_buff[0] = 0;
+  char pat_save[PAT_LEN];
+  qv::strncpy(pat_save, pat, PAT_LEN - 1);
+  line* start_line = curwp->dot_line;
+  int start_off = curwp->dot_offset;
+  const int init_direction = n;
+
+  for (;;) {  // one pass per start or replay after a backspace
+    int direction = init_direction;
+    int col = promptpattern("ISearch: ");
+    int cpos = 0;
+    int status = TRUE;
+    int code;
+    int c = next_key(code);
+    if (c == IS_FORWARD || c == IS_VMSFORW || c == IS_REVERSE) {
+      // The old pattern again: it becomes the start of the new one.
+      for (cpos = 0; pat[cpos] != '\0'; ++cpos) col = echochar(static_cast<unsigned char>(pat[cpos]), col);
+      if (c == IS_REVERSE) {
+        direction = -1;
+        backchar(TRUE, 1);
+      } else {
+        direction = 1;
+      }
+      status = scanmore(pat, direction);
+      c = next_key(code);
+    }
+    bool replay = false;
+    while (!replay) {
+      if (code == metac) return TRUE;
+      bool add = false;
+      switch (c) {
+        case IS_QUOTE:
+        case IS_VMSQUOTE:
+          c = next_key(code);
+          add = true;
+          break;
+        case IS_FORWARD:
+        case IS_VMSFORW:
+          direction = 1;
+          status = scanmore(pat, direction);
+          break;
+        case IS_REVERSE:
+          direction = -1;
+          status = scanmore(pat, direction);
+          break;
+        case IS_ABORT:
+          return FALSE;
+        case IS_BACKSP:
+        case IS_RUBOUT:
+          if (cmd_offset <= 1) return TRUE;
+          cmd_offset -= 2;
+          cmd_buff[cmd_offset] = 0;
+          qv::strncpy(pat, pat_save, PAT_LEN - 1);
+          curwp->dot_line = start_line;
+          curwp->dot_offset = start_off;
+          curwp->flags |= REDRAW_MOVE;
+          cmd_reexecute = 0;
+          replay = true;
+          continue;
+        case IS_RETURN:
+          c = IS_NEWLINE;
+          add = true;
+          break;
+        case IS_TAB:
+        case IS_NEWLINE:
+          add = true;
+          break;
+        default:
+          if (c < 0x20) {
+            // Not ours: the command loop reads it next and runs it.
+            reeat(c);
+            return TRUE;
+          }
+          add = true;
+          break;
+      }
+      if (add) {
+        if (cpos >= PAT_LEN - 1) {
+          mlwrite("? Search string too long");
+          return TRUE;
+        }
+        pat[cpos++] = static_cast<char>(c);
+        pat[cpos] = '\0';
+        col = echochar(c, col);
+        if (!status) {
+          ring();
+        } else {
+          status = checknext(c, pat, direction);
+          if (!status) status = rescan(pat, direction);
+        }
+      }
+      c = next_key(code);
+    }
+  }
+}
+
+namespace {
+
+// Runs the search; after ^G puts dot back where the command started. Either
+// way pat becomes the current search pattern for the other search commands.
+int run_isearch(int f, int n, bool reverse) {
+  line* curline = curwp->dot_line;
+  int curoff = curwp->dot_offset;
+  if (reverse) backchar(TRUE, 1);
+  int status = isearch(f, reverse ? -n : n);
+  if (status == TRUE) {
+    mlerase();
+  } else {
+    curwp->dot_line = curline;
+    curwp->dot_offset = curoff;
+    curwp->flags |= REDRAW_MOVE;
+    update(FALSE);
+    mlwrite("(search failed)");
+  }
+  matchlen = static_cast<int>(std::strlen(pat));
+  rvstrcpy(tap, pat);
+  mcclear();
+  return status;
+}
+
+}  // namespace
+
+int fisearch(int f, int n) {
+  return run_isearch(f, n, false);
+}
+
+int risearch(int f, int n) {
+  return run_isearch(f, n, true);
+}
+
+}  // namespace qv

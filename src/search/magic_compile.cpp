@@ -1,0 +1,171 @@
+// The MAGIC pattern compiler: pat into mcpat (and reversed into tapcm), with
+// class bitmaps owned by their elements.
+#include "search/search.h"
+
+#include <new>
+
+#include "display/display.h"
+
+namespace qv {
+
+pattern_element mcpat[PAT_LEN];
+pattern_element tapcm[PAT_LEN];
+int16_t magical = FALSE;
+
+uint8_t* new_class_bitmap() {
+  return new (std::nothrow) uint8_t[CLASS_BITMAP_BYTES]();
+}
+
+void class_add_char(int c, uint8_t* bitmap) {
+  c &= 0xFF;
+  bitmap[c >> 3] = static_cast<uint8_t>(bitmap[c >> 3] | (1u << (c & 7)));
+}
+
+int class_has_char(int c, const uint8_t* bitmap) {
+  c &= 0xFF;
+  return (bitmap[c >> 3] >> (c & 7)) & 1;
+}
+
+void mcclear() {
+  for (pattern_element* mp = mcpat; mp->kind != PE_END; ++mp) {
+    int kind = mp->kind & PE_KIND_MASK;
+    if (kind == PE_CLASS || kind == PE_NOT_CLASS) {
+      delete[] mp->value.cclass;
+      mp->value.cclass = nullptr;
+    }
+  }
+  mcpat[0].kind = PE_END;
+  tapcm[0].kind = PE_END;
+}
+
+int build_char_class(const char*& patptr, pattern_element* mcptr) {
+  uint8_t* bitmap = new_class_bitmap();
+  if (bitmap == nullptr) {
+    mlwrite("%%Out of memory");
+    return FALSE;
+  }
+  mcptr->value.cclass = bitmap;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(patptr) + 1;
+  mcptr->kind = PE_CLASS;
+  if (*p == '^') {
+    mcptr->kind = PE_NOT_CLASS;
+    ++p;
+  }
+  auto not_ended = [&]() {
+    mlwrite("%%Character class not ended");
+    delete[] bitmap;
+    mcptr->value.cclass = nullptr;
+    return FALSE;
+  };
+  if (*p == ']') {
+    mlwrite("%%No characters in character class");
+    delete[] bitmap;
+    mcptr->value.cclass = nullptr;
+    return FALSE;
+  }
+  if (*p == '\\') ++p;
+  if (*p == '\0') return not_ended();
+  int last = *p++;
+  class_add_char(last, bitmap);
+  for (; *p != ']'; ++p) {
+    if (*p == '\0') return not_ended();
+    if (*p == '-' && p[1] == ']') {
+      class_add_char('-', bitmap);
+      last = '-';
+    } else if (*p == '-') {
+      if (p[1] == '\0') return not_ended();
+      int upto = *++p;
+      for (int c = last + 1; c <= upto; ++c) class_add_char(c, bitmap);
+      last = upto;
+    } else {
+      if (*p == '\\') {
+        if (p[1] == '\0') return not_ended();
+        ++p;
+      }
+      last = *p;
+      class_add_char(last, bitmap);
+    }
+  }
+  patptr = reinterpret_cast<const char*>(p);
+  return TRUE;
+}
+
+int compile_search_pattern() {
+  if (magical) mcclear();
+  magical = FALSE;
+  int count = 0;
+  bool may_repeat = false;
+  pattern_element* mp = mcpat;
+  for (const char* cursor = pat; *cursor != '\0'; ++cursor) {
+    int c = static_cast<unsigned char>(*cursor);
+    bool literal = false;
+    switch (c) {
+      case '^':
+        if (count == 0) {
+          mp->kind = PE_LINE_START;
+          magical = TRUE;
+          may_repeat = false;
+        } else {
+          literal = true;
+        }
+        break;
+      case '$':
+        if (cursor[1] == '\0') {
+          mp->kind = PE_LINE_END;
+          magical = TRUE;
+          may_repeat = false;
+        } else {
+          literal = true;
+        }
+        break;
+      case '.':
+        mp->kind = PE_ANY;
+        magical = TRUE;
+        may_repeat = true;
+        break;
+      case '[':
+        if (!build_char_class(cursor, mp)) {
+          mp->kind = PE_END;
+          mcclear();
+          return FALSE;
+        }
+        magical = TRUE;
+        may_repeat = true;
+        break;
+      case '*':
+        if (may_repeat) {
+          (mp - 1)->kind = static_cast<int16_t>((mp - 1)->kind | PE_REPEAT);
+          magical = TRUE;
+          may_repeat = false;
+          continue;  // no new element
+        }
+        literal = true;
+        break;
+      case '\\':
+        if (cursor[1] != '\0') {
+          c = static_cast<unsigned char>(*++cursor);
+          magical = TRUE;
+        }
+        literal = true;
+        break;
+      default:
+        literal = true;
+        break;
+    }
+    if (literal) {
+      mp->kind = PE_LITERAL;
+      mp->value.c = c;
+      may_repeat = c != '\n';
+    }
+    ++mp;
+    ++count;
+  }
+  mp->kind = PE_END;
+  // The reverse scan reads the text backwards, so it walks the same elements
+  // in the opposite order; the copies share the bitmaps.
+  for (int i = 0; i < count; ++i) tapcm[i] = mcpat[count - 1 - i];
+  tapcm[count].kind = PE_END;
+  return TRUE;
+}
+
+}  // namespace qv

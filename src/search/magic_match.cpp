@@ -1,0 +1,131 @@
+// The MAGIC matcher: element tests, matching at one position with greedy,
+// backtracking closures, and the scan over the buffer.
+#include "search/search.h"
+
+#include "display/display.h"
+
+namespace qv {
+
+namespace {
+
+bool exact_mode() {
+  return (curwp->buf->modes & MODE_EXACT) != 0;
+}
+
+bool is_class_letter(int c) {
+  return (c >= 0x41 && c <= 0x5D) || (c >= 0x61 && c <= 0x7D) || c >= 0xC0;
+}
+
+bool in_class(int c, const uint8_t* bitmap) {
+  if (class_has_char(c, bitmap)) return true;
+  return !exact_mode() && is_class_letter(c) && class_has_char(c ^ 0x20, bitmap);
+}
+
+// How many characters from (lp, off) on satisfy a repeated element. A closure
+// never matches a line break, so its run never leaves the line.
+int closure_run(const pattern_element* mp, line* lp, int off, int direct) {
+  int count = 0;
+  if (direct == SEARCH_FORWARD) {
+    while (off + count < lp->used && element_matches(lgetc(lp, off + count), mp)) ++count;
+  } else {
+    while (off - count > 0 && element_matches(lgetc(lp, off - count - 1), mp)) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+int element_matches(int c, const pattern_element* mt) {
+  c &= 0xFF;
+  switch (mt->kind & PE_KIND_MASK) {
+    case PE_LITERAL:
+      return eq(c, mt->value.c);
+    case PE_ANY:
+      return c != '\n' ? TRUE : FALSE;
+    case PE_CLASS:
+      return in_class(c, mt->value.cclass) ? TRUE : FALSE;
+    case PE_NOT_CLASS:
+      return in_class(c, mt->value.cclass) ? FALSE : TRUE;
+    default:
+      mlwrite("mceq: what is %d?", mt->kind & PE_KIND_MASK);
+      return FALSE;
+  }
+}
+
+int match_here(pattern_element* mcptr, int direct, line*& pcwline, int& pcwoff) {
+  line* lp = pcwline;
+  int off = pcwoff;
+  int len = 0;
+  pattern_element* mp = mcptr;
+  if (mp->kind == PE_LINE_START) {
+    if (off != 0) return FALSE;
+    ++mp;
+  }
+  if (mp->kind == PE_LINE_END) {
+    if (off != lp->used) return FALSE;
+    ++mp;
+  }
+  for (; mp->kind != PE_END; ++mp) {
+    if (mp->kind & PE_REPEAT) {
+      // Greedy: take the longest run, then give back one character at a time
+      // until the rest of the pattern matches.
+      int count = closure_run(mp, lp, off, direct);
+      for (int k = count; k >= 0; --k) {
+        line* rest_line = lp;
+        int rest_off = direct == SEARCH_FORWARD ? off + k : off - k;
+        if (match_here(mp + 1, direct, rest_line, rest_off)) {
+          matchlen += len + k;
+          pcwline = rest_line;
+          pcwoff = rest_off;
+          return TRUE;
+        }
+      }
+      return FALSE;
+    }
+    switch (mp->kind & PE_KIND_MASK) {
+      case PE_LINE_START:
+        if (off != 0) return FALSE;
+        break;
+      case PE_LINE_END:
+        if (off != lp->used) return FALSE;
+        break;
+      default:
+        if (crosses_end(lp, off, direct)) return FALSE;
+        if (!element_matches(step_char(lp, off, direct), mp)) return FALSE;
+        ++len;
+        break;
+    }
+  }
+  matchlen += len;
+  pcwline = lp;
+  pcwoff = off;
+  return TRUE;
+}
+
+int mcscanner(pattern_element* mcpatrn, int direct, int beg_or_end) {
+  line* header = curwp->buf->header;
+  line* lp = curwp->dot_line;
+  int off = curwp->dot_offset;
+  for (;;) {
+    if (boundry(lp, off, direct)) return FALSE;
+    // A forward match never starts after the buffer's last line end.
+    if (direct == SEARCH_REVERSE || lp != header) {
+      matchlen = 0;
+      line* end_line = lp;
+      int end_off = off;
+      if (match_here(mcpatrn, direct, end_line, end_off)) {
+        matchline = lp;
+        matchoff = off;
+        matchdir = direct;
+        bool to_end = (direct == SEARCH_FORWARD) == (beg_or_end == DOT_AT_END);
+        curwp->dot_line = to_end ? end_line : lp;
+        curwp->dot_offset = to_end ? end_off : off;
+        curwp->flags |= REDRAW_MOVE;
+        return TRUE;
+      }
+    }
+    step_char(lp, off, direct);
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,76 @@
+// filter-buffer: the current buffer replaced by a command's output for it.
+#include "shell/shell.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "display/display.h"
+#include "files/files.h"
+#include "input/input.h"
+
+namespace qv {
+
+namespace {
+
+// Whether the shell could not run the command at all: then its (empty)
+// output must not replace the buffer.
+bool not_run(int status) {
+  if (status == -1) return true;
+  return WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127);
+}
+
+}  // namespace
+
+int filter(int, int) {
+  if (restflag) return resterr();
+  if (curbp->modes & MODE_VIEW) return rdonly();
+  char line[NLINE];
+  int s = mlreply("#", line, NLINE);
+  if (s != TRUE) return s;
+
+  char in[FILE_NAME_LEN], out[FILE_NAME_LEN];
+  if (!make_work_file("fin", in)) {
+    mlwrite("(Cannot write filter file)");
+    return FALSE;
+  }
+  if (!make_work_file("fout", out)) {
+    unlink(in);
+    mlwrite("(Cannot write filter file)");
+    return FALSE;
+  }
+
+  char saved[FILE_NAME_LEN];
+  strncpy(saved, curbp->file_name, FILE_NAME_LEN - 1);
+  strncpy(curbp->file_name, in, FILE_NAME_LEN - 1);
+  if (writeout(in) != TRUE) {
+    mlwrite("(Cannot write filter file)");
+    strncpy(curbp->file_name, saved, FILE_NAME_LEN - 1);
+    unlink(in);
+    unlink(out);
+    return FALSE;
+  }
+
+  std::string cmd = std::string(line) + " <" + shell_quote(in) + " >" + shell_quote(out);
+  term.put_char('\n');
+  term.flush();
+  term.close();
+  int status = std::system(cmd.c_str());
+  term.open();
+  term.flush();
+  sgarbf = TRUE;
+
+  s = not_run(status) ? FALSE : readin(out, FALSE);
+  strncpy(curbp->file_name, saved, FILE_NAME_LEN - 1);
+  if (s == TRUE) {
+    curbp->flags |= BUF_CHANGED;
+  } else {
+    mlwrite("(Execution failed)");
+  }
+  unlink(in);
+  unlink(out);
+  return TRUE;
+}
+
+}  // namespace qv

@@ -1,0 +1,126 @@
+// Mode line text: marker, program, buffer, modes, file, position indicator.
+#include <gtest/gtest.h>
+
+#include "screen_fixture.h"
+
+using namespace qvtest;
+
+namespace {
+
+// The mode line of the window after a full update.
+std::string mode_row() {
+  qv::curwp->flags = qv::REDRAW_HARD | qv::REDRAW_MODE;
+  qv::update(qv::FALSE);
+  return screen_row(qv::curwp->top_row + qv::curwp->rows);
+}
+
+// "-- Quarvel 4.0.15: " + body, filled with "-" and the indicator at 73..77.
+std::string expected(const std::string& body, const std::string& pos, char fill = '-') {
+  std::string s = std::string(1, fill) + body;
+  s.resize(73, fill);
+  s += pos;
+  s += std::string(2, fill);
+  return s;
+}
+
+}  // namespace
+
+TEST(ModeLine, ExactTextOfAFreshBuffer) {
+  screen_with({"one", "two", "three"});
+  EXPECT_EQ(mode_row(), expected("- Quarvel 4.0.15: main () ", " All "));
+}
+
+TEST(ModeLine, PositionIndicator) {
+  struct Case {
+    int lines, top, dot;
+    const char* pos;
+  } cases[] = {
+      {0, 1, 1, " Emp "},     // empty buffer
+      {3, 1, 1, " All "},
+      {22, 1, 1, " All "},    // the end lies just below the last row
+      {23, 1, 1, " Top "},
+      {200, 50, 50, " 24% "},
+      {200, 170, 170, " 84% "},
+      {200, 179, 179, " Bot "},  // the end is within the window
+      {1000, 999, 999, " Bot "},
+      {10000, 9990, 9990, " Bot "},
+      {10000, 9950, 9950, " 99% "},  // 99.49 truncated
+  };
+  for (const Case& c : cases) {
+    screen_with(numbered(c.lines));
+    if (c.lines > 0) {
+      qv::curwp->top_line = line_no(c.top);
+      put_dot(c.dot, 0);
+    } else {
+      qv::curwp->top_line = qv::curwp->dot_line = qv::curbp->header;
+    }
+    std::string row = mode_row();
+    EXPECT_EQ(row.substr(73, 5), c.pos) << c.lines << " lines, top " << c.top;
+    EXPECT_EQ(row.substr(78), "--");
+  }
+}
+
+TEST(ModeLine, PercentNeverShows100) {
+  screen_with(numbered(1000));
+  qv::curwp->top_line = line_no(1000);  // window onto the last line only, end below
+  qv::curwp->rows = 0;                  // a window of 0 rows is never at the bottom
+  put_dot(1000, 0);
+  qv::curwp->flags = qv::REDRAW_MODE;
+  qv::modeline(qv::curwp);
+  EXPECT_EQ(vrow(0).substr(73, 5), " 99% ");
+}
+
+TEST(ModeLine, ChangedModesAndFile) {
+  screen_with({"x"});
+  qv::curbp->flags |= qv::BUF_CHANGED | qv::BUF_TRUNCATED;
+  qv::curbp->modes = qv::MODE_WRAP | qv::MODE_MAGIC | qv::MODE_ASAVE;
+  qv::strncpy(qv::curbp->file_name, "notes.txt", qv::FILE_NAME_LEN - 1);
+  EXPECT_EQ(mode_row(),
+            expected("* Quarvel 4.0.15: main (Truncated Wrap Magic Asave) notes.txt ", " All "));
+  qv::curbp->flags &= ~(qv::BUF_CHANGED | qv::BUF_TRUNCATED);
+  qv::curbp->modes = qv::MODE_VIEW;
+  qv::strncpy(qv::curbp->file_name, "main", qv::FILE_NAME_LEN - 1);  // same as the name
+  EXPECT_EQ(mode_row(), expected("- Quarvel 4.0.15: main (View) ", " All "));
+}
+
+TEST(ModeLine, OtherWindowsFill) {
+  for (int rev : {qv::TRUE, qv::FALSE}) {
+    qv::revexist = rev;
+    screen_with({"x"});
+    auto* other = new qv::window{*qv::curwp};
+    other->next = nullptr;
+    other->top_row = 0;
+    other->rows = 5;
+    qv::curwp->top_row = 6;
+    qv::curwp->rows = 16;
+    qv::wheadp = other;
+    other->next = qv::curwp;
+    qv::curbp->window_count = 2;
+    other->flags = qv::REDRAW_HARD | qv::REDRAW_MODE;
+    mode_row();
+    char fill = rev ? ' ' : '-';
+    EXPECT_EQ(screen_row(5), expected(std::string(1, fill) + " Quarvel 4.0.15: main () ", " All ", fill));
+    EXPECT_EQ(screen_row(22)[0], '-');
+    EXPECT_EQ(mem.attr[5], std::string(80, 'R'));
+  }
+}
+
+TEST(ModeLine, LongFileNameIsCutWithDollar) {
+  screen_with({"x"});
+  std::string name(79, 'f');
+  qv::strncpy(qv::curbp->file_name, name.c_str(), qv::FILE_NAME_LEN - 1);
+  std::string row = mode_row();
+  EXPECT_EQ(row.substr(0, 28), "-- Quarvel 4.0.15: main () f");
+  EXPECT_EQ(row[79], '$');
+}
+
+TEST(ModeLine, UpmodeFlagsEveryWindow) {
+  screen_with({"x"});
+  auto* other = new qv::window{*qv::curwp};
+  other->next = nullptr;
+  qv::curwp->next = other;
+  qv::curwp->flags = 0;
+  qv::upmode();
+  EXPECT_EQ(qv::curwp->flags, qv::REDRAW_MODE);
+  EXPECT_EQ(other->flags, qv::REDRAW_MODE);
+}

@@ -1,0 +1,395 @@
+// The terminal driver on a real pseudo-terminal: standard input and output are
+// pointed at the pty's slave side, and what the driver sends is read from the
+// master side byte for byte.
+#include "display/display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+using qv::TRUE;
+using qv::FALSE;
+
+std::string source_dir() {
+  std::string f = __FILE__;
+  return f.substr(0, f.rfind('/'));
+}
+
+// Compiles one of the test terminfo sources into a fresh directory.
+std::string compile_entry(const std::string& name) {
+  char templ[] = "/tmp/qvtiXXXXXX";
+  std::string dir = mkdtemp(templ);
+  std::string cmd = "tic -x -o " + dir + " " + source_dir() + "/../e2e/terminfo/" + name +
+                    ".ti >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "tic failed for " << name;
+  return dir;
+}
+
+// Standard input and output on a pty slave for the duration of a test.
+class PtyTest : public ::testing::Test {
+ protected:
+  void SetUp() override { open_pty(24, 80); }
+
+  void open_pty(int rows, int cols) {
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    saved_in = dup(0);
+    saved_out = dup(1);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    ASSERT_EQ(tcgetattr(slave, &before), 0);
+    before_flags = fcntl(slave, F_GETFL);
+  }
+
+  void TearDown() override {
+    dup2(saved_in, 0);
+    dup2(saved_out, 1);
+    close(saved_in);
+    close(saved_out);
+    close(slave);
+    close(master);
+    if (!terminfo.empty()) std::system(("rm -rf " + terminfo).c_str());
+  }
+
+  void use_terminal(const std::string& name, bool compiled) {
+    setenv("TERM", name.c_str(), 1);
+    if (compiled) {
+      terminfo = compile_entry(name);
+      setenv("TERMINFO", terminfo.c_str(), 1);
+    } else {
+      unsetenv("TERMINFO");
+    }
+  }
+
+  // Everything the driver has sent so far (after a flush).
+  std::string drain() {
+    std::string out;
+    for (;;) {
+      struct pollfd p {master, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) return out;
+      char buf[1024];
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) return out;
+      out.append(buf, static_cast<size_t>(n));
+    }
+  }
+
+  // Types characters and waits until the slave side can read them.
+  void type(const std::string& s) {
+    ASSERT_EQ(write(master, s.data(), s.size()), static_cast<ssize_t>(s.size()));
+    struct pollfd p {slave, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 2000), 1);
+  }
+
+  int master = -1, slave = -1, saved_in = -1, saved_out = -1;
+  struct termios before {};
+  int before_flags = 0;
+  std::string terminfo;
+};
+
+bool same_settings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+TEST_F(PtyTest, OpenEntersRawModeWithoutFlowControlAndCloseRestoresAll) {
+  use_terminal("xterm", false);
+  // Flow control on beforehand, as a user's terminal usually has it.
+  struct termios t = before;
+  t.c_iflag |= IXON | IXOFF | IXANY;
+  ASSERT_EQ(tcsetattr(slave, TCSANOW, &t), 0);
+  tcgetattr(slave, &before);
+
+  qv::tcapopen();
+  struct termios raw {};
+  tcgetattr(slave, &raw);
+  EXPECT_EQ(raw.c_iflag, 0u);
+  EXPECT_EQ(raw.c_oflag, 0u);
+  EXPECT_EQ(raw.c_lflag, 0u);
+  EXPECT_EQ(raw.c_cflag, before.c_cflag);
+  EXPECT_EQ(raw.c_cc[VMIN], 1);
+  EXPECT_EQ(raw.c_cc[VTIME], 0);
+  EXPECT_EQ(qv::ttrow, 999);
+  EXPECT_EQ(qv::ttcol, 999);
+  EXPECT_EQ(qv::term.last_row, 23);
+  EXPECT_EQ(qv::term.cols, 80);
+  EXPECT_GE(qv::term.max_rows, 127);
+  EXPECT_GE(qv::term.max_cols, 127);
+
+  // The typeahead test leaves standard input in no-delay mode; close must
+  // still give back the flags found at open.
+  EXPECT_FALSE(qv::typahead());
+  EXPECT_NE(fcntl(0, F_GETFL) & O_NONBLOCK, 0);
+  qv::tcapclose();
+  struct termios after {};
+  tcgetattr(slave, &after);
+  EXPECT_TRUE(same_settings(after, before));
+  EXPECT_EQ(fcntl(0, F_GETFL), before_flags);
+  // close parks the cursor on the last row and leaves the screen (te).
+  EXPECT_EQ(drain(), "\x1b[24;1H\x1b[?1049l\x1b[23;0;0t");
+}
+
+TEST_F(PtyTest, OperationsSendTheCapabilityStrings) {
+  use_terminal("xterm", false);
+  qv::tcapopen();
+  drain();
+  qv::tcapkopen();
+  EXPECT_EQ(drain(), "\x1b[?1049h\x1b[22;0;0t");
+  EXPECT_STREQ(qv::sres, "NORMAL");
+
+  qv::term.move(2, 5);
+  qv::term.erase_eol();
+  qv::term.erase_eop();
+  qv::term.beep();
+  qv::term.flush();
+  EXPECT_EQ(drain(), "\x1b[3;6H\x1b[K\x1b[H\x1b[2J\a");
+  EXPECT_EQ(qv::term.set_resolution("CGA"), qv::STATUS_TRUE);
+  EXPECT_STREQ(qv::sres, "NORMAL");
+}
+
+TEST_F(PtyTest, ReverseSendsOnlyChangesOfTheStandoutState) {
+  use_terminal("xterm", false);
+  qv::tcapopen();
+  EXPECT_TRUE(qv::revexist);
+  drain();
+  qv::term.reverse(1);
+  qv::term.reverse(1);
+  qv::term.put_char('x');
+  qv::term.reverse(0);
+  qv::term.reverse(0);
+  qv::term.flush();
+  EXPECT_EQ(drain(), "\x1b[7mx\x1b[27m");
+}
+
+TEST_F(PtyTest, ScrollByRegion) {
+  use_terminal("xterm", false);
+  qv::tcapopen();
+  ASSERT_EQ(qv::term.scroll, qv::tcapscroll_reg);
+  drain();
+  const std::string nul(1, '\0');
+  struct Case {
+    int from, to, count;
+    std::string bytes;
+  } cases[] = {
+      // Rows 5..14 move up to 3..12: region 3..14, two scrolls forward at its bottom.
+      {5, 3, 10, nul + "\x1b[4;15r\x1b[15;1H\n\n" + nul + "\x1b[1;24r"},
+      // Rows 3..12 move down to 4..13: region 3..13, one reverse scroll at its top.
+      {3, 4, 10, nul + "\x1b[4;14r\x1b[4;1H\x1bM" + nul + "\x1b[1;24r"},
+      // Nothing moves: nothing at all is sent, not even the region reset.
+      {7, 7, 5, ""},
+  };
+  for (const auto& c : cases) {
+    qv::term.scroll(c.from, c.to, c.count);
+    qv::term.flush();
+    EXPECT_EQ(drain(), c.bytes) << c.from << "->" << c.to;
+  }
+}
+
+TEST_F(PtyTest, ScrollByLineInsertionOnATerminalWithoutRegion) {
+  use_terminal("qv-delins", true);
+  qv::tcapopen();
+  ASSERT_EQ(qv::term.scroll, qv::tcapscroll_delins);
+  drain();
+  struct Case {
+    int from, to, count;
+    std::string bytes;
+  } cases[] = {
+      {5, 3, 10, "\x1b[4;1H\x1b[M\x1b[M\x1b[14;1H\x1b[L\x1b[L"},
+      {3, 4, 10, "\x1b[14;1H\x1b[M\x1b[4;1H\x1b[L"},
+      {6, 6, 2, ""},
+  };
+  for (const auto& c : cases) {
+    qv::term.scroll(c.from, c.to, c.count);
+    qv::term.flush();
+    EXPECT_EQ(drain(), c.bytes) << c.from << "->" << c.to;
+  }
+}
+
+TEST_F(PtyTest, TerminalVariants) {
+  struct Case {
+    const char* entry;
+    void (*scroll)(int, int, int);
+    int eolexist, revexist;
+  } cases[] = {
+      {"qv-noscroll", nullptr, TRUE, TRUE},
+      {"qv-noel", qv::tcapscroll_reg, FALSE, TRUE},
+      {"qv-sg1", qv::tcapscroll_reg, TRUE, FALSE},
+      {"qv-nosf", qv::tcapscroll_reg, TRUE, TRUE},
+  };
+  for (const auto& c : cases) {
+    qv::eolexist = TRUE;
+    qv::revexist = FALSE;
+    use_terminal(c.entry, true);
+    qv::tcapopen();
+    EXPECT_EQ(qv::term.scroll, c.scroll) << c.entry;
+    EXPECT_EQ(qv::eolexist, c.eolexist) << c.entry;
+    EXPECT_EQ(qv::revexist, c.revexist) << c.entry;
+    qv::tcapclose();
+    std::system(("rm -rf " + terminfo).c_str());
+    terminfo.clear();
+  }
+}
+
+TEST_F(PtyTest, StandoutThatTakesUpAPositionIsNeverSent) {
+  use_terminal("qv-sg1", true);
+  qv::tcapopen();
+  drain();
+  qv::term.reverse(1);
+  qv::term.put_char('x');
+  qv::term.reverse(0);
+  qv::term.flush();
+  EXPECT_EQ(drain(), "x");
+  EXPECT_EQ(qv::SO, nullptr);
+  EXPECT_EQ(qv::SE, nullptr);
+}
+
+TEST_F(PtyTest, MissingScrollForwardIsANewline) {
+  use_terminal("qv-nosf", true);
+  qv::tcapopen();
+  drain();
+  qv::term.scroll(4, 2, 3);
+  qv::term.flush();
+  const std::string nul(1, '\0');
+  EXPECT_EQ(drain(), nul + "\x1b[3;7r\x1b[7;1H\n\n" + nul + "\x1b[1;24r");
+}
+
+TEST_F(PtyTest, ReopenKeepsEolexistCleared) {
+  use_terminal("qv-noel", true);
+  qv::tcapopen();
+  EXPECT_FALSE(qv::eolexist);
+  qv::tcapclose();
+  std::system(("rm -rf " + terminfo).c_str());
+  use_terminal("xterm", false);
+  qv::tcapopen();
+  EXPECT_FALSE(qv::eolexist);
+  EXPECT_NE(qv::CE, nullptr);
+}
+
+TEST_F(PtyTest, TypeaheadQueuesOneCharacterForTheNextRead) {
+  use_terminal("xterm", false);
+  qv::tcapopen();
+  type("xy");
+  EXPECT_TRUE(qv::typahead());
+  EXPECT_TRUE(qv::typahead());  // the queued one; no second read
+  EXPECT_EQ(qv::ttgetc(), 'x');
+  EXPECT_EQ(qv::ttgetc(), 'y');
+  // The read after a typeahead test put standard input back to blocking.
+  EXPECT_EQ(fcntl(0, F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_FALSE(qv::kbdpoll);
+  type("\xe9");
+  EXPECT_EQ(qv::ttgetc(), 0xE9);  // bytes above 127 come back as 128..255
+  qv::tcapclose();
+}
+
+TEST_F(PtyTest, FlushWaitsOutAFullTerminalInNoDelayMode) {
+  // With no-delay input (which is shared with output on one terminal) a full
+  // pty makes writes fail with EAGAIN; nothing may be lost.
+  use_terminal("xterm", false);
+  qv::tcapopen();
+  drain();
+  EXPECT_FALSE(qv::typahead());
+  std::string sent;
+  for (int i = 0; i < 200000; ++i) sent += static_cast<char>('a' + i % 26);
+  std::string got;
+  pid_t reader = fork();
+  if (reader == 0) {
+    // Read slowly so that the writer meets a full buffer.
+    std::string all;
+    while (all.size() < sent.size()) {
+      struct pollfd p {master, POLLIN, 0};
+      poll(&p, 1, 1000);
+      char buf[512];
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n > 0) all.append(buf, static_cast<size_t>(n));
+      if (n == 0) break;
+    }
+    _exit(all == sent ? 0 : 1);
+  }
+  for (char c : sent) qv::ttputc(static_cast<unsigned char>(c));
+  qv::ttflush();
+  int st = 0;
+  waitpid(reader, &st, 0);
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  qv::tcapclose();
+}
+
+// Runs tcapopen in a child whose standard output is a pipe; returns the exit
+// status and what it wrote.
+std::pair<int, std::string> open_in_child(const char* term_name, const std::string& dir) {
+  int fds[2];
+  if (pipe(fds) != 0) return {-1, ""};
+  pid_t pid = fork();
+  if (pid == 0) {
+    int m, s;
+    struct winsize ws {};  // no window size: the description decides
+    if (openpty(&m, &s, nullptr, nullptr, &ws) == 0) dup2(s, 0);
+    dup2(fds[1], 1);
+    close(fds[0]);
+    if (term_name)
+      setenv("TERM", term_name, 1);
+    else
+      unsetenv("TERM");
+    if (!dir.empty())
+      setenv("TERMINFO", dir.c_str(), 1);
+    else
+      unsetenv("TERMINFO");
+    qv::tcapopen();
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+// (The line and column count failures cannot be produced with this termcap
+// library: it answers 24 and 80 for a description without li or co.)
+TEST(TcapOpenFailures, MessagesOnStandardOutputAndStatusOne) {
+  struct Case {
+    const char* term;   // null: TERM unset
+    bool compiled;      // one of the test entries
+    const char* message;
+  } cases[] = {
+      {nullptr, false, "Environment variable TERM not defined!\n"},
+      {"qv-no-such-terminal", false, "Unknown terminal type qv-no-such-terminal!\n"},
+      {"qv-nocup", true, "Incomplete termcap entry\n\n"},
+      {"qv-huge", true, "Terminal description too big!\n\n"},
+  };
+  for (const auto& c : cases) {
+    std::string dir = c.compiled ? compile_entry(c.term) : "";
+    auto [status, out] = open_in_child(c.term, dir);
+    EXPECT_EQ(status, 1) << (c.term ? c.term : "(unset)");
+    EXPECT_EQ(out, c.message);
+    if (!dir.empty()) std::system(("rm -rf " + dir).c_str());
+  }
+}
+
+TEST(TcapOpenFailures, RealDescriptionsFitTheArea) {
+  for (const char* name : {"xterm", "vt100", "xterm-256color", "screen", "linux"}) {
+    auto [status, out] = open_in_child(name, "");
+    EXPECT_EQ(status, 0) << name << ": " << out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Saving through the line layer never destroys the file on disk: the new text
+// replaces the old one only once it is complete, and a failure leaves the
+// original byte for byte as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/files.h"
+#include "files/tempfiles.h"
+
+namespace qv {
+namespace {
+
+using qvtest::TempDir;
+
+const std::string ORIGINAL = "the original text\nsecond line\n";
+
+// Writes the lines to fn; the first failing status, or IO_OK.
+int save_lines(const std::string& fn, const std::vector<std::string>& lines) {
+  int s = ffwopen(fn.c_str());
+  if (s != IO_OK) return s;
+  for (const std::string& l : lines) {
+    s = ffputline(l.data(), static_cast<int>(l.size()));
+    if (s != IO_OK) {
+      ffclose();
+      return s;
+    }
+  }
+  return ffclose();
+}
+
+ino_t inode_of(const std::string& fn) {
+  struct stat st{};
+  ::stat(fn.c_str(), &st);
+  return st.st_ino;
+}
+
+mode_t mode_of(const std::string& fn) {
+  struct stat st{};
+  ::stat(fn.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST(SafeSave, ReplacesTheFileKeepingItsModeAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  std::string fn = dir.file("notes.txt");
+  qvtest::write_bytes(fn, ORIGINAL);
+  ::chmod(fn.c_str(), 0640);
+  ASSERT_EQ(save_lines(fn, {"new", "text"}), IO_OK);
+  EXPECT_EQ(qvtest::read_bytes(fn), "new\ntext\n");
+  EXPECT_EQ(mode_of(fn), 0640u);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"notes.txt"});
+}
+
+TEST(SafeSave, NewFileGetsTheUsualCreationMode) {
+  TempDir dir;
+  std::string fn = dir.file("fresh");
+  mode_t old = ::umask(022);
+  int s = save_lines(fn, {"x"});
+  ::umask(old);
+  ASSERT_EQ(s, IO_OK);
+  EXPECT_EQ(mode_of(fn), 0644u);
+  EXPECT_EQ(qvtest::read_bytes(fn), "x\n");
+}
+
+TEST(SafeSave, WritesThroughASymbolicLinkAndKeepsTheLink) {
+  TempDir dir;
+  ::mkdir(dir.file("real").c_str(), 0755);
+  std::string target = dir.file("real/file");
+  qvtest::write_bytes(target, ORIGINAL);
+  std::string link = dir.file("link");
+  ASSERT_EQ(::symlink("real/file", link.c_str()), 0);
+  ASSERT_EQ(save_lines(link, {"via link"}), IO_OK);
+  struct stat st{};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(qvtest::read_bytes(target), "via link\n");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"link", "real"}));
+}
+
+TEST(SafeSave, FileWithSeveralLinksIsWrittenInPlace) {
+  TempDir dir;
+  std::string a = dir.file("a"), b = dir.file("b");
+  qvtest::write_bytes(a, ORIGINAL);
+  ASSERT_EQ(::link(a.c_str(), b.c_str()), 0);
+  ino_t before = inode_of(a);
+  ASSERT_EQ(save_lines(a, {"shared"}), IO_OK);
+  EXPECT_EQ(inode_of(a), before);
+  EXPECT_EQ(qvtest::read_bytes(b), "shared\n");
+}
+
+TEST(SafeSave, ReadOnlyFileIsNotReplacedBehindTheUsersBack) {
+  TempDir dir;
+  std::string fn = dir.file("ro");
+  qvtest::write_bytes(fn, ORIGINAL);
+  ::chmod(fn.c_str(), 0444);
+  qvtest::give_to_child_user(fn);
+  qvtest::give_to_child_user(dir.path);
+  int rc = qvtest::run_in_child({.unprivileged = true}, [&] {
+    return save_lines(fn, {"changed"}) == IO_ERROR ? 0 : 1;
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(qvtest::read_bytes(fn), ORIGINAL);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"ro"});
+}
+
+TEST(SafeSave, RootKeepsAnotherUsersOwnership) {
+  if (!qvtest::is_root()) GTEST_SKIP() << "needs root to own files of another user";
+  TempDir dir;
+  std::string fn = dir.file("theirs");
+  qvtest::write_bytes(fn, ORIGINAL);
+  qvtest::give_to_child_user(fn);
+  struct stat before{};
+  ::stat(fn.c_str(), &before);
+  ASSERT_EQ(save_lines(fn, {"edited by root"}), IO_OK);
+  struct stat after{};
+  ::stat(fn.c_str(), &after);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(qvtest::read_bytes(fn), "edited by root\n");
+}
+
+// A full disk: the file size limit stops the writes (SIGXFSZ ignored, so write
+// fails with EFBIG). Small texts fail when the stream is flushed at close,
+// large ones while the lines are written.
+TEST(SafeSave, FullDiskLeavesTheOriginalByteForByte) {
+  struct Case { const char* what; int lines; int expected_status; };
+  const Case cases[] = {{"fails at close", 4, IO_ERROR}, {"fails while writing", 5000, IO_ERROR}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::string fn = dir.file("big");
+    qvtest::write_bytes(fn, ORIGINAL);
+    int rc = qvtest::run_in_child({.file_size_limit = 64}, [&] {
+      std::vector<std::string> lines(static_cast<size_t>(c.lines), std::string(40, 'n'));
+      return save_lines(fn, lines) == c.expected_status ? 0 : 1;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(qvtest::read_bytes(fn), ORIGINAL);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"big"});
+  }
+}
+
+// In a directory the user cannot write no temporary file can be made: a
+// writable file is written in place, anything else fails and changes nothing.
+TEST(SafeSave, ReadOnlyDirectory) {
+  TempDir dir;
+  std::string ro = dir.file("locked");
+  ::mkdir(ro.c_str(), 0755);
+  std::string writable = ro + "/writable", readonly = ro + "/readonly", fresh = ro + "/fresh";
+  qvtest::write_bytes(writable, ORIGINAL);
+  qvtest::write_bytes(readonly, ORIGINAL);
+  ::chmod(readonly.c_str(), 0444);
+  qvtest::give_to_child_user(writable);
+  qvtest::give_to_child_user(readonly);
+  ::chmod(ro.c_str(), 0555);
+  ino_t inode = inode_of(writable);
+  int rc = qvtest::run_in_child({.unprivileged = true}, [&] {
+    if (save_lines(writable, {"in place"}) != IO_OK) return 1;
+    if (save_lines(readonly, {"nope"}) != IO_ERROR) return 2;
+    if (save_lines(fresh, {"nope"}) != IO_ERROR) return 3;
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(qvtest::read_bytes(writable), "in place\n");
+  EXPECT_EQ(inode_of(writable), inode);
+  EXPECT_EQ(qvtest::read_bytes(readonly), ORIGINAL);
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+}
+
+TEST(SafeSave, WriteErrorAfterWhichCloseDoesNotReplace) {
+  TempDir dir;
+  std::string fn = dir.file("f");
+  qvtest::write_bytes(fn, ORIGINAL);
+  ASSERT_EQ(ffwopen(fn.c_str()), IO_OK);
+  ffputline("partial", 7);
+  // Simulate the stream error a failing write leaves behind.
+  ::close(::fileno(ffp));
+  std::string big(100000, 'x');
+  EXPECT_EQ(ffputline(big.data(), static_cast<int>(big.size())), IO_ERROR);
+  EXPECT_EQ(ffclose(), IO_ERROR);
+  EXPECT_EQ(qvtest::read_bytes(fn), ORIGINAL);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"f"});
+}
+
+}  // namespace
+}  // namespace qv
