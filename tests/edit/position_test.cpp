@@ -42,7 +42,7 @@ TEST(ShowcposTest, DotAndTextStay) {
   put_dot(1, 1);
   showcpos(FALSE, 1);
   EXPECT_EQ(curwp->dot_offset, 1);
-  EXPECT_EQ(buffer_text(), "abc");
+  EXPECT_EQ(lines_text(), "abc");
 }
 
 TEST(SetfillcolTest, TakesTheCountWithOrWithoutAnArgument) {

@@ -69,7 +69,7 @@ void put_mark(int n, int off) {
   qv::curwp->mark_offset = off;
 }
 
-std::string buffer_text() {
+std::string lines_text() {
   std::string s;
   for (qv::line* lp = qv::curbp->header->next; lp != qv::curbp->header; lp = lp->next) {
     if (lp != qv::curbp->header->next) s += '\n';

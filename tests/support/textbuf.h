@@ -22,7 +22,7 @@ int dot_line_no();
 // Puts the mark on line number n at offset off.
 void put_mark(int n, int off);
 // The buffer's text, its lines joined by '\n'.
-std::string buffer_text();
+std::string lines_text();
 // The kill buffer's text.
 std::string kill_text();
 // Empty when the line ring is sound and every window's dot and mark lie in its
