@@ -198,7 +198,10 @@ void movecursor(int row, int col);   // moves the cursor unless already there
 // (int in hundredths), %* (a va_list* for the rest), %% and any other char
 // literally. Shows nothing when discmd is FALSE. Returns STATUS_TRUE.
 int mlwrite(const char* fmt, ...);
-void mlforce(const char* text);      // message even when discmd is FALSE
+// mlwrite of a format given no arguments (prompts, texts doubled by callers):
+// "%%" shows "%", a directive that would need an argument shows its letter.
+int mlprompt(const char* fmt);
+void mlforce(const char* text);      // mlprompt even when discmd is FALSE
 void mlerase();                      // erase the message line
 void mlputs(const char* s);          // sends s, advancing ttcol
 void mlputi(int i, int radix);       // sends a signed int in radix 2..16

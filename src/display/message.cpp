@@ -3,6 +3,7 @@
 #include "display/display.h"
 
 #include <cstdarg>
+#include <cstring>
 
 namespace qv {
 
@@ -39,7 +40,9 @@ void put_signed(long v, int radix, bool table) {
 // Before the terminal is set up there is nowhere to write.
 bool no_terminal() { return term.move == nullptr || term.put_char == nullptr; }
 
-int vmlwrite(const char* fmt, va_list ap) {
+// The formatter behind mlwrite and mlprompt. With no argument list (ap null) a
+// directive that needs an argument shows its letter instead of reading one.
+int mlformat(const char* fmt, va_list* ap) {
   if (no_terminal()) return STATUS_TRUE;
   if (!discmd) {
     movecursor(term.last_row, 0);
@@ -50,9 +53,7 @@ int vmlwrite(const char* fmt, va_list ap) {
     term.flush();
   }
   movecursor(term.last_row, 0);
-  va_list own;
-  va_copy(own, ap);
-  va_list* args = &own;
+  va_list* args = ap;
   va_list indirect;
   bool have_indirect = false;
   for (const char* f = fmt; *f != '\0'; ++f) {
@@ -61,6 +62,11 @@ int vmlwrite(const char* fmt, va_list ap) {
       continue;
     }
     if (*++f == '\0') break;
+    const bool takes_arg = std::strchr("doxDsf*", *f) != nullptr;
+    if (takes_arg && args == nullptr) {
+      if (*f != '*') mlout(*f);
+      continue;
+    }
     switch (*f) {
       case 'd': mlputi(va_arg(*args, int), 10); break;
       case 'o': mlputi(va_arg(*args, int), 8); break;
@@ -80,7 +86,6 @@ int vmlwrite(const char* fmt, va_list ap) {
     }
   }
   if (have_indirect) va_end(indirect);
-  va_end(own);
   if (eolexist) term.erase_eol();
   term.flush();
   mpresf = TRUE;
@@ -116,15 +121,17 @@ void mlerase() {
 int mlwrite(const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  int s = vmlwrite(fmt, ap);
+  int s = mlformat(fmt, &ap);
   va_end(ap);
   return s;
 }
 
+int mlprompt(const char* fmt) { return mlformat(fmt, nullptr); }
+
 void mlforce(const char* text) {
   int old = discmd;
   discmd = TRUE;
-  mlwrite(text);
+  mlprompt(text);
   discmd = old;
 }
 

@@ -27,6 +27,15 @@ int start_column() {
   return col;
 }
 
+// Puts dot on the first character of the paragraph's first word. The
+// paragraph motion can stop one character into a word that starts the buffer;
+// filling from there would split that word.
+void to_word_start() {
+  while (curwp->dot_offset > 0 &&
+         is_word_char(lgetc(curwp->dot_line, curwp->dot_offset - 1)))
+    --curwp->dot_offset;
+}
+
 // Takes the paragraph text from dot up to the line before `end` and puts its
 // words back according to the style. Words of any length are kept whole.
 void refill(line* end, const fill_style& style) {
@@ -56,7 +65,9 @@ void refill(line* end, const fill_style& style) {
     }
     if (word.empty()) continue;
     int len = static_cast<int>(word.size());
-    if (column + len + 1 > fillcol) {
+    // With nothing before dot on its line a break would only open an empty
+    // line above the word: an over-long word then simply stands alone.
+    if (column + len + 1 > fillcol && curwp->dot_offset > 0) {
       lnewline();
       column = 0;
       if (style.margin > 0) {
@@ -90,6 +101,7 @@ int fillpara(int, int) {
   gotoeop(FALSE, 1);
   line* end = curwp->dot_line->next;
   gotobop(FALSE, 1);
+  to_word_start();
   refill(end, fill_style{0, true});
   lnewline();
   return STATUS_TRUE;
@@ -110,6 +122,7 @@ int justpara(int, int) {
   gotoeop(FALSE, 1);
   line* end = curwp->dot_line->next;
   gotobop(FALSE, 1);
+  to_word_start();
   if (margin < llength(curwp->dot_line)) curwp->dot_offset = margin;
   refill(end, fill_style{margin, false});
   lnewline();

@@ -94,6 +94,21 @@ int getstring(const char* prompt, char* buf, int nbuf, int eolchar);
 // Reads a command name with completion against `names`; its function, or null.
 command_function getname();
 void outstring(const char* s);  // sends s at the cursor when disinp; ttcol unchanged
+// Pieces of the prompts. Echo of one answer character: "<NL>" for a newline,
+// "^X" for other control characters and DEL, else itself; ttcol follows.
+int echo_width(int c);          // columns the echo of c takes
+void echo_char(int c);          // echoes c (the character itself only when disinp)
+void unecho_char(int c);        // erases the echo of c with backspaces
+// Completes buf[0..cpos) against `names` (size bytes): the command when the name
+// is unique (the rest echoed), else extends buf with what all candidates share
+// (ringing the bell when none) and returns null. cpos follows buf.
+command_function complete_name(char* buf, int& cpos, int size);
+// File name completion in a prompt holding buf[0..cpos) (nbuf bytes): erases the
+// echo, expands the answer (plus "*" unless it has "*" or "?") in-process, never
+// through a shell, unless again (the previous key completed too) asks for the
+// next word; echoes the word chosen and returns its length.
+int complete_file(char* buf, int cpos, int nbuf, int again);
+void complete_file_close();     // forgets the words of the last completion
 void ostring(const char* s);    // sends s at the cursor when discmd; ttcol unchanged
 
 // ---- Keys, names and files used by the macro language ---------------------------

@@ -256,7 +256,9 @@ void freewhile(while_block* wp) {
   }
 }
 
-int dobuf(buffer* bp) {
+namespace {
+
+int run_buffer(buffer* bp) {
   execlevel = 0;
   while_block* whlist;
   if (scanwhile(bp, &whlist) != TRUE) return STATUS_FALSE;
@@ -320,6 +322,21 @@ int dobuf(buffer* bp) {
   if (reset) execlevel = 0;
   execstr = oldestr;
   freewhile(whlist);
+  return status;
+}
+
+}  // namespace
+
+int dobuf(buffer* bp) {
+  // A macro that runs itself would otherwise recurse until the stack is gone.
+  static int depth = 0;
+  if (depth >= MAX_MACRO_DEPTH) {
+    mlwrite("%%Macros nested too deeply");
+    return STATUS_FALSE;
+  }
+  ++depth;
+  const int status = run_buffer(bp);
+  --depth;
   return status;
 }
 

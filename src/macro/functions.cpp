@@ -145,10 +145,16 @@ const char* gtfun(const char* fname) {
   while (fnum < NUM_FUNCS && std::strcmp(fnam, funcs[fnum].name) != 0) ++fnum;
   if (fnum == NUM_FUNCS) return errorm;
 
+  // Arguments nest without limit on a long macro line; the stack does not.
+  static int depth = 0;
+  if (depth >= MAX_FUNCTION_DEPTH) return errorm;
   char arg1[STRING_LEN] = "", arg2[STRING_LEN] = "", arg3[STRING_LEN] = "";
   char* args[3] = {arg1, arg2, arg3};
-  for (int i = 0; i < funcs[fnum].args; ++i)
-    if (macarg(args[i]) != TRUE) return errorm;
+  ++depth;
+  int status = TRUE;
+  for (int i = 0; i < funcs[fnum].args && status == TRUE; ++i) status = macarg(args[i]);
+  --depth;
+  if (status != TRUE) return errorm;
   return compute(fnum, arg1, arg2, arg3);
 }
 

@@ -30,6 +30,8 @@ constexpr int MACRO_COUNT = 40;     // numbered macros "*Macro 01*" .. "*Macro 4
 constexpr int PROC_NAME_LEN = 13;   // a procedure's name inside its "*...*"
 constexpr int PALETTE_LEN = 48;     // characters kept of $palette
 constexpr int FUNC_RESULT_LEN = 256;  // a function's result area
+constexpr int MAX_MACRO_DEPTH = 100;  // buffers running inside each other
+constexpr int MAX_FUNCTION_DEPTH = 200;  // functions nested in one another's arguments
 
 // ---- Token kinds (gettyp) ------------------------------------------------------
 constexpr int TOKEN_NULL = 0;       // empty token
@@ -108,7 +110,9 @@ extern const char* const dname[NUM_DIRECTIVES];  // directive names, table order
 
 // Takes the next token from src into tok (at most size - 1 characters kept, the
 // rest of an over-long token consumed), handling "~" escapes and quoted parts;
-// returns the position after the token and its one delimiter.
+// returns the position after the token and its one delimiter. A quoted part
+// keeps its opening quote; a token led by an escaped quote is stored in string
+// form (two quotes) so that its value keeps the quote.
 const char* token(const char* src, char* tok, int size);
 // The single road of prompt replies: from the keyboard (getstring) unless clexec,
 // else the next token of execstr, evaluated and cut to size - 1 characters; TRUE.

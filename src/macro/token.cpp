@@ -29,6 +29,9 @@ const char* token(const char* src, char* tok, int size) {
       // A final "~" is dropped; any other stands with its follower for one character.
       if (*++src == '\0') break;
       c = unescape(*src++);
+      // A literal quote leading the token would make it a string and be
+      // dropped by getval; written as a string of its own it stays.
+      if (c == '"' && len == 0 && len < size - 1) tok[len++] = '"';
     } else {
       if (quoted ? *src == '"' : (*src == ' ' || *src == '\t')) {
         ++src;  // the one delimiter that ended the token

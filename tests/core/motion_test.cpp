@@ -263,6 +263,7 @@ TEST(MarkTest, SetAndExchange) {
   text_buffer({"abc", "def"});
   put_dot(1, 2);
   EXPECT_EQ(setmark(FALSE, 1), TRUE);
+  EXPECT_EQ(qvtest::message_line(), "(Mark set)");
   EXPECT_EQ(curwp->mark_line, line_no(1));
   EXPECT_EQ(curwp->mark_offset, 2);
   put_dot(2, 1);
@@ -279,6 +280,7 @@ TEST(MarkTest, ExchangeWithoutAMarkFails) {
   text_buffer({"abc"});
   put_dot(1, 1);
   EXPECT_EQ(swapmark(FALSE, 1), FALSE);
+  EXPECT_EQ(qvtest::message_line(), "No mark in this window");
   EXPECT_EQ(curwp->dot_offset, 1);
   EXPECT_EQ(curwp->mark_line, nullptr);
 }

@@ -31,8 +31,10 @@ TEST(Token, SplitsLinesWithEscapesAndQuotes) {
       {"  3\tforward-character  ", {"3", "forward-character", ""}},
       {"insert-string \"a b\"", {"insert-string", "\"a b"}},
       {"insert-string a b", {"insert-string", "a", "b"}},
-      // "~" before a quote gives a plain quote; the token is no string.
-      {"insert-string ~\"x", {"insert-string", "\"x"}},
+      // "~" before a quote gives a plain quote that opens no quoted part; at
+      // the start of a token it is stored in string form to survive getval.
+      {"insert-string ~\"x y", {"insert-string", "\"\"x", "y"}},
+      {"a~\"b c", {"a\"b", "c"}},
       // A final "~" is dropped.
       {"insert-string x~", {"insert-string", "x"}},
       {"a~ b", {"a b"}},

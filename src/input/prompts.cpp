@@ -1,0 +1,225 @@
+// Questions on the message line: yes/no, a line of text, a command name.
+#include "input/input.h"
+
+#include <cstring>
+
+#include "display/display.h"
+#include "macro/macro.h"
+
+namespace qv {
+
+int quotec = 0x11;
+int disinp = TRUE;
+
+namespace {
+
+constexpr int QUESTION_LEN = 128;  // question plus " (y/n)? "
+constexpr int NAME_LEN = 128;      // command names typed at getname
+
+// Prompts that ask for a file complete names on tab and space.
+bool is_file_prompt(const char* prompt) {
+  static const char* const file_prompts[] = {"Find file: ",  "View file: ", "Insert file: ",
+                                             "Write file: ", "Read file: ", "File to execute: "};
+  for (const char* p : file_prompts)
+    if (std::strcmp(prompt, p) == 0) return true;
+  return false;
+}
+
+void put_raw(int c) { term.put_char(c & 0xFF); }
+
+}  // namespace
+
+int echo_width(int c) {
+  if (c == '\n') return 4;
+  if (c < 0x20 || c == 0x7F) return 2;
+  return 1;
+}
+
+void echo_char(int c) {
+  if (c == '\n') {
+    outstring("<NL>");
+  } else if (c < 0x20 || c == 0x7F) {
+    outstring("^");
+    if (disinp) put_raw(c ^ 0x40);
+  } else if (disinp) {
+    put_raw(c);
+  }
+  ttcol += echo_width(c);
+}
+
+void unecho_char(int c) {
+  outstring("\b \b");
+  if (c < 0x20 || c == 0x7F) outstring("\b \b");
+  if (c == '\n') outstring("\b\b  \b\b");
+  ttcol -= echo_width(c);
+}
+
+void outstring(const char* s) {
+  if (!disinp) return;
+  while (*s != '\0') put_raw(static_cast<unsigned char>(*s++));
+}
+
+void ostring(const char* s) {
+  if (!discmd) return;
+  while (*s != '\0') put_raw(static_cast<unsigned char>(*s++));
+}
+
+int mlyesno(const char* question) {
+  // The question may carry text from outside (a name read from a lock file),
+  // so it is shown as text, cut to fit the area.
+  constexpr const char* suffix = " (y/n)? ";
+  char text[QUESTION_LEN];
+  strncpy(text, question, QUESTION_LEN - 1 - static_cast<int>(std::strlen(suffix)));
+  std::strcat(text, suffix);
+  const int abort = ectoc(abortc);
+  for (;;) {
+    mlwrite("%s", text);
+    int c = tgetc();
+    if (c == abort) return STATUS_ABORT;
+    if (c == 'y' || c == 'Y') return STATUS_TRUE;
+    if (c == 'n' || c == 'N') return STATUS_FALSE;
+  }
+}
+
+int mlreply(const char* prompt, char* buf, int nbuf) {
+  return nextarg(prompt, buf, nbuf, ctoec('\n'));
+}
+
+int mlreplyt(const char* prompt, char* buf, int nbuf, int eolchar) {
+  return nextarg(prompt, buf, nbuf, eolchar);
+}
+
+int getstring(const char* prompt, char* buf, int nbuf, int eolchar) {
+  if (buf == nullptr || nbuf < 1) return STATUS_FALSE;
+  const bool files = is_file_prompt(prompt);
+  mlprompt(prompt);
+  int cpos = 0;
+  bool quoted = false;
+  bool completing = false;  // the previous key was a completion key
+  for (;;) {
+    int c = get1key();
+    bool was_completing = completing;
+    completing = false;
+    if (!quoted && c == (KC_CONTROL | 'M')) c = KC_CONTROL | 'J';
+    if (!quoted && c == eolchar) {
+      buf[cpos] = '\0';
+      complete_file_close();
+      mlwrite("");
+      term.flush();
+      return cpos != 0 ? STATUS_TRUE : STATUS_FALSE;
+    }
+    c = ectoc(c);
+    if (!quoted && c == ectoc(abortc)) {
+      buf[cpos] = '\0';
+      complete_file_close();
+      ctrlg(FALSE, 0);
+      term.flush();
+      return STATUS_ABORT;
+    }
+    if (!quoted && (c == 0x7F || c == '\b')) {
+      if (cpos > 0) unecho_char(static_cast<unsigned char>(buf[--cpos]));
+      term.flush();
+    } else if (!quoted && c == 0x15) {
+      while (cpos > 0) unecho_char(static_cast<unsigned char>(buf[--cpos]));
+      term.flush();
+    } else if (!quoted && files && (c == '\t' || c == ' ')) {
+      cpos = complete_file(buf, cpos, nbuf, was_completing);
+      completing = true;
+    } else if (!quoted && (c == quotec || c == 0x16)) {
+      quoted = true;
+    } else {
+      if (cpos < nbuf - 1) {
+        buf[cpos++] = static_cast<char>(c);
+        echo_char(c);
+        term.flush();
+      }
+      quoted = false;
+    }
+  }
+}
+
+command_function getname() {
+  if (clexec) {
+    char tok[STRING_LEN];
+    if (macarg(tok) != STATUS_TRUE) return nullptr;
+    return fncmatch(tok);
+  }
+  char buf[NAME_LEN];
+  int cpos = 0;
+  const int abort = ectoc(abortc);
+  for (;;) {
+    buf[cpos] = '\0';
+    int c = tgetc();
+    if (c == '\r') return fncmatch(buf);
+    if (c == abort) {
+      ctrlg(FALSE, 0);
+      term.flush();
+      return nullptr;
+    }
+    if (c == 0x7F || c == '\b' || c == 0x15) {
+      do {
+        if (cpos == 0) break;
+        put_raw('\b');
+        put_raw(' ');
+        put_raw('\b');
+        --ttcol;
+        --cpos;
+      } while (c == 0x15);
+      term.flush();
+    } else if (c == ' ' || c == 0x1B || c == '\t') {
+      if (command_function fn = complete_name(buf, cpos, NAME_LEN)) return fn;
+    } else if (c > 0x20) {
+      if (cpos < NAME_LEN - 1) {
+        buf[cpos++] = static_cast<char>(c);
+        put_raw(c);
+        ++ttcol;
+        term.flush();
+      }
+    }
+  }
+}
+
+command_function complete_name(char* buf, int& cpos, int size) {
+  if (size < 1) return nullptr;
+  buf[cpos] = '\0';
+  const std::size_t len = static_cast<std::size_t>(cpos);
+  auto matches = [&](int i) {
+    return i < NAMES_COUNT && std::strncmp(names[i].name, buf, len) == 0;
+  };
+  int first = 0;
+  while (first < NAMES_COUNT && !matches(first)) ++first;
+  if (first == NAMES_COUNT) {
+    term.beep();
+    term.flush();
+    return nullptr;
+  }
+  if (!matches(first + 1)) {
+    // Unique: show the rest and run it without waiting for Enter.
+    for (const char* p = names[first].name + cpos; *p != '\0'; ++p) {
+      put_raw(static_cast<unsigned char>(*p));
+      ++ttcol;
+      if (cpos < size - 1) buf[cpos++] = *p;
+    }
+    buf[cpos] = '\0';
+    term.flush();
+    return names[first].command_fn;
+  }
+  int last = first + 1;
+  while (matches(last + 1)) ++last;
+  for (;;) {
+    const char c = names[first].name[cpos];
+    if (c == '\0' || cpos >= size - 1) break;
+    bool all = true;
+    for (int i = first + 1; i <= last; ++i)
+      if (names[i].name[cpos] != c) all = false;
+    if (!all) break;
+    buf[cpos++] = c;
+    buf[cpos] = '\0';
+    put_raw(static_cast<unsigned char>(c));
+    ++ttcol;
+  }
+  term.flush();
+  return nullptr;
+}
+
+}  // namespace qv

@@ -1,0 +1,268 @@
+// Prompts: yes/no, text replies with quoting, erasing and echo, command names.
+#include <gtest/gtest.h>
+
+#include "display/screen_fixture.h"
+#include "input/input.h"
+#include "edit/edit.h"
+#include "macro/macro.h"
+
+using namespace qvtest;
+
+namespace {
+
+std::string message() {
+  std::string r = screen_row(23);
+  r.erase(r.find_last_not_of(' ') + 1);
+  return r;
+}
+
+struct Reply {
+  int status;
+  std::string text;
+};
+
+Reply ask(const char* prompt, const std::string& keys, int eol = qv::KC_CONTROL | 'J',
+          int nbuf = 80) {
+  type(keys);
+  char buf[256];
+  std::memset(buf, 'x', sizeof buf);
+  int s = qv::getstring(prompt, buf, nbuf, eol);
+  return {s, buf};
+}
+
+// ttcol when the typed keys ran out; the prompt is then aborted with ^G.
+int col_at_end = -1;
+
+void snapshot_at_end() {
+  static int (*keyboard)() = nullptr;
+  keyboard = qv::term.read_char;
+  qv::term.read_char = [] {
+    if (mem.keys.empty()) {
+      col_at_end = qv::ttcol;
+      return 7;
+    }
+    return keyboard();
+  };
+}
+
+}  // namespace
+
+TEST(GetString, EchoAndEnd) {
+  open_screen();
+  Reply r = ask("Name: ", "abc\r");
+  EXPECT_EQ(r.status, qv::STATUS_TRUE);
+  EXPECT_EQ(r.text, "abc");
+  EXPECT_EQ(trace, "<m23,0>Name: <e>abc<m23,0><e>");
+  EXPECT_EQ(message(), "");  // the prompt is cleared at the end
+}
+
+TEST(GetString, EmptyAndAborted) {
+  open_screen();
+  Reply r = ask("Name: ", "\r");
+  EXPECT_EQ(r.status, qv::STATUS_FALSE);
+  EXPECT_EQ(r.text, "");
+  r = ask("Name: ", "ab\x07");
+  EXPECT_EQ(r.status, qv::STATUS_ABORT);
+  EXPECT_EQ(message(), "(Aborted)");
+  EXPECT_EQ(mem.beeps, 1);
+}
+
+TEST(GetString, PromptIsShownWithoutReadingArguments) {
+  open_screen();
+  type("\x07");
+  char buf[16];
+  qv::getstring("Replace %d 100%%: ", buf, sizeof buf, qv::KC_CONTROL | 'J');
+  EXPECT_NE(trace.find("Replace d 100%: "), std::string::npos) << trace;
+}
+
+TEST(GetString, OtherTerminatorTakesEnterAsNewline) {
+  open_screen();
+  Reply r = ask("Search: ", "a\rb\x1b", qv::KC_CONTROL | '[');
+  EXPECT_EQ(r.status, qv::STATUS_TRUE);
+  EXPECT_EQ(r.text, "a\nb");
+  EXPECT_NE(trace.find("a<NL>b"), std::string::npos) << trace;
+}
+
+TEST(GetString, QuotingMakesKeysLiteral) {
+  open_screen();
+  Reply r = ask("Text: ", "\x11\x07\x16\rz\x11\x15\r");
+  EXPECT_EQ(r.status, qv::STATUS_TRUE);
+  EXPECT_EQ(r.text, "\x07\rz\x15");
+  EXPECT_NE(trace.find("^G^Mz^U"), std::string::npos) << trace;
+}
+
+TEST(GetString, ErasingRemovesTheEchoWidth) {
+  open_screen();
+  type("a\x11\x01");
+  type(std::string("\x7f", 1));  // over ^A: two columns
+  type("\x1b");                 // ESC is the terminator here: ends the reply
+  char buf[16];
+  int s = qv::getstring("T: ", buf, sizeof buf, qv::KC_CONTROL | '[');
+  EXPECT_EQ(s, qv::STATUS_TRUE);
+  EXPECT_STREQ(buf, "a");
+  EXPECT_NE(trace.find("a^A\b \b\b \b"), std::string::npos) << trace;
+
+  trace.clear();
+  type("x\ry\b\b\x1b");  // over "y" one column, over a newline four
+  s = qv::getstring("T: ", buf, sizeof buf, qv::KC_CONTROL | '[');
+  EXPECT_STREQ(buf, "x");
+  EXPECT_NE(trace.find("x<NL>y\b \b" "\b \b\b \b\b\b  \b\b"), std::string::npos) << trace;
+}
+
+TEST(GetString, KillLineEraseEverything) {
+  open_screen();
+  Reply r = ask("T: ", "abc\x15xy\r");
+  EXPECT_EQ(r.text, "xy");
+  EXPECT_NE(trace.find("abc\b \b\b \b\b \bxy"), std::string::npos) << trace;
+  EXPECT_EQ(qv::ttcol, 0);  // after the final clear
+}
+
+TEST(GetString, ColumnFollowsTheEcho) {
+  open_screen();
+  snapshot_at_end();
+  type("ab\x11\x01\r");
+  type("\x7f\x7f");
+  char buf[16];
+  qv::getstring("P: ", buf, sizeof buf, qv::KC_CONTROL | '[');
+  // "P: " 3 + a b 2 + ^A 2 + <NL> 4, then two erasures take 4 and 2 back.
+  EXPECT_EQ(col_at_end, 3 + 2);
+}
+
+TEST(GetString, FullAnswerDropsTheRest) {
+  open_screen();
+  Reply r = ask("T: ", "abcdef\r", qv::KC_CONTROL | 'J', 4);
+  EXPECT_EQ(r.status, qv::STATUS_TRUE);
+  EXPECT_EQ(r.text, "abc");
+}
+
+TEST(GetString, WithoutDisinpCharactersAreHiddenButCounted) {
+  open_screen();
+  snapshot_at_end();
+  qv::disinp = qv::FALSE;
+  type("se\x11\x01t");
+  char buf[16];
+  qv::getstring("Key: ", buf, sizeof buf, qv::KC_CONTROL | '[');
+  qv::disinp = qv::TRUE;
+  EXPECT_EQ(trace.find("se"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("^"), std::string::npos) << trace;
+  EXPECT_EQ(col_at_end, 5 + 5);
+  type("se\x11\x01t\r");
+  EXPECT_EQ(qv::getstring("Key: ", buf, sizeof buf, qv::KC_CONTROL | 'J'), qv::STATUS_TRUE);
+  EXPECT_STREQ(buf, "se\x01t");
+}
+
+TEST(GetString, TabIsTextOutsideFilePrompts) {
+  open_screen();
+  Reply r = ask("Name: ", "a\tb c\r");
+  EXPECT_EQ(r.text, "a\tb c");
+}
+
+TEST(MlYesNo, AsksUntilAnswered) {
+  open_screen();
+  type("xqY");
+  EXPECT_EQ(qv::mlyesno("Discard changes"), qv::STATUS_TRUE);
+  std::string q = "<m23,0>Discard changes (y/n)? <e>";
+  EXPECT_EQ(trace, q + q + q);
+  type("n");
+  EXPECT_EQ(qv::mlyesno("Q"), qv::STATUS_FALSE);
+  type("N");
+  EXPECT_EQ(qv::mlyesno("Q"), qv::STATUS_FALSE);
+  type("y");
+  EXPECT_EQ(qv::mlyesno("Q"), qv::STATUS_TRUE);
+  type("\x07");
+  EXPECT_EQ(qv::mlyesno("Q"), qv::STATUS_ABORT);
+}
+
+TEST(MlYesNo, QuestionIsTextAndBounded) {
+  open_screen(24, 200);
+  type("y");
+  qv::mlyesno("File locked by %s%d 100%");
+  EXPECT_EQ(message(), "File locked by %s%d 100% (y/n)?");
+  std::string longq(300, 'q');
+  type("n");
+  qv::mlyesno(longq.c_str());
+  EXPECT_EQ(message(), std::string(119, 'q') + " (y/n)?");
+}
+
+TEST(GetName, CompletesCommonPartAndUniqueNames) {
+  open_screen();
+  qv::movecursor(23, 0);
+  type("exe ");  // execute-buffer ... execute-program share "execute-"
+  type("n ");    // execute-named-command is then unique
+  EXPECT_EQ(qv::getname(), &qv::namedcmd);
+  EXPECT_EQ(message(), "execute-named-command");
+  EXPECT_EQ(qv::ttcol, 21);
+}
+
+TEST(GetName, NextEntryDecidesUniqueness) {
+  open_screen();
+  qv::movecursor(23, 0);
+  type("execute-macro-1 ");
+  EXPECT_EQ(qv::getname(), &qv::cbuf1);
+}
+
+TEST(GetName, StopsWhereCandidatesEnd) {
+  open_screen();
+  qv::movecursor(23, 0);
+  type("newl\t");  // "newline" and "newline-and-indent": stops at "newline"
+  type("\x07");
+  EXPECT_EQ(qv::getname(), nullptr);
+  EXPECT_EQ(trace.find("newline-"), std::string::npos);
+  EXPECT_NE(trace.find("newline"), std::string::npos);
+}
+
+TEST(GetName, EnterNamesTheTypedCommand) {
+  open_screen();
+  qv::movecursor(23, 0);
+  type("newl\t\r");
+  EXPECT_EQ(qv::getname(), &qv::newline);
+  type("newlin\r");  // Enter does not complete
+  EXPECT_EQ(qv::getname(), nullptr);
+}
+
+TEST(GetName, NoCandidateRingsTheBell) {
+  open_screen();
+  snapshot_at_end();
+  qv::movecursor(23, 0);
+  type("zq\x1b");
+  type("\x7f");
+  EXPECT_EQ(qv::getname(), nullptr);
+  EXPECT_EQ(mem.beeps, 2);  // no candidate, then the abort
+  EXPECT_NE(trace.find("zq<b>\b \b"), std::string::npos) << trace;
+  EXPECT_EQ(col_at_end, 1);
+}
+
+TEST(GetName, ControlCharactersAreIgnored) {
+  open_screen();
+  qv::movecursor(23, 0);
+  type("ab\x01\x02");
+  type("\x07");
+  EXPECT_EQ(qv::getname(), nullptr);
+  EXPECT_EQ(trace, "<m23,0>ab<b><m23,0>(Aborted)<e>");
+}
+
+TEST(OutString, FollowTheirSwitches) {
+  open_screen();
+  qv::movecursor(23, 0);
+  qv::outstring("in");
+  qv::ostring("cmd");
+  EXPECT_EQ(qv::ttcol, 0);  // neither moves ttcol
+  qv::disinp = qv::FALSE;
+  qv::discmd = qv::FALSE;
+  qv::outstring("x");
+  qv::ostring("y");
+  qv::disinp = qv::TRUE;
+  qv::discmd = qv::TRUE;
+  EXPECT_EQ(trace, "<m23,0>incmd");
+}
+
+TEST(MlReply, FromTheKeyboardEndsWithEnter) {
+  open_screen();
+  type("a\x1b" "b\r");
+  char buf[16];
+  EXPECT_EQ(qv::mlreply("Name: ", buf, sizeof buf), qv::STATUS_TRUE);
+  EXPECT_STREQ(buf, "a\x1b" "b");
+  type("ab\x1b");
+  EXPECT_EQ(qv::mlreplyt("Pattern: ", buf, sizeof buf, qv::KC_CONTROL | '['), qv::STATUS_TRUE);
+  EXPECT_STREQ(buf, "ab");
+}
