@@ -175,6 +175,7 @@ void show_list_buffer(buffer* bp) {
   bp->modes = 0;
   wp->dot_line = bp->dot_line;
   wp->dot_offset = bp->dot_offset;
+  wp->top_line = bp->dot_line;  // the window must not keep a line of the old buffer
   wp->mark_line = nullptr;
   wp->mark_offset = 0;
   wp->flags |= REDRAW_FORCE | REDRAW_HARD;

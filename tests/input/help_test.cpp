@@ -62,6 +62,7 @@ TEST(BindingListTest, AproposWordListsTheNineWordCommandsWithTheirKeys) {
       "next-word                   M-F",
       "previous-word               M-B",
       "wrap-word                   M-FNW",
+      "",  // the last line end inserted opens an empty last line
   };
   EXPECT_EQ(list_lines(), want);
   EXPECT_EQ(curwp->dot_line, curbp->header->next);
