@@ -6,6 +6,7 @@
 #include "core/core.h"
 #include "display/display.h"
 #include "input/input.h"
+#include "support/editor.h"
 #include "support/memterm.h"
 #include "support/textbuf.h"
 
@@ -61,6 +62,7 @@ void expect_tiled() {
   EXPECT_EQ(row, term.last_row);
   EXPECT_TRUE(current_seen);
   EXPECT_EQ(curbp, curwp->buf);
+  EXPECT_TRUE(qvtest::lists_intact());
 }
 
 struct Layout { int top_row; int rows; int top_line; };
@@ -87,6 +89,7 @@ buffer* other_buffer(const std::string& text) {
   bp->window_count = 0;
   delete curwp;
   curbp = bheadp = keep_bp;
+  keep_bp->next = bp;
   curwp = keep_wp;
   wheadp = keep_head;
   return bp;

@@ -9,6 +9,7 @@
 #include "display/display.h"
 #include "edit/edit.h"
 #include "input/input.h"
+#include "support/editor.h"
 #include "support/memterm.h"
 #include "support/textbuf.h"
 
@@ -28,6 +29,7 @@ void start(const Lines& lines) {
 }
 
 Lines buffer_lines() {
+  EXPECT_TRUE(qvtest::lists_intact());
   Lines out;
   for (line* lp = curbp->header->next; lp != curbp->header; lp = lp->next)
     out.emplace_back(lp->text, lp->used);
