@@ -212,7 +212,7 @@ int makelist(int iflag);
 int addline(const char* text);   // appends a line to "*List*"; FALSE when out of memory
 // Writes num right-aligned in width characters plus a NUL into buf (wider when
 // num needs more digits); returns buf.
-char* ltoa(char* buf, int width, int num);
+char* ltoa(char* buf, int width, long long num);
 
 // ---- Main loop ----------------------------------------------------------------
 constexpr int GFLAG_READ_FIRST = 0x01;  // gflags: read the first file at start-up
@@ -223,11 +223,16 @@ int execute(int c, int f, int n);  // runs the command bound to key c, or self-i
 // Creates the buffer bname, the invisible "*List*" and one window over every row
 // but the message line; exits with status 1 when memory runs out.
 void edinit(const char* bname);
+// One pass of the command loop: command hook, redisplay, one key with its
+// numeric argument, execute. Returns execute's status.
+int editcmd();
 // Runs the command loop forever (it is left only through quit).
 void editloop();
 // Handler of the hang-up and termination signals: notes the signal; the command
 // loop saves and exits at its next safe point (exit_pending).
 void exit_on_signal(int signo);
+// Installs exit_on_signal for the hang-up and termination signals.
+void catch_exit_signals();
 // When a hang-up or termination signal was noted: saves the changed buffers
 // (quickexit) and exits with status 0. Returns when none was noted.
 void exit_pending();
@@ -260,7 +265,12 @@ void wselect(window* wp);
 void wrelease(window* wp);
 
 // ---- Start-up ---------------------------------------------------------------
-// The editor's entry point: start-up, the command loop; returns only through exit.
+// Start-up up to the command loop: terminal, first buffers and window, default
+// keys, user variables, the arguments in order, the startup files, the first
+// file's buffer and the -g/+ line or -s search. TRUE.
+int editor_start(int argc, char** argv);
+// The editor's entry point: editor_start, then the command loop; it leaves only
+// through exit.
 int editor_main(int argc, char** argv);
 
 // ---- Commands (f: an argument was given, n: the count) ----

@@ -16,12 +16,16 @@ int cryptflag = FALSE;
 
 namespace {
 bool writing = false;  // ffp was opened by ffwopen
+// Whole files go through here: a system call per 4 KiB would cost more than the
+// copying. One file is open at a time, so one buffer serves all of them.
+char stream_buffer[FILE_BUFFER_SIZE];
 }  // namespace
 
 int ffropen(const char* fn) {
   // Close-on-exec: the shell commands must not inherit an open text file.
   FILE* fp = std::fopen(fn, "re");
   if (fp == nullptr) return IO_NOT_FOUND;
+  std::setvbuf(fp, stream_buffer, _IOFBF, FILE_BUFFER_SIZE);
   ffp = fp;
   writing = false;
   eofflag = FALSE;
@@ -34,6 +38,7 @@ int ffwopen(const char* fn) {
     mlwrite("Cannot open file for writing");
     return IO_ERROR;
   }
+  std::setvbuf(fp, stream_buffer, _IOFBF, FILE_BUFFER_SIZE);
   ffp = fp;
   writing = true;
   eofflag = FALSE;

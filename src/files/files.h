@@ -35,7 +35,8 @@ constexpr int IO_EOF = 2;        // end of file: no line was returned
 constexpr int IO_ERROR = 3;      // open for writing, read, write or close failed (message shown)
 constexpr int IO_NO_MEMORY = 4;  // the line buffer could not be allocated or grown
 
-constexpr int FLINE_QUANTUM = 128;   // first size of fline; it grows in multiples of this
+constexpr int FLINE_QUANTUM = 128;   // first size of fline, to which it returns after a long line
+constexpr int FILE_BUFFER_SIZE = 1 << 16;  // stream buffer of the open file
 constexpr int MAX_READ_LINES = 100001;  // lines readin takes from one file
 
 // ---- Line layer state ----------------------------------------------------------

@@ -1,6 +1,7 @@
 // Reading one line through the line layer.
 #include "files/files.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -10,17 +11,7 @@ namespace qv {
 
 namespace {
 
-// Gives fline room for at least one more byte. The size grows by doubling (in
-// multiples of FLINE_QUANTUM) so that a very long line costs linear time.
-bool grow_fline() {
-  if (flen > INT_MAX / 2) return false;
-  int nsize = flen * 2;
-  char* p = static_cast<char*>(std::realloc(fline, static_cast<size_t>(nsize)));
-  if (p == nullptr) return false;  // the old buffer stays as fline
-  fline = p;
-  flen = nsize;
-  return true;
-}
+size_t fline_capacity = 0;  // what getdelim knows as the size of fline
 
 }  // namespace
 
@@ -32,33 +23,37 @@ int ffgetline() {
     fline = nullptr;
   }
   if (fline == nullptr) {
-    flen = FLINE_QUANTUM;
     fline = static_cast<char*>(std::malloc(FLINE_QUANTUM));
     if (fline == nullptr) {
       flen = 0;
       return IO_NO_MEMORY;
     }
+    flen = FLINE_QUANTUM;
+    fline_capacity = FLINE_QUANTUM;
   }
-  // NUL bytes are kept like any other byte: dropping them would corrupt the file
-  // when it is written back. Every byte is taken singly, so -n (nullflag) reads
-  // exactly as the default does.
-  int i = 0;
-  int c;
-  while ((c = getc_unlocked(ffp)) != EOF && c != '\n') {
-    fline[i++] = static_cast<char>(c);
-    if (i == flen && !grow_fline()) return IO_NO_MEMORY;
-  }
-  if (c == EOF) {
+  // getdelim keeps NUL bytes (dropping them would corrupt the file when it is
+  // written back) and grows fline geometrically, so a very long line costs
+  // linear time. The lines are the same with -n (nullflag): only the way the
+  // stream is scanned differs, and this one scans its buffer at once.
+  errno = 0;
+  ssize_t n = getdelim(&fline, &fline_capacity, '\n', ffp);
+  flen = fline_capacity > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(fline_capacity);
+  if (n < 0) {
     if (std::ferror(ffp)) {
       mlwrite("File read error");
       return IO_ERROR;
     }
-    if (i == 0) return IO_EOF;
-    eofflag = TRUE;
+    if (errno == ENOMEM || errno == EOVERFLOW) return IO_NO_MEMORY;
+    return IO_EOF;
   }
-  fline[i] = '\0';
-  flinelen = i;
-  if (cryptflag) crypt(fline, i);
+  if (n > 0 && fline[n - 1] == '\n') {
+    fline[--n] = '\0';
+  } else {
+    eofflag = TRUE;  // a last line without a newline
+  }
+  if (n > INT_MAX) return IO_NO_MEMORY;
+  flinelen = static_cast<int>(n);
+  if (cryptflag) crypt(fline, flinelen);
   return IO_OK;
 }
 

@@ -14,7 +14,7 @@ int ffputline(const char* buf, int nbuf) {
       putc_unlocked(cell, ffp);
     }
   } else if (nbuf > 0) {
-    std::fwrite(buf, 1, static_cast<size_t>(nbuf), ffp);
+    fwrite_unlocked(buf, 1, static_cast<size_t>(nbuf), ffp);
   }
   putc_unlocked('\n', ffp);
   if (std::ferror(ffp)) {

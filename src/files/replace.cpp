@@ -109,15 +109,6 @@ FILE* open_replacement(const std::string& target) {
   return fp;
 }
 
-void sync_directory_of(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // best effort: the rename is done either way
-  ::close(fd);
-}
-
 }  // namespace
 
 FILE* replace_open(const char* fn) {
@@ -137,7 +128,9 @@ int replace_close(FILE* fp, int keep) {
   }
   replacement r = pending;
   pending = replacement{};
-  bool ok = keep && std::fflush(fp) == 0 && !std::ferror(fp) && ::fsync(::fileno(fp)) == 0;
+  // The data must be on disk before the name points at it; the file's own
+  // metadata was set at creation, so fdatasync is enough.
+  bool ok = keep && std::fflush(fp) == 0 && !std::ferror(fp) && ::fdatasync(::fileno(fp)) == 0;
   if (std::fclose(fp) != 0) ok = false;
   if (ok && ::rename(r.temp.c_str(), r.target.c_str()) != 0) ok = false;
   if (!ok) {
@@ -146,7 +139,6 @@ int replace_close(FILE* fp, int keep) {
     errno = saved;
     return STATUS_FALSE;
   }
-  sync_directory_of(r.target);
   return STATUS_TRUE;
 }
 

@@ -33,6 +33,44 @@ int closure_run(const pattern_element* mp, line* lp, int off, int direct) {
   return count;
 }
 
+// Moves over positions of the line where the first element cannot match, so
+// that a scan of a long buffer is one tight loop per line. Stops where a
+// match may begin or at the line's end (forward) or start (reverse), where
+// the general step takes over.
+void skip_hopeless(const pattern_element* mp, line* lp, int& off, int direct) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(lp->text);
+  const int used = lp->used;
+  switch (mp->kind) {
+    case PE_LITERAL: {
+      const uint8_t* fold = fold_table();
+      const int want = fold[mp->value.c & 0xFF];
+      if (direct == SEARCH_FORWARD) {
+        while (off < used && fold[t[off]] != want) ++off;
+      } else {
+        while (off > 0 && fold[t[off - 1]] != want) --off;
+      }
+      break;
+    }
+    case PE_LINE_START:
+      // Only offset 0 can match: forward the next one is on the next line.
+      if (direct == SEARCH_FORWARD) {
+        if (off > 0) off = used;
+      } else {
+        off = 0;
+      }
+      break;
+    case PE_LINE_END:
+      if (direct == SEARCH_FORWARD) {
+        off = used;
+      } else if (off < used) {
+        off = 0;  // the previous line's end is the next candidate
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 int element_matches(int c, const pattern_element* mt) {
@@ -107,6 +145,7 @@ int mcscanner(pattern_element* mcpatrn, int direct, int beg_or_end) {
   line* lp = curwp->dot_line;
   int off = curwp->dot_offset;
   for (;;) {
+    if (lp != header) skip_hopeless(mcpatrn, lp, off, direct);
     if (boundry(lp, off, direct)) return FALSE;
     // A forward match never starts after the buffer's last line end.
     if (direct == SEARCH_REVERSE || lp != header) {

@@ -69,12 +69,13 @@ int prompt_for_pattern(const char* prompt, char* apat, int is_search) {
   char reply[PAT_LEN];
   reply[0] = '\0';
   int status = mlreplyt(text, reply, PAT_LEN, metac);
-  if (status == STATUS_TRUE) {
+  if (status == STATUS_ABORT) return status;
+  // An empty reply (a command line can give one with status TRUE) means "the
+  // same pattern again"; with none to repeat there is nothing to do.
+  if (reply[0] != '\0' && status == STATUS_TRUE) {
     qv::strncpy(apat, reply, PAT_LEN - 1);
-  } else if (status == STATUS_FALSE && apat[0] != '\0') {
-    // An empty reply means "the same pattern again".
-  } else {
-    return status;
+  } else if (apat[0] == '\0') {
+    return STATUS_FALSE;
   }
   return take_pattern(apat, is_search);
 }

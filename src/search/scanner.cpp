@@ -22,10 +22,7 @@ struct fold_tables {
 };
 constexpr fold_tables tables;
 
-const uint8_t* fold_for_current() {
-  bool exact = curwp != nullptr && curwp->buf != nullptr && (curwp->buf->modes & MODE_EXACT) != 0;
-  return exact ? tables.same : tables.fold;
-}
+const uint8_t* fold_for_current() { return fold_table(); }
 
 // Moves over characters that cannot start a match without leaving the line,
 // so that a long buffer costs one tight loop per line. Stops on the line's end
@@ -46,6 +43,11 @@ void skip_in_line(line* lp, int& off, int direct, int first, const uint8_t* fold
 }
 
 }  // namespace
+
+const uint8_t* fold_table() {
+  bool exact = curwp != nullptr && curwp->buf != nullptr && (curwp->buf->modes & MODE_EXACT) != 0;
+  return exact ? tables.same : tables.fold;
+}
 
 int eq(int bc, int pc) {
   const uint8_t* fold = fold_for_current();

@@ -104,6 +104,9 @@ int step_char(line*& curline, int& curoff, int direct);
 // TRUE when the position is the last place a scan in direction direct can reach:
 // the end of the last line (forward) or the start of the first line (reverse).
 int boundry(line* curline, int curoff, int direct);
+// The folding table of eq for the current buffer: c and d are equal for eq
+// when table[c] == table[d] (the identity in EXACT mode).
+const uint8_t* fold_table();
 // TRUE when reading from the position in direction direct would step over the
 // header line's own line end, from the end of the buffer onto its beginning (or
 // back); no match may contain that step.

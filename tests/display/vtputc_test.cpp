@@ -82,3 +82,16 @@ TEST(VtInit, SmallTerminalStillGets127) {
   EXPECT_EQ(qv::term.last_row, 9);
   EXPECT_EQ(qv::term.cols, 20);
 }
+
+TEST(VtTidy, ErasesMessageAndClosesTheTerminal) {
+  open_screen();
+  qv::mlwrite("bye");
+  qv::movecursor(5, 5);
+  trace.clear();
+  mem.opened = true;
+  qv::vttidy();
+  EXPECT_EQ(trace, "<m23,0><e>");
+  EXPECT_EQ(screen_row(23), padded(""));
+  EXPECT_FALSE(mem.opened);
+  EXPECT_FALSE(qv::mpresf);
+}

@@ -99,7 +99,6 @@ TEST(LineLayer, BufferStartsAgainSmallAfterALongLine) {
   ASSERT_EQ(r.lines.size(), 3u);
   EXPECT_GT(r.flen_seen[0], 300);
   EXPECT_EQ(r.flen_seen[1], FLINE_QUANTUM);
-  EXPECT_EQ(r.flen_seen[2] % FLINE_QUANTUM, 0);
   EXPECT_GT(r.flen_seen[2], 128);  // 128 bytes and the terminator do not fit in 128
 }
 

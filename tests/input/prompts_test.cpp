@@ -255,3 +255,14 @@ TEST(OutString, FollowTheirSwitches) {
   qv::discmd = qv::TRUE;
   EXPECT_EQ(trace, "<m23,0>incmd");
 }
+
+TEST(MlReply, FromTheKeyboardEndsWithEnter) {
+  open_screen();
+  type("a\x1b" "b\r");
+  char buf[16];
+  EXPECT_EQ(qv::mlreply("Name: ", buf, sizeof buf), qv::STATUS_TRUE);
+  EXPECT_STREQ(buf, "a\x1b" "b");
+  type("ab\x1b");
+  EXPECT_EQ(qv::mlreplyt("Pattern: ", buf, sizeof buf, qv::KC_CONTROL | '['), qv::STATUS_TRUE);
+  EXPECT_STREQ(buf, "ab");
+}

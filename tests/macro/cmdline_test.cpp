@@ -120,6 +120,14 @@ TEST_F(CmdLine, NumberedMacros) {
   EXPECT_EQ(buffer_text(), "sevenfortyforty\n");
 }
 
+TEST_F(CmdLine, ExecuteNamedCommandFromALine) {
+  set_text("abc\n");
+  EXPECT_EQ(run_line("2 execute-named-command forward-character"), TRUE);
+  EXPECT_EQ(qv::curwp->dot_offset, 2);
+  EXPECT_EQ(run_line("execute-named-command no-such"), FALSE);
+  EXPECT_EQ(message(), "(No such function)");
+}
+
 TEST_F(CmdLine, RepliesAreCutToTheirArea) {
   // A 40-character value into a 15-character buffer name reply.
   run_line("set %long 0123456789012345678901234567890123456789");

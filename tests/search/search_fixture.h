@@ -12,6 +12,7 @@
 #include "core/core.h"
 #include "display/display.h"
 #include "search/search.h"
+#include "support/editor.h"
 #include "support/memterm.h"
 #include "support/textbuf.h"
 
@@ -52,11 +53,56 @@ inline Pos match_pos() {
   return {line_number(qv::matchline), qv::matchoff};
 }
 
-// What the message line shows, trailing blanks dropped.
-inline std::string message() {
-  std::string row = screen_row(qv::term.last_row);
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
+// Bells sent as the character 0x07 (the incremental search rings that way);
+// they are counted here instead of landing in the screen grid.
+inline int bells = 0;
+inline void (*plain_put)(int) = nullptr;
+
+// Counts bells sent as characters from now on.
+inline void count_bells() {
+  bells = 0;
+  plain_put = qv::term.put_char;
+  qv::term.put_char = [](int c) {
+    if (c == 0x07) {
+      ++bells;
+    } else {
+      plain_put(c);
+    }
+  };
+}
+
+// A full screen over a buffer of the lines, drawn once, with keys still to
+// come from qvtest::type.
+inline void search_screen(const std::vector<std::string>& lines, int modes = 0) {
+  install_memterm(24, 80);
+  qv::vtinit();
+  text_buffer(lines, 22);
+  qv::curbp->modes = modes;
+  count_bells();
+  qv::sgarbf = qv::TRUE;
+  qv::update(qv::FALSE);
+}
+
+// The editor as started, holding text (lines ended by "\n"), modes set, bells
+// counted.
+inline void editor_with(const std::string& text, int modes = 0) {
+  start_editor();
+  set_text(text);
+  qv::curbp->modes = modes;
+  count_bells();
+  qv::update(qv::FALSE);
+}
+
+// What the message line showed when the first key was read: the prompt.
+inline std::string prompt_seen;
+inline int (*plain_read)() = nullptr;
+inline void record_prompt() {
+  prompt_seen.clear();
+  plain_read = qv::term.read_char;
+  qv::term.read_char = [] {
+    if (prompt_seen.empty()) prompt_seen = message();
+    return plain_read();
+  };
 }
 
 // Sets pat (and tap) as the prompt would, without the prompt.

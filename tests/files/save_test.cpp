@@ -1,0 +1,180 @@
+// writeout, save-file and write-file: exact bytes, messages, flags, and what a
+// save that cannot complete leaves behind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "display/display.h"
+#include "files/files.h"
+#include "files/tempfiles.h"
+#include "support/editor.h"
+#include "support/memterm.h"
+
+namespace qv {
+namespace {
+
+using qvtest::TempDir;
+
+class SaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override { qvtest::start_editor(); }
+  TempDir dir;
+  void edit(const std::string& text, const std::string& fn) {
+    qvtest::set_text(text);
+    qv::strncpy(curbp->file_name, fn.c_str(), FILE_NAME_LEN - 1);
+    curbp->flags |= BUF_CHANGED;
+  }
+};
+
+TEST_F(SaveTest, SaveWritesExactBytesAndClearsTheChange) {
+  struct Case { std::string text; std::string bytes; const char* msg; };
+  const Case cases[] = {
+      {"one\ntwo\n", "one\ntwo\n", "(Wrote 2 lines)"},
+      {"solo\n", "solo\n", "(Wrote 1 line)"},
+      {"", "", "(Wrote 0 lines)"},
+      {std::string("a\0b\r\n\n", 6), std::string("a\0b\r\n\n", 6), "(Wrote 2 lines)"},
+  };
+  for (const Case& c : cases) {
+    std::string fn = dir.file("out");
+    edit(c.text, fn);
+    EXPECT_EQ(filesave(FALSE, 1), STATUS_TRUE);
+    EXPECT_EQ(qvtest::read_bytes(fn), c.bytes);
+    EXPECT_EQ(qvtest::message(), c.msg);
+    EXPECT_FALSE(curbp->flags & BUF_CHANGED);
+    EXPECT_TRUE(curwp->flags & REDRAW_MODE);
+  }
+}
+
+TEST_F(SaveTest, UnchangedBufferIsNotWritten) {
+  std::string fn = dir.file("out");
+  qvtest::set_text("x\n");
+  qv::strncpy(curbp->file_name, fn.c_str(), FILE_NAME_LEN - 1);
+  EXPECT_EQ(filesave(FALSE, 1), STATUS_TRUE);
+  EXPECT_FALSE(std::filesystem::exists(fn));
+  EXPECT_EQ(qvtest::message(), "");
+}
+
+TEST_F(SaveTest, SaveRefusals) {
+  edit("x\n", "");
+  EXPECT_EQ(filesave(FALSE, 1), STATUS_FALSE);
+  EXPECT_EQ(qvtest::message(), "No file name");
+  edit("x\n", dir.file("v"));
+  curbp->modes |= MODE_VIEW;
+  EXPECT_EQ(filesave(FALSE, 1), STATUS_FALSE);
+  EXPECT_EQ(qvtest::message(), "(Key illegal in VIEW mode)");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("v")));
+}
+
+TEST_F(SaveTest, WriteFileTakesTheNewNameIgnoringViewAndTruncation) {
+  edit("w\n", dir.file("old"));
+  curbp->modes |= MODE_VIEW;
+  curbp->flags |= BUF_TRUNCATED;
+  std::string fn = dir.file("new");
+  qvtest::type(fn + "\r");
+  EXPECT_EQ(filewrite(FALSE, 1), STATUS_TRUE);
+  EXPECT_EQ(qvtest::read_bytes(fn), "w\n");
+  EXPECT_STREQ(curbp->file_name, fn.c_str());
+  EXPECT_FALSE(curbp->flags & BUF_CHANGED);
+}
+
+TEST_F(SaveTest, CannotOpenForWritingKeepsTheBufferChanged) {
+  std::string fn = dir.file("no/such/dir/f");
+  edit("x\n", fn);
+  EXPECT_EQ(filesave(FALSE, 1), STATUS_FALSE);
+  EXPECT_EQ(qvtest::message(), "Cannot open file for writing");
+  EXPECT_TRUE(curbp->flags & BUF_CHANGED);
+}
+
+// A full disk (file size limit, SIGXFSZ ignored) in a child process: the child
+// reports what it saw in its exit status.
+TEST_F(SaveTest, FullDiskLeavesTheOriginalAndTheBufferChanged) {
+  struct Case { int lines; const char* msg; };
+  const Case cases[] = {{3, "Error closing file"}, {3000, "Write I/O error"}};
+  for (const Case& c : cases) {
+    std::string fn = dir.file("f");
+    const std::string original = "original line\n";
+    qvtest::write_bytes(fn, original);
+    std::string text;
+    for (int i = 0; i < c.lines; ++i) text += std::string(40, 'n') + "\n";
+    edit(text, fn);
+    int rc = qvtest::run_in_child({.file_size_limit = 32}, [&] {
+      if (filesave(FALSE, 1) != STATUS_FALSE) return 1;
+      if (qvtest::message() != c.msg) return 2;
+      if (!(curbp->flags & BUF_CHANGED)) return 3;
+      return 0;
+    });
+    EXPECT_EQ(rc, 0) << c.msg;
+    EXPECT_EQ(qvtest::read_bytes(fn), original);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"f"});
+  }
+}
+
+TEST_F(SaveTest, ReadOnlyDirectoryAndFileLeaveTheOriginal) {
+  std::string sub = dir.file("ro");
+  ::mkdir(sub.c_str(), 0755);
+  std::string fn = sub + "/f";
+  qvtest::write_bytes(fn, "original\n");
+  ::chmod(fn.c_str(), 0444);
+  ::chmod(sub.c_str(), 0555);
+  edit("replacement\n", fn);
+  int rc = qvtest::run_in_child({.unprivileged = true}, [&] {
+    if (filesave(FALSE, 1) != STATUS_FALSE) return 1;
+    if (qvtest::message() != "Cannot open file for writing") return 2;
+    if (!(curbp->flags & BUF_CHANGED)) return 3;
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(qvtest::read_bytes(fn), "original\n");
+}
+
+TEST_F(SaveTest, CryptBufferWritesCipherTextAndReadsBackPlain) {
+  std::string fn = dir.file("secret");
+  const std::string text = "Dear diary,\n\ttoday\x01 nothing.\n\nDear diary,\n";
+  edit(text, fn);
+  curbp->modes |= MODE_CRYPT;
+  char key[] = "open sesame";
+  crypt(nullptr, 0);
+  crypt(key, 11);
+  qv::strncpy(curbp->crypt_key, key, CRYPT_KEY_LEN - 1);
+  std::string stored = curbp->crypt_key;
+  EXPECT_EQ(filesave(FALSE, 1), STATUS_TRUE);
+  EXPECT_EQ(stored, curbp->crypt_key);  // the key is not changed by use
+
+  std::string disk = qvtest::read_bytes(fn);
+  ASSERT_EQ(disk.size(), text.size());
+  EXPECT_NE(disk, text);
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 32 || c > 126) {
+      EXPECT_EQ(disk[i], text[i]) << i;
+    }
+  }
+  EXPECT_EQ(readin(fn.c_str(), FALSE), STATUS_TRUE);
+  EXPECT_EQ(qvtest::buffer_text(), text);
+
+  // Without CRYPT mode the cipher text comes in as it is.
+  curbp->modes &= ~MODE_CRYPT;
+  EXPECT_EQ(readin(fn.c_str(), FALSE), STATUS_TRUE);
+  EXPECT_EQ(qvtest::buffer_text(), disk);
+}
+
+TEST_F(SaveTest, CryptBufferWithoutKeyAsksAndStopsOnAnEmptyReply) {
+  std::string fn = dir.file("secret");
+  edit("x\n", fn);
+  curbp->modes |= MODE_CRYPT;
+  qvtest::type("\r");
+  EXPECT_EQ(filesave(FALSE, 1), STATUS_FALSE);
+  EXPECT_FALSE(std::filesystem::exists(fn));
+  EXPECT_STREQ(curbp->crypt_key, "");
+  // The next operation asks again; the typed key is not echoed.
+  qvtest::type("k3y\r");
+  EXPECT_EQ(filesave(FALSE, 1), STATUS_TRUE);
+  EXPECT_STRNE(curbp->crypt_key, "k3y");
+  EXPECT_EQ(std::string(curbp->crypt_key).size(), 3u);
+  for (int r = 0; r < qv::term.last_row + 1; ++r) {
+    EXPECT_EQ(qvtest::screen_row(r).find("k3y"), std::string::npos) << r;
+  }
+}
+
+}  // namespace
+}  // namespace qv
