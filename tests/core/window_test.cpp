@@ -542,6 +542,37 @@ TEST_F(TwoWindows, ScrollNextPagesTheOtherWindowOnly) {
   expect_tiled();
 }
 
+// ---- the window hook -------------------------------------------------------------
+
+int hook_calls = 0;
+window* hook_saw = nullptr;
+int count_hook(int f, int n) {
+  EXPECT_EQ(f, FALSE);
+  EXPECT_EQ(n, 1);
+  ++hook_calls;
+  hook_saw = curwp;
+  return TRUE;
+}
+
+TEST_F(ThreeWindows, HookRunsWhenAnotherWindowIsSelected) {
+  keytab[0] = {static_cast<int16_t>(HOOK_WINDOW), count_hook};
+  keytab[1] = {0, nullptr};
+  hook_calls = 0;
+  ASSERT_EQ(nextwind(FALSE, 1), TRUE);
+  EXPECT_EQ(hook_calls, 1);
+  EXPECT_EQ(hook_saw, middle);
+  ASSERT_EQ(delwind(FALSE, 1), TRUE);
+  EXPECT_EQ(hook_calls, 2);
+  ASSERT_EQ(savewnd(FALSE, 1), TRUE);
+  ASSERT_EQ(splitwind(FALSE, 1), TRUE);  // neither split nor restore run it
+  ASSERT_EQ(restwnd(FALSE, 1), TRUE);
+  ASSERT_EQ(onlywind(FALSE, 1), TRUE);
+  EXPECT_EQ(hook_calls, 2);
+  ASSERT_EQ(splitwind(FALSE, 1), TRUE);
+  ASSERT_EQ(scrnextdw(FALSE, 1), TRUE);  // there and back
+  EXPECT_EQ(hook_calls, 4);
+}
+
 // ---- change-screen-size and change-screen-width -------------------------------
 
 TEST_F(ThreeWindows, ShrinkingTheScreenRemovesWindowsBelowIt) {

@@ -72,6 +72,26 @@ TEST(WrapWordTest, BreaksBeforeTheWordDotEnds) {
   }
 }
 
+// Self-inserting a blank past the fill column in WRAP mode runs the wrap hook.
+TEST(WrapWordTest, TypingABlankPastTheFillColumn) {
+  struct Case { std::string before; Lines after; };
+  const Case cases[] = {
+      {"aaa bbb ccc", {"aaa bbb", "ccc "}},
+      {"abcdefghijkl", {"abcdefghijkl", " "}},  // a single over-long word
+      {"aaa bbb", {"aaa bbb "}},              // column 7: not past 8
+  };
+  for (const Case& c : cases) {
+    start({c.before});
+    keytab[0] = {static_cast<int16_t>(HOOK_WRAP), wrapword};
+    keytab[1] = {0, nullptr};
+    curbp->modes |= MODE_WRAP;
+    fillcol = 8;
+    put_dot(1, static_cast<int>(c.before.size()));
+    EXPECT_EQ(execute(' ', FALSE, 1), TRUE);
+    EXPECT_EQ(buffer_lines(), c.after) << c.before;
+  }
+}
+
 // ---- delete-next-word / delete-previous-word ---------------------------------------
 
 TEST(DeleteWordTest, NextWord) {
