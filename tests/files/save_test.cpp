@@ -183,10 +183,22 @@ TEST_F(SaveTest, CryptBufferWithoutKeyAsksAndStopsOnAnEmptyReply) {
 namespace qv {
 namespace {
 
+// Everything sent to the terminal while the key is typed.
+std::string sent;
+void (*real_put)(int) = nullptr;
+
 TEST(SetKey, StoresTheKeyEncipheredWithoutEchoAndClearsTheMessageLine) {
   qvtest::start_editor();
+  real_put = qv::term.put_char;
+  qv::term.put_char = [](int c) {
+    sent += static_cast<char>(c);
+    real_put(c);
+  };
   qvtest::type("s3cret-key\r");
   EXPECT_EQ(setkey(FALSE, 1), STATUS_TRUE);
+  qv::term.put_char = real_put;
+  EXPECT_NE(sent.find("Encryption String: "), std::string::npos);
+  EXPECT_EQ(sent.find("s3c"), std::string::npos) << sent;
   std::string stored = curbp->crypt_key;
   EXPECT_EQ(stored.size(), 10u);
   EXPECT_NE(stored, "s3cret-key");
