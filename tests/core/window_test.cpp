@@ -6,6 +6,7 @@
 #include "core/core.h"
 #include "display/display.h"
 #include "input/input.h"
+#include "support/editor.h"
 #include "support/memterm.h"
 #include "support/textbuf.h"
 
@@ -61,6 +62,7 @@ void expect_tiled() {
   EXPECT_EQ(row, term.last_row);
   EXPECT_TRUE(current_seen);
   EXPECT_EQ(curbp, curwp->buf);
+  EXPECT_TRUE(qvtest::lists_intact());
 }
 
 struct Layout { int top_row; int rows; int top_line; };
@@ -87,6 +89,7 @@ buffer* other_buffer(const std::string& text) {
   bp->window_count = 0;
   delete curwp;
   curbp = bheadp = keep_bp;
+  keep_bp->next = bp;
   curwp = keep_wp;
   wheadp = keep_head;
   return bp;
@@ -537,6 +540,37 @@ TEST_F(TwoWindows, ScrollNextPagesTheOtherWindowOnly) {
   EXPECT_EQ(curwp, upper);
   EXPECT_EQ(lower->top_line, line_no(20));
   expect_tiled();
+}
+
+// ---- the window hook -------------------------------------------------------------
+
+int hook_calls = 0;
+window* hook_saw = nullptr;
+int count_hook(int f, int n) {
+  EXPECT_EQ(f, FALSE);
+  EXPECT_EQ(n, 1);
+  ++hook_calls;
+  hook_saw = curwp;
+  return TRUE;
+}
+
+TEST_F(ThreeWindows, HookRunsWhenAnotherWindowIsSelected) {
+  keytab[0] = {static_cast<int16_t>(HOOK_WINDOW), count_hook};
+  keytab[1] = {0, nullptr};
+  hook_calls = 0;
+  ASSERT_EQ(nextwind(FALSE, 1), TRUE);
+  EXPECT_EQ(hook_calls, 1);
+  EXPECT_EQ(hook_saw, middle);
+  ASSERT_EQ(delwind(FALSE, 1), TRUE);
+  EXPECT_EQ(hook_calls, 2);
+  ASSERT_EQ(savewnd(FALSE, 1), TRUE);
+  ASSERT_EQ(splitwind(FALSE, 1), TRUE);  // neither split nor restore run it
+  ASSERT_EQ(restwnd(FALSE, 1), TRUE);
+  ASSERT_EQ(onlywind(FALSE, 1), TRUE);
+  EXPECT_EQ(hook_calls, 2);
+  ASSERT_EQ(splitwind(FALSE, 1), TRUE);
+  ASSERT_EQ(scrnextdw(FALSE, 1), TRUE);  // there and back
+  EXPECT_EQ(hook_calls, 4);
 }
 
 // ---- change-screen-size and change-screen-width -------------------------------
