@@ -85,4 +85,32 @@ TEST_F(EditorSession, ParagraphTypedInWrapModeThenFilled) {
   })) << s.dump();
 }
 
+TEST_F(EditorSession, ScreenSizeLeavesAWindowWithItsModeLineAlone) {
+  e2e::Session& s = *s_;
+  s.keys("^X2");
+  ASSERT_TRUE(s.wait_for([&] { return s.row(10).find("Quarvel") != std::string::npos; }))
+      << s.dump();
+  // 13 rows: the lower window starts on row 11 = 13 - 2 and keeps only its mode line.
+  s.keys("^U13M-^S");
+  ASSERT_TRUE(s.wait_for([&] {
+    return s.row(10).find("Quarvel") != std::string::npos &&
+           s.row(11).find("Quarvel") != std::string::npos && s.row(13).empty();
+  })) << s.dump();
+  EXPECT_EQ(s.row(0), "alpha");
+
+  // Into the rowless window and typing there does no harm; the upper one follows.
+  s.keys("^XO");
+  s.type("Z");
+  ASSERT_TRUE(s.wait_for([&] { return s.row(0) == "Zalpha" && s.cell_char(11, 1) == '*'; }))
+      << s.dump();
+  s.keys("^X2");
+  ASSERT_TRUE(s.wait_text("Cannot split a 0 line window")) << s.dump();
+
+  // The full size gives the rows back to the bottom window.
+  s.keys("^U24M-^S");
+  ASSERT_TRUE(s.wait_for([&] {
+    return s.row(22).find("Quarvel") != std::string::npos && s.row(11) == "Zalpha";
+  })) << s.dump();
+}
+
 }  // namespace
