@@ -4,7 +4,7 @@
 // the first screen shows, the time of a write of the whole file, and the peak
 // resident memory, with quarvel/vim ratios.
 //
-//   bench_file_open_save [path/to/quarvel] [runs]
+//   bench_file_open_save [path/to/quarvel] [runs]   (default: the built binary, 5 runs)
 #include <pty.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -18,6 +18,10 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#ifndef QV_BINARY
+#define QV_BINARY "./quarvel"
+#endif
 
 namespace {
 
@@ -112,7 +116,12 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string quarvel = argc > 1 ? argv[1] : "./quarvel";
+  std::string quarvel = argc > 1 && argv[1][0] != '\0' ? argv[1] : QV_BINARY;
+  // The editors run in the benchmark's directory: the path must not be relative.
+  if (char* abs = realpath(quarvel.c_str(), nullptr)) {
+    quarvel = abs;
+    std::free(abs);
+  }
   int runs = argc > 2 ? std::atoi(argv[2]) : 5;
   char tmpl[] = "/tmp/qvbenchXXXXXX";
   if (mkdtemp(tmpl) == nullptr) return 1;

@@ -212,7 +212,7 @@ int makelist(int iflag);
 int addline(const char* text);   // appends a line to "*List*"; FALSE when out of memory
 // Writes num right-aligned in width characters plus a NUL into buf (wider when
 // num needs more digits); returns buf.
-char* ltoa(char* buf, int width, int num);
+char* ltoa(char* buf, int width, long long num);
 
 // ---- Main loop ----------------------------------------------------------------
 constexpr int GFLAG_READ_FIRST = 0x01;  // gflags: read the first file at start-up

@@ -156,15 +156,24 @@ void tcapopen() {
   ttopen();
 }
 
+// ti is sent once per take of the screen: file reading and writing call
+// key_open again while the screen is taken, and terminals that clear the
+// alternate screen on a repeated ti would lose what the editor believes shown.
+namespace {
+bool screen_taken = false;
+}  // namespace
+
 void tcapclose() {
   tcapmove(term.last_row, 0);
   putpad(TE);
+  screen_taken = false;
   ttflush();
   ttclose();
 }
 
 void tcapkopen() {
-  putpad(TI);
+  if (!screen_taken) putpad(TI);
+  screen_taken = true;
   ttflush();
   strncpy(sres, "NORMAL", SRES_LEN);
 }

@@ -31,6 +31,12 @@ namespace {
 // not be a terminal at all).
 bool have_otermio = false;
 
+// Whether raw mode is on (ttopen ran and ttclose has not): open runs again
+// from the continue signal, which may come without a close before it (the
+// editor stopped from outside), and must not take the raw settings for the
+// user's own.
+bool raw_on = false;
+
 // Waits until standard output can take more; standard input and output are
 // usually one open terminal, so the no-delay mode of typahead reaches writes too.
 void wait_writable() {
@@ -41,7 +47,13 @@ void wait_writable() {
 }  // namespace
 
 void ttopen() {
-  have_otermio = tcgetattr(0, &otermio) == 0;
+  if (!raw_on) {
+    have_otermio = tcgetattr(0, &otermio) == 0;
+    kbdflgs = fcntl(0, F_GETFL, 0);
+  } else if (kbdpoll) {
+    fcntl(0, F_SETFL, kbdflgs);
+  }
+  raw_on = true;
   ntermio = otermio;
   // Flow control goes too: with IXON the tty would swallow ^S and ^Q, which
   // are commands here, and freeze the output.
@@ -53,7 +65,6 @@ void ttopen() {
   ntermio.c_cc[VTIME] = 0;
   if (have_otermio) tcsetattr(0, TCSADRAIN, &ntermio);
 
-  kbdflgs = fcntl(0, F_GETFL, 0);
   kbdpoll = FALSE;
   kbdqp = FALSE;
   tobuf_used = 0;
@@ -70,6 +81,7 @@ void ttclose() {
   if (have_otermio) tcsetattr(0, TCSADRAIN, &otermio);
   if (kbdflgs != -1) fcntl(0, F_SETFL, kbdflgs);
   kbdpoll = FALSE;
+  raw_on = false;
 }
 
 void ttputc(int c) {

@@ -1,8 +1,13 @@
 // Editing commands: character, line, indentation, word and paragraph
 // commands, buffer modes, position report and fence matching.
+//
+// These commands change text only through the line primitives of the core
+// (which refuse in VIEW mode and repair every window's positions) and move dot
+// through the motion commands; the few that change bytes in place call lchange
+// first and keep every position within the changed line. Columns are display
+// columns: a tab runs to the next multiple of tabmask + 1, a control character
+// takes two columns, every other byte one.
 #pragma once
-
-#include <cstdint>
 
 #include "core/core.h"
 

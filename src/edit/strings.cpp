@@ -12,6 +12,8 @@ int put_string(const char* prompt, int (*put)(const char*), int f, int n) {
   char text[128];
   int s = mlreplyt(prompt, text, sizeof text, metac);
   if (s != TRUE) return s;
+  // The primitives would refuse as well, but report the failure as memory.
+  if (curbp->modes & MODE_VIEW) return rdonly();
   if (!f) n = 1;
   if (n < 0) n = opposite(n);
   s = TRUE;

@@ -121,6 +121,27 @@ const char* flook(const char* fname, int hflag);
 // Runs a startup file ("" for the default) if found; TRUE when none is found.
 int startup(const char* sfname);
 
+// ---- Help and the search for the editor's own files ---------------------------
+constexpr int PATHNAME_COUNT = 8;
+// The default startup file, the help file, the fixed search directories (each
+// ending in "/") and a last empty entry that tries the bare name once more.
+extern const char* const pathname[PATHNAME_COUNT];
+
+// Finds a file in $HOME (when hflag), as given, along $PATH and in the fixed
+// directories; returns the first path that opens (a static area overwritten by
+// the next call) or null. Candidates too long for the area are skipped.
+const char* flook(const char* fname, int hflag);
+// flook that also tells whether the file was found in the home directory.
+const char* flook_from(const char* fname, int hflag, int* from_home);
+// Why a startup file at path must not run (null when it may): writable by
+// group or others, or owned by neither the user nor root.
+const char* startup_distrust(const char* path);
+// Runs a startup file ("" for the default) if found; TRUE when none is found.
+int startup(const char* sfname);
+// Builds "*Binding list*" in a new window: every command (type TRUE) or those
+// whose names contain mstring, each with its keys.
+int buildlist(int type, const char* mstring);
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int apro(int f, int n);             // apropos
 int bindtokey(int f, int n);        // bind-to-key

@@ -28,26 +28,46 @@ const char* skip_blanks(const char* s) {
   return s;
 }
 
-// A line's text as a terminated string (heap); null when out of memory.
-char* line_copy(const line* lp) {
-  const int len = llength(lp);
-  char* text = static_cast<char*>(std::malloc(static_cast<std::size_t>(len) + 1));
-  if (text == nullptr) return nullptr;
-  std::memcpy(text, lp->text, static_cast<std::size_t>(len));
-  text[len] = '\0';
-  return text;
+// Frees a private ring of lines made by copy_lines.
+void free_lines(line* header) {
+  if (header == nullptr) return;
+  while (header->next != header) lfree(header->next);
+  lfree(header);
+}
+
+// A private copy of bp's lines, each text followed by a terminator, so that
+// the commands of a macro may change or delete its own buffer while it runs.
+// Null when out of memory.
+line* copy_lines(const buffer* bp) {
+  line* header = lalloc(0);
+  if (header == nullptr) return nullptr;
+  for (const line* lp = bp->header->next; lp != bp->header; lp = lp->next) {
+    line* copy = lalloc(llength(lp) + 1);
+    if (copy == nullptr) {
+      free_lines(header);
+      return nullptr;
+    }
+    std::memcpy(copy->text, lp->text, static_cast<std::size_t>(llength(lp)));
+    copy->text[llength(lp)] = '\0';
+    copy->used = llength(lp);
+    copy->next = header;
+    copy->prev = header->prev;
+    header->prev->next = copy;
+    header->prev = copy;
+  }
+  return header;
 }
 
 bool starts(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-// Scans bp for !while, !break and !endwhile and builds their records in *list.
+// Scans the lines of buffer bname for !while, !break and !endwhile and builds their records in *list.
 // FALSE with the message on a mismatch; nothing is left allocated then.
-int scanwhile(buffer* bp, while_block** list) {
+int scanwhile(line* header, const char* bname, while_block** list) {
   while_block* open = nullptr;  // stack of records still waiting for their !endwhile
   *list = nullptr;
-  for (line* lp = bp->header->next; lp != bp->header; lp = lp->next) {
+  for (line* lp = header->next; lp != header; lp = lp->next) {
     // The directive words are short: look at the first few characters only.
     char head[8];
     int i = 0, len = 0;
@@ -68,7 +88,7 @@ int scanwhile(buffer* bp, while_block** list) {
       kind = BLOCK_BREAK;
     } else if (starts(head, "!endw")) {
       if (open == nullptr) {
-        mlwrite("%%!ENDWHILE with no preceding !WHILE in '%s'", bp->name);
+        mlwrite("%%!ENDWHILE with no preceding !WHILE in '%s'", bname);
         freewhile(*list);
         *list = nullptr;
         return STATUS_FALSE;
@@ -101,7 +121,7 @@ int scanwhile(buffer* bp, while_block** list) {
     open = wb;
   }
   if (open != nullptr) {
-    mlwrite("%%!WHILE with no matching !ENDWHILE in '%s'", bp->name);
+    mlwrite("%%!WHILE with no matching !ENDWHILE in '%s'", bname);
     freewhile(open);
     freewhile(*list);
     *list = nullptr;
@@ -119,10 +139,10 @@ while_block* find_block(while_block* list, const line* lp, bool by_end) {
   return nullptr;
 }
 
-// The first line of bp whose text starts with "*" and the label's characters.
-line* find_label(buffer* bp, const char* label) {
+// The first line whose text starts with "*" and the label's characters.
+line* find_label(line* header, const char* label) {
   const int len = static_cast<int>(std::strlen(label));
-  for (line* lp = bp->header->next; lp != bp->header; lp = lp->next) {
+  for (line* lp = header->next; lp != header; lp = lp->next) {
     if (llength(lp) >= len + 1 && lp->text[0] == '*' &&
         std::memcmp(lp->text + 1, label, static_cast<std::size_t>(len)) == 0)
       return lp;
@@ -154,14 +174,24 @@ int store_line(const char* text) {
 }
 
 // Shows the debug line of a macro line and waits for a key.
-int debug_line(buffer* bp, const char* text) {
-  const char* parts[] = {"<<<", bp->name, ":", itoa(execlevel), ":", text, ">>>"};
+int debug_line(const char* bname, const char* text) {
+  const char* parts[] = {"<<<", bname, ":", itoa(execlevel), ":", text, ">>>"};
   debugtext(outline, parts, 7);
   return debugwait(outline, TRUE);
 }
 
-// Shows where a failing line stopped the run: dot of bp's windows and its own.
-void mark_failure(buffer* bp, line* lp) {
+bool buffer_exists(const buffer* bp) {
+  for (const buffer* b = bheadp; b != nullptr; b = b->next)
+    if (b == bp) return true;
+  return false;
+}
+
+// Shows where a failing line stopped the run: dot of bp's windows and its own
+// on line number lineno (the last line when the run left the buffer shorter).
+void mark_failure(buffer* bp, int lineno) {
+  if (!buffer_exists(bp)) return;  // the macro deleted its own buffer
+  line* lp = bp->header->next;
+  while (--lineno > 0 && lp->next != bp->header) lp = lp->next;
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     if (wp->buf == bp) {
       wp->dot_line = lp;
@@ -173,13 +203,19 @@ void mark_failure(buffer* bp, line* lp) {
   bp->dot_offset = 0;
 }
 
+int line_number(const line* header, const line* lp) {
+  int n = 1;
+  for (const line* p = header->next; p != lp && p != header; p = p->next) ++n;
+  return n;
+}
+
 // What the run does after a directive.
 enum class after { next, jumped, ends, fails, stops };
 
 // Carries out directive dirnum of line *lpp (its argument in execstr); *lpp
 // may move to the line to go on from. *status gets the status of a value read
 // or of a !force's command line.
-after directive(buffer* bp, while_block* whlist, int dirnum, line** lpp, int* status) {
+after directive(line* header, while_block* whlist, int dirnum, line** lpp, int* status) {
   char tkn[STRING_LEN];
   while_block* wb;
   switch (dirnum) {
@@ -201,7 +237,7 @@ after directive(buffer* bp, while_block* whlist, int dirnum, line** lpp, int* st
     case DGOTO: {
       if (execlevel != 0) return after::next;
       execstr = token(execstr, golabel, STRING_LEN);
-      line* glp = find_label(bp, golabel);
+      line* glp = find_label(header, golabel);
       if (glp == nullptr) {
         mlwrite("%%No such label");
         return after::stops;
@@ -260,28 +296,31 @@ namespace {
 
 int run_buffer(buffer* bp) {
   execlevel = 0;
+  char bname[BUF_NAME_LEN];
+  qv::strncpy(bname, bp->name, BUF_NAME_LEN - 1);
+  line* text = copy_lines(bp);
+  if (text == nullptr) {
+    mlwrite("%%Out of Memory during macro execution");
+    return STATUS_FALSE;
+  }
   while_block* whlist;
-  if (scanwhile(bp, &whlist) != TRUE) return STATUS_FALSE;
+  if (scanwhile(text, bname, &whlist) != TRUE) {
+    free_lines(text);
+    return STATUS_FALSE;
+  }
 
   // execstr points into the line copies of this run: keep the caller's.
   const char* const oldestr = execstr;
   thisflag = lastflag;
   int status = STATUS_TRUE;
   bool reset = true;  // errors of the run itself keep execlevel as it is
-  line* lp = bp->header->next;
-  while (lp != bp->header) {
-    char* einit = line_copy(lp);
-    if (einit == nullptr) {
-      mlwrite("%%Out of Memory during macro execution");
-      status = STATUS_FALSE;
-      reset = false;
-      break;
-    }
-    const char* eline = skip_blanks(einit);
+  line* lp = text->next;
+  while (lp != text) {
+    const char* eline = skip_blanks(lp->text);
     after next = after::next;
     if (*eline == '\0' || *eline == ';') {
       // a comment
-    } else if (macbug && debug_line(bp, eline) != TRUE) {
+    } else if (macbug && debug_line(bname, eline) != TRUE) {
       next = after::stops;
     } else if (*eline == '!' && which_directive(eline + 1) < 0) {
       mlwrite("%%Unknown Directive");
@@ -297,11 +336,10 @@ int run_buffer(buffer* bp) {
       const char* arg = eline + 1;
       while (*arg != '\0' && *arg != ' ' && *arg != '\t') ++arg;
       execstr = arg;
-      next = directive(bp, whlist, which_directive(eline + 1), &lp, &status);
+      next = directive(text, whlist, which_directive(eline + 1), &lp, &status);
     } else if ((status = docmd(eline)) != TRUE) {
       next = after::fails;
     }
-    std::free(einit);
 
     if (next == after::stops) {
       status = STATUS_FALSE;
@@ -313,7 +351,7 @@ int run_buffer(buffer* bp) {
       break;
     }
     if (next == after::fails) {
-      mark_failure(bp, lp);
+      mark_failure(bp, line_number(text, lp));
       break;
     }
     if (next != after::jumped) lp = lp->next;
@@ -322,6 +360,7 @@ int run_buffer(buffer* bp) {
   if (reset) execlevel = 0;
   execstr = oldestr;
   freewhile(whlist);
+  free_lines(text);
   return status;
 }
 

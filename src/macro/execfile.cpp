@@ -36,7 +36,13 @@ int dofile(const char* fname) {
 
   // On failure the buffer stays, so that the user can look at the macro.
   if ((status = dobuf(bp)) != TRUE) return status;
-  if (bp->window_count == 0) zotbuf(bp);
+  // The macro may have deleted its buffer itself.
+  for (buffer* b = bheadp; b != nullptr; b = b->next) {
+    if (b == bp) {
+      if (bp->window_count == 0) zotbuf(bp);
+      break;
+    }
+  }
   return STATUS_TRUE;
 }
 

@@ -66,6 +66,9 @@ int filter(int, int) {
   if (s == TRUE) {
     curbp->flags |= BUF_CHANGED;
   } else {
+    // The screen is redrawn first: the full redraw the child made necessary
+    // would otherwise wipe the message before anyone saw it.
+    update(FALSE);
     mlwrite("(Execution failed)");
   }
   unlink(in);

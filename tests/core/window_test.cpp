@@ -6,6 +6,7 @@
 #include "core/core.h"
 #include "display/display.h"
 #include "input/input.h"
+#include "support/editor.h"
 #include "support/memterm.h"
 #include "support/textbuf.h"
 
@@ -61,6 +62,7 @@ void expect_tiled() {
   EXPECT_EQ(row, term.last_row);
   EXPECT_TRUE(current_seen);
   EXPECT_EQ(curbp, curwp->buf);
+  EXPECT_TRUE(qvtest::lists_intact());
 }
 
 struct Layout { int top_row; int rows; int top_line; };
@@ -87,6 +89,7 @@ buffer* other_buffer(const std::string& text) {
   bp->window_count = 0;
   delete curwp;
   curbp = bheadp = keep_bp;
+  keep_bp->next = bp;
   curwp = keep_wp;
   wheadp = keep_head;
   return bp;
@@ -402,6 +405,27 @@ TEST_F(TwoWindows, ResizeToARowCount) {
   EXPECT_EQ(message(), "Impossible change");
 }
 
+TEST_F(TwoWindows, ExtremeCountsChangeNothing) {
+  const int lowest = -2147483647 - 1;
+  struct Case { command_function cmd; int n; const char* msg; };
+  const Case cases[] = {
+      {nextwind, lowest, "Window number out of range"},
+      {prevwind, lowest, "Window number out of range"},
+      {enlargewind, lowest, "Impossible change"},
+      {shrinkwind, lowest, "Impossible change"},
+      {resize, lowest, "Impossible change"},
+      {resize, 2147483647, "Impossible change"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.cmd(TRUE, c.n), FALSE) << c.msg;
+    EXPECT_EQ(message(), c.msg);
+    expect_layout({{0, 10, 1}, {11, 11, 20}});
+    EXPECT_EQ(curwp, upper);
+  }
+  EXPECT_EQ(mvdnwind(TRUE, lowest), TRUE);  // all the way up
+  EXPECT_EQ(upper->top_line, line_no(1));
+}
+
 // ---- move-window-up / move-window-down ---------------------------------------
 
 TEST(MoveWindowTest, DownPastTheEndLeavesTheHeaderOnTop) {
@@ -537,6 +561,37 @@ TEST_F(TwoWindows, ScrollNextPagesTheOtherWindowOnly) {
   EXPECT_EQ(curwp, upper);
   EXPECT_EQ(lower->top_line, line_no(20));
   expect_tiled();
+}
+
+// ---- the window hook -------------------------------------------------------------
+
+int hook_calls = 0;
+window* hook_saw = nullptr;
+int count_hook(int f, int n) {
+  EXPECT_EQ(f, FALSE);
+  EXPECT_EQ(n, 1);
+  ++hook_calls;
+  hook_saw = curwp;
+  return TRUE;
+}
+
+TEST_F(ThreeWindows, HookRunsWhenAnotherWindowIsSelected) {
+  keytab[0] = {static_cast<int16_t>(HOOK_WINDOW), count_hook};
+  keytab[1] = {0, nullptr};
+  hook_calls = 0;
+  ASSERT_EQ(nextwind(FALSE, 1), TRUE);
+  EXPECT_EQ(hook_calls, 1);
+  EXPECT_EQ(hook_saw, middle);
+  ASSERT_EQ(delwind(FALSE, 1), TRUE);
+  EXPECT_EQ(hook_calls, 2);
+  ASSERT_EQ(savewnd(FALSE, 1), TRUE);
+  ASSERT_EQ(splitwind(FALSE, 1), TRUE);  // neither split nor restore run it
+  ASSERT_EQ(restwnd(FALSE, 1), TRUE);
+  ASSERT_EQ(onlywind(FALSE, 1), TRUE);
+  EXPECT_EQ(hook_calls, 2);
+  ASSERT_EQ(splitwind(FALSE, 1), TRUE);
+  ASSERT_EQ(scrnextdw(FALSE, 1), TRUE);  // there and back
+  EXPECT_EQ(hook_calls, 4);
 }
 
 // ---- change-screen-size and change-screen-width -------------------------------

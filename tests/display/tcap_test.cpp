@@ -145,6 +145,21 @@ TEST_F(PtyTest, OpenEntersRawModeWithoutFlowControlAndCloseRestoresAll) {
   EXPECT_EQ(drain(), "\x1b[24;1H\x1b[?1049l\x1b[23;0;0t");
 }
 
+TEST_F(PtyTest, OpenAgainWithoutCloseStillRestoresTheUsersSettings) {
+  // The continue signal reopens the terminal; after a stop from outside there
+  // was no close before it.
+  use_terminal("xterm", false);
+  qv::tcapopen();
+  EXPECT_FALSE(qv::typahead());
+  qv::tcapopen();
+  EXPECT_EQ(fcntl(0, F_GETFL) & O_NONBLOCK, 0);
+  qv::tcapclose();
+  struct termios after {};
+  tcgetattr(slave, &after);
+  EXPECT_TRUE(same_settings(after, before));
+  EXPECT_EQ(fcntl(0, F_GETFL), before_flags);
+}
+
 TEST_F(PtyTest, OperationsSendTheCapabilityStrings) {
   use_terminal("xterm", false);
   qv::tcapopen();

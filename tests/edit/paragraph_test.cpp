@@ -9,6 +9,7 @@
 #include "display/display.h"
 #include "edit/edit.h"
 #include "input/input.h"
+#include "support/editor.h"
 #include "support/memterm.h"
 #include "support/textbuf.h"
 
@@ -28,6 +29,7 @@ void start(const Lines& lines) {
 }
 
 Lines buffer_lines() {
+  EXPECT_TRUE(qvtest::lists_intact());
   Lines out;
   for (line* lp = curbp->header->next; lp != curbp->header; lp = lp->next)
     out.emplace_back(lp->text, lp->used);
@@ -67,6 +69,44 @@ TEST(WrapWordTest, BreaksBeforeTheWordDotEnds) {
     EXPECT_EQ(buffer_lines(), c.after) << c.before[0];
     EXPECT_EQ(dot_line_no(), c.line) << c.before[0];
     EXPECT_EQ(curwp->dot_offset, c.dot) << c.before[0];
+  }
+}
+
+// Self-inserting a blank past the fill column in WRAP mode runs the wrap hook.
+TEST(WrapWordTest, TypingABlankPastTheFillColumn) {
+  struct Case { std::string before; Lines after; };
+  const Case cases[] = {
+      {"aaa bbb ccc", {"aaa bbb", "ccc "}},
+      {"abcdefghijkl", {"abcdefghijkl", " "}},  // a single over-long word
+      {"aaa bbb", {"aaa bbb "}},              // column 7: not past 8
+  };
+  for (const Case& c : cases) {
+    start({c.before});
+    keytab[0] = {static_cast<int16_t>(HOOK_WRAP), wrapword};
+    keytab[1] = {0, nullptr};
+    curbp->modes |= MODE_WRAP;
+    fillcol = 8;
+    put_dot(1, static_cast<int>(c.before.size()));
+    EXPECT_EQ(execute(' ', FALSE, 1), TRUE);
+    EXPECT_EQ(buffer_lines(), c.after) << c.before;
+  }
+}
+
+TEST(WrapWordTest, NewlinePastTheFillColumnAndOtherHooks) {
+  struct Case { command_function hook; Lines after; };
+  const Case cases[] = {
+      {wrapword, {"aaa bbb", "ccc", ""}},
+      {nullproc, {"aaa bbb ccc", ""}},  // whatever the hook key is bound to runs
+  };
+  for (const Case& c : cases) {
+    start({"aaa bbb ccc"});
+    keytab[0] = {static_cast<int16_t>(HOOK_WRAP), c.hook};
+    keytab[1] = {0, nullptr};
+    curbp->modes |= MODE_WRAP;
+    fillcol = 8;
+    put_dot(1, 11);
+    EXPECT_EQ(newline(FALSE, 1), TRUE);
+    EXPECT_EQ(buffer_lines(), c.after);
   }
 }
 

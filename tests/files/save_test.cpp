@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "files/files.h"
+#include "input/input.h"
 #include "files/tempfiles.h"
 #include "support/editor.h"
 #include "support/memterm.h"
@@ -174,6 +175,50 @@ TEST_F(SaveTest, CryptBufferWithoutKeyAsksAndStopsOnAnEmptyReply) {
   for (int r = 0; r < qv::term.last_row + 1; ++r) {
     EXPECT_EQ(qvtest::screen_row(r).find("k3y"), std::string::npos) << r;
   }
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Everything sent to the terminal while the key is typed.
+std::string sent;
+void (*real_put)(int) = nullptr;
+
+TEST(SetKey, StoresTheKeyEncipheredWithoutEchoAndClearsTheMessageLine) {
+  qvtest::start_editor();
+  real_put = qv::term.put_char;
+  qv::term.put_char = [](int c) {
+    sent += static_cast<char>(c);
+    real_put(c);
+  };
+  qvtest::type("s3cret-key\r");
+  EXPECT_EQ(setkey(FALSE, 1), STATUS_TRUE);
+  qv::term.put_char = real_put;
+  EXPECT_NE(sent.find("Encryption String: "), std::string::npos);
+  EXPECT_EQ(sent.find("s3c"), std::string::npos) << sent;
+  std::string stored = curbp->crypt_key;
+  EXPECT_EQ(stored.size(), 10u);
+  EXPECT_NE(stored, "s3cret-key");
+  // Deciphering the stored key from a reset cipher gives the typed key back.
+  std::string plain = stored;
+  crypt(nullptr, 0);
+  crypt(plain.data(), static_cast<int>(plain.size()));
+  EXPECT_EQ(plain, "s3cret-key");
+  EXPECT_EQ(qvtest::message(), "");
+  EXPECT_TRUE(disinp);  // echo is back on for later prompts
+  for (int r = 0; r <= qv::term.last_row; ++r) {
+    EXPECT_EQ(qvtest::screen_row(r).find("s3cret"), std::string::npos) << r;
+  }
+}
+
+TEST(SetKey, EmptyReplyStoresNoKey) {
+  qvtest::start_editor();
+  qvtest::type("\r");
+  EXPECT_EQ(setkey(FALSE, 1), STATUS_FALSE);
+  EXPECT_STREQ(curbp->crypt_key, "");
 }
 
 }  // namespace

@@ -249,6 +249,34 @@ TEST_F(Variables, BufferTokensReadLineByLine) {
   EXPECT_EQ(eval("#main"), "ERROR");
 }
 
+TEST_F(Variables, SetFromTheKeyboard) {
+  type("%k\rvalue one\r");
+  EXPECT_EQ(qv::setvar(FALSE, 1), TRUE);
+  EXPECT_EQ(eval("%k"), "value one");
+  // The argument is the value; only the name is asked for.
+  type("$fillcol\r");
+  EXPECT_EQ(qv::setvar(TRUE, 33), TRUE);
+  EXPECT_EQ(qv::fillcol, 33);
+  // Typed replies are taken as written, not evaluated.
+  type("%e\r&add 1 2\r");
+  EXPECT_EQ(qv::setvar(FALSE, 1), TRUE);
+  EXPECT_EQ(eval("%e"), "&add 1 2");
+  // Cancelled at the value: the name stays defined without a value.
+  type("%c\r\x07");
+  EXPECT_EQ(qv::setvar(FALSE, 1), qv::STATUS_ABORT);
+  EXPECT_GE(qv::uvfind("c"), 0);
+  EXPECT_EQ(eval("%c"), "ERROR");
+  type("\x07");
+  EXPECT_EQ(qv::setvar(FALSE, 1), qv::STATUS_ABORT);
+  type("$nosuch\r");
+  EXPECT_EQ(qv::setvar(FALSE, 1), FALSE);
+  EXPECT_EQ(message(), "%No such variable as '$nosuch'");
+  // The name prompt holds 9 characters: the rest of a long name is dropped.
+  type("%toolongname\rv\r");
+  EXPECT_EQ(qv::setvar(FALSE, 1), TRUE);
+  EXPECT_EQ(eval("%toolongn"), "v");
+}
+
 TEST_F(Variables, ArgumentTokensAskTheUserEvenInASilentMacro) {
   qv::discmd = FALSE;
   type("bob\r");

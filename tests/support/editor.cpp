@@ -22,6 +22,7 @@ void start_editor(int rows, int cols) {
   qv::init_keytab();
   qv::thisflag = qv::lastflag = 0;
   qv::kdelete();
+  qv::gmode = 0;
   qv::kbdmode = qv::KBD_STOP;
   qv::kbdptr = qv::kbdend = qv::kbdm;
 }

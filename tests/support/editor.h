@@ -21,7 +21,7 @@ namespace qvtest {
 
 // Installs the memterm (rows x cols), opens the screen with vtinit, creates the
 // buffer "main", "*List*" and the one window (edinit), fills keytab from the
-// defaults and clears the command flags, the kill buffer and the keyboard macro.
+// defaults and clears the command flags, global modes, kill buffer and keyboard macro.
 void start_editor(int rows = 24, int cols = 80);
 // Replaces the text of bp (default curbp) without asking and without marking it
 // changed: each "\n" ends a line, a last line without "\n" still counts. Dot,

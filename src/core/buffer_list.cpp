@@ -1,0 +1,133 @@
+// The buffer listing in "*List*" and the list-buffers command that shows it.
+#include "core/core.h"
+
+#include <cstring>
+
+#include "edit/edit.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int LIST_LINE_MAX = 127;  // characters of a listing line
+constexpr int LIST_SIZE_WIDTH = 7;       // the size column, widened for larger sizes
+constexpr int NAME_COLUMN = 22;
+constexpr int FILE_COLUMN = 36;
+
+// The nine mode letters of modes, "." for each mode not set.
+void mode_letters(char* out, int modes) {
+  for (int i = 0; i < NUM_MODES; ++i) out[i] = (modes & (1 << i)) != 0 ? modecode[i] : '.';
+  out[NUM_MODES] = '\0';
+}
+
+long long buffer_size(const buffer* bp) {
+  long long size = 0;
+  for (const line* lp = bp->header->next; lp != bp->header; lp = lp->next) size += lp->used + 1;
+  return size;
+}
+
+void list_line(char* out, const buffer* bp) {
+  out[0] = bp->active == TRUE ? '@' : ' ';
+  out[1] = (bp->flags & BUF_CHANGED) != 0 ? '*' : ' ';
+  out[2] = (bp->flags & BUF_TRUNCATED) != 0 ? '#' : ' ';
+  out[3] = ' ';
+  mode_letters(out + 4, bp->modes);
+  out[13] = ' ';
+  ltoa(out + 14, LIST_SIZE_WIDTH, buffer_size(bp));
+  std::strcat(out, " ");
+  std::strcat(out, bp->name);
+  if (bp->file_name[0] == '\0') return;
+  int len = static_cast<int>(std::strlen(out));
+  while (len < FILE_COLUMN) out[len++] = ' ';
+  strncpy(out + len, bp->file_name, LIST_LINE_MAX - len);
+}
+
+void show_listing(window* wp) {
+  line* first = blistp->header->next;
+  wp->top_line = wp->dot_line = first;
+  wp->dot_offset = 0;
+  wp->mark_line = nullptr;
+  wp->mark_offset = 0;
+  wp->flags |= REDRAW_MODE | REDRAW_HARD;
+}
+
+}  // namespace
+
+char* ltoa(char* buf, int width, long long num) {
+  char digits[24];
+  int nd = 0;
+  const bool negative = num < 0;
+  unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(num) : num;
+  do {
+    digits[nd++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (negative) digits[nd++] = '-';
+  const int pad = width > nd ? width - nd : 0;
+  for (int i = 0; i < pad; ++i) buf[i] = ' ';
+  for (int i = 0; i < nd; ++i) buf[pad + i] = digits[nd - 1 - i];
+  buf[pad + nd] = '\0';
+  return buf;
+}
+
+int addline(const char* text) {
+  const int n = static_cast<int>(std::strlen(text));
+  line* lp = lalloc(n);
+  if (lp == nullptr) return FALSE;
+  std::memcpy(lp->text, text, static_cast<size_t>(n));
+  line* hp = blistp->header;
+  lp->next = hp;
+  lp->prev = hp->prev;
+  hp->prev->next = lp;
+  hp->prev = lp;
+  if (blistp->dot_line == hp) blistp->dot_line = lp;
+  return TRUE;
+}
+
+int makelist(int iflag) {
+  if (blistp == nullptr) blistp = bfind("*List*", TRUE, BUF_INVISIBLE);
+  if (blistp == nullptr) return FALSE;
+  blistp->flags &= static_cast<uint8_t>(~BUF_CHANGED);
+  const int status = bclear(blistp);
+  if (status != TRUE) return status;
+  blistp->file_name[0] = '\0';
+  if (addline("ACT MODES        Size Buffer        File") != TRUE ||
+      addline("--- -----        ---- ------        ----") != TRUE) {
+    return FALSE;
+  }
+  char text[LIST_LINE_MAX + 64];
+  std::strcpy(text, "    ");
+  mode_letters(text + 4, gmode);
+  std::strcat(text, "         Global Modes");
+  if (addline(text) != TRUE) return FALSE;
+  for (buffer* bp = bheadp; bp != nullptr; bp = bp->next) {
+    if ((bp->flags & BUF_INVISIBLE) != 0 && !iflag) continue;
+    list_line(text, bp);
+    if (addline(text) != TRUE) return FALSE;
+  }
+  return TRUE;
+}
+
+int listbuffers(int f, int) {
+  const int status = makelist(f);
+  if (status != TRUE) return status;
+  if (blistp->window_count == 0) {
+    window* wp = wpopup();
+    if (wp == nullptr) return FALSE;
+    buffer* old = wp->buf;
+    if (--old->window_count == 0) {
+      old->dot_line = wp->dot_line;
+      old->dot_offset = wp->dot_offset;
+      old->mark_line = wp->mark_line;
+      old->mark_offset = wp->mark_offset;
+    }
+    wp->buf = blistp;
+    ++blistp->window_count;
+  }
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+    if (wp->buf == blistp) show_listing(wp);
+  }
+  return TRUE;
+}
+
+}  // namespace qv

@@ -1,0 +1,226 @@
+// Help, describe-key, the binding list and apropos, and the search for the
+// editor's own files (startup files, the help file).
+#include "input/input.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/core.h"
+#include "display/display.h"
+#include "files/files.h"
+#include "macro/macro.h"
+
+namespace qv {
+
+const char* const pathname[PATHNAME_COUNT] = {
+    ".ovrexrc",         "ovrex.hlp",        "/usr/global/lib/", "/usr/local/bin/",
+    "/usr/local/lib/",  "/usr/local/",      "/usr/lib/",        "",
+};
+
+namespace {
+
+constexpr int FLOOK_LEN = 128;     // the candidate path area
+constexpr int BLIST_LINE = 80;     // one line of the binding list
+constexpr int BLIST_NAME_COL = 28; // keys start in this column
+
+char fspec[FLOOK_LEN];
+
+// Builds dir + sep + name in fspec; false when it would not fit (such a
+// candidate is skipped rather than cut into some other path).
+bool make_candidate(const char* dir, size_t dirlen, const char* sep, const char* name) {
+  size_t seplen = std::strlen(sep), namelen = std::strlen(name);
+  if (dirlen + seplen + namelen >= FLOOK_LEN) return false;
+  std::memcpy(fspec, dir, dirlen);
+  std::memcpy(fspec + dirlen, sep, seplen);
+  std::memcpy(fspec + dirlen + seplen, name, namelen + 1);
+  return true;
+}
+
+bool opens() {
+  if (ffropen(fspec) != IO_OK) return false;
+  ffclose();
+  return true;
+}
+
+}  // namespace
+
+const char* flook_from(const char* fname, int hflag, int* from_home) {
+  if (from_home != nullptr) *from_home = FALSE;
+  if (hflag) {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && make_candidate(home, std::strlen(home), "/", fname) && opens()) {
+      if (from_home != nullptr) *from_home = TRUE;
+      return fspec;
+    }
+  }
+  if (make_candidate("", 0, "", fname) && opens()) return fspec;
+
+  if (const char* path = std::getenv("PATH")) {
+    const char* sp = path;
+    for (;;) {
+      const char* colon = std::strchr(sp, ':');
+      size_t len = colon != nullptr ? static_cast<size_t>(colon - sp) : std::strlen(sp);
+      if (make_candidate(sp, len, len == 0 ? "" : "/", fname) && opens()) return fspec;
+      if (colon == nullptr) break;
+      sp = colon + 1;
+    }
+  }
+  for (int i = 2; i < PATHNAME_COUNT; ++i) {
+    if (make_candidate(pathname[i], std::strlen(pathname[i]), "", fname) && opens()) return fspec;
+  }
+  return nullptr;
+}
+
+const char* flook(const char* fname, int hflag) { return flook_from(fname, hflag, nullptr); }
+
+const char* startup_distrust(const char* path) {
+  struct stat st;
+  if (stat(path, &st) != 0) return "cannot be examined";
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "writable by others";
+  if (st.st_uid != geteuid() && st.st_uid != 0) return "owned by another user";
+  return nullptr;
+}
+
+int startup(const char* sfname) {
+  const bool is_default = sfname == nullptr || *sfname == '\0';
+  const char* name = is_default ? pathname[0] : sfname;
+  int from_home = FALSE;
+  const char* found = flook_from(name, TRUE, &from_home);
+  if (found == nullptr) return STATUS_TRUE;
+
+  char path[FLOOK_LEN];
+  qv::strncpy(path, found, FLOOK_LEN - 1);
+  // Files the user names on the command line run as they are; the default
+  // startup file is only trusted from home, since it may otherwise come with a
+  // directory of downloaded files.
+  if (!from_home && is_default) {
+    if (const char* why = startup_distrust(path)) {
+      mlwrite("(Startup file %s not run: %s)", path, why);
+      return STATUS_FALSE;
+    }
+    const int saved = restflag;
+    restflag = TRUE;
+    const int status = dofile(path);
+    restflag = saved;
+    return status;
+  }
+  return dofile(path);
+}
+
+int help(int, int) {
+  buffer* bp = bfind(pathname[1], FALSE, 0);
+  const char* fname = nullptr;
+  if (bp == nullptr) {
+    fname = flook(pathname[1], FALSE);
+    if (fname == nullptr) {
+      mlwrite("(Help file is not online)");
+      return STATUS_FALSE;
+    }
+  }
+  char path[FLOOK_LEN];
+  if (fname != nullptr) qv::strncpy(path, fname, FLOOK_LEN - 1);
+
+  if (splitwind(FALSE, 1) != STATUS_TRUE) return STATUS_FALSE;
+  if (bp != nullptr) {
+    if (swbuffer(bp) != STATUS_TRUE) return STATUS_FALSE;
+  } else if (getfile(path, FALSE) != STATUS_TRUE) {
+    return STATUS_FALSE;
+  }
+  curwp->buf->modes |= MODE_VIEW;
+  curwp->buf->flags |= BUF_INVISIBLE;
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) wp->flags |= REDRAW_MODE;
+  return STATUS_TRUE;
+}
+
+int deskey(int, int) {
+  mlwrite(": describe-key ");
+  const int c = getckey(FALSE);
+  char keyname[16];  // the longest key name is eight characters
+  cmdstr(c, keyname);
+  ostring(keyname);
+  ostring(" ");
+  const char* name = nullptr;
+  if (command_function fn = getbind(c)) name = getfname(fn);
+  ostring(name != nullptr ? name : "Not Bound");
+  return STATUS_TRUE;
+}
+
+int desbind(int, int) { return buildlist(TRUE, ""); }
+
+int apro(int, int) {
+  char mstring[PAT_LEN];
+  const int status = mlreply("Apropos string: ", mstring, PAT_LEN);
+  if (status != STATUS_TRUE) return status;
+  return buildlist(FALSE, mstring);
+}
+
+namespace {
+
+// Shows bp in the current window as the binding list.
+void show_list_buffer(buffer* bp) {
+  window* wp = curwp;
+  buffer* old = wp->buf;
+  if (--old->window_count == 0) {
+    old->dot_line = wp->dot_line;
+    old->dot_offset = wp->dot_offset;
+    old->mark_line = wp->mark_line;
+    old->mark_offset = wp->mark_offset;
+  }
+  curbp = bp;
+  wp->buf = bp;
+  ++bp->window_count;
+  bp->modes = 0;
+  wp->dot_line = bp->dot_line;
+  wp->dot_offset = bp->dot_offset;
+  wp->top_line = bp->dot_line;  // the window must not keep a line of the old buffer
+  wp->mark_line = nullptr;
+  wp->mark_offset = 0;
+  wp->flags |= REDRAW_FORCE | REDRAW_HARD;
+}
+
+}  // namespace
+
+int buildlist(int type, const char* mstring) {
+  if (splitwind(FALSE, 1) != STATUS_TRUE) return STATUS_FALSE;
+  buffer* bp = bfind("*Binding list*", TRUE, 0);
+  if (bp == nullptr || bclear(bp) != STATUS_TRUE) {
+    mlwrite("Can not display binding list");
+    return STATUS_FALSE;
+  }
+  mlwrite("(Building binding list)");
+  show_list_buffer(bp);
+
+  char outseq[BLIST_LINE + 16];
+  for (const name_binding* np = names; np->command_fn != nullptr; ++np) {
+    if (!type && !strinc(np->name, mstring)) continue;
+    qv::strncpy(outseq, np->name, BLIST_LINE - 1);
+    size_t len = std::strlen(outseq);
+    bool any_key = false;
+    for (const key_binding* kp = keytab; kp->command_fn != nullptr; ++kp) {
+      if (kp->command_fn != np->command_fn) continue;
+      while (len < BLIST_NAME_COL) outseq[len++] = ' ';
+      cmdstr(kp->key_code, outseq + len);
+      std::strcat(outseq, "\n");
+      if (linstr(outseq) != STATUS_TRUE) return STATUS_FALSE;
+      any_key = true;
+      len = 0;
+      outseq[0] = '\0';
+    }
+    if (!any_key) {
+      std::strcat(outseq, "\n");
+      if (linstr(outseq) != STATUS_TRUE) return STATUS_FALSE;
+    }
+  }
+  curbp->modes |= MODE_VIEW;
+  curbp->flags &= ~BUF_CHANGED;
+  curwp->dot_line = curbp->header->next;
+  curwp->dot_offset = 0;
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) wp->flags |= REDRAW_MODE;
+  mlwrite("");
+  return STATUS_TRUE;
+}
+
+}  // namespace qv

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/core.h"
+#include "support/editor.h"
+#include "support/memterm.h"
+
+namespace qv {
+namespace {
+
+using qvtest::message;
+using qvtest::set_text;
+using qvtest::start_editor;
+using qvtest::type;
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+std::string temp_dir() {
+  char dir[] = "/tmp/qv_exit_XXXXXX";
+  EXPECT_NE(mkdtemp(dir), nullptr);
+  return dir;
+}
+
+// A changed buffer with text and a file name in dir.
+buffer* changed(const char* name, const std::string& dir, unsigned extra_flags = 0) {
+  buffer* bp = bfind(name, TRUE, 0);
+  set_text(std::string(name) + " text\n", bp);
+  strncpy(bp->file_name, (dir + "/" + name).c_str(), FILE_NAME_LEN - 1);
+  bp->flags |= BUF_CHANGED | extra_flags;
+  return bp;
+}
+
+TEST(QuitTest, ExitStatus) {
+  start_editor();
+  EXPECT_EXIT(quit(FALSE, 1), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(quit(TRUE, 3), testing::ExitedWithCode(3), "");
+  curbp->flags |= BUF_CHANGED;
+  EXPECT_EXIT(quit(TRUE, 5), testing::ExitedWithCode(5), "");  // an argument never asks
+  EXPECT_EXIT((type("y"), quit(FALSE, 1)), testing::ExitedWithCode(0), "");
+}
+
+TEST(QuitTest, DecliningKeepsTheEditorRunning) {
+  struct Case { const char* answer; int status; };
+  for (const Case& c : {Case{"n", FALSE}, Case{"\x07", STATUS_ABORT}}) {
+    start_editor();
+    curbp->flags |= BUF_CHANGED;
+    type(c.answer);
+    EXPECT_EQ(quit(FALSE, 1), c.status);
+    EXPECT_EQ(message(), "");
+  }
+}
+
+TEST(QuickExitTest, SavesChangedVisibleCompleteBuffersThenAsks) {
+  start_editor();
+  const std::string dir = temp_dir();
+  changed("a", dir);
+  changed("i", dir, BUF_INVISIBLE);
+  changed("t", dir, BUF_TRUNCATED);
+  buffer* before = curbp;
+  type("n");  // the truncated buffer makes quit ask
+  EXPECT_EQ(quickexit(FALSE, 1), TRUE);
+  EXPECT_EQ(curbp, before);
+  EXPECT_EQ(read_file(dir + "/a"), "a text\n");
+  EXPECT_FALSE(exists(dir + "/i"));
+  EXPECT_FALSE(exists(dir + "/t"));
+  std::remove((dir + "/a").c_str());
+  rmdir(dir.c_str());
+}
+
+TEST(QuickExitTest, AFailedSaveStopsAndKeepsTheCurrentBuffer) {
+  start_editor();
+  const std::string dir = temp_dir();
+  buffer* bad = changed("b", dir + "/missing");
+  changed("c", dir);
+  buffer* before = curbp;
+  EXPECT_NE(quickexit(FALSE, 1), TRUE);
+  EXPECT_EQ(curbp, before);
+  EXPECT_NE(bad->flags & BUF_CHANGED, 0);
+  EXPECT_FALSE(exists(dir + "/c"));
+  rmdir(dir.c_str());
+}
+
+TEST(QuickExitTest, ExitsWhenNothingIsLeftChanged) {
+  start_editor();
+  const std::string dir = temp_dir();
+  changed("a", dir);
+  EXPECT_EXIT(quickexit(FALSE, 1), testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read_file(dir + "/a"), "a text\n");
+  std::remove((dir + "/a").c_str());
+  rmdir(dir.c_str());
+}
+
+TEST(ExitSignalTest, SavesInListOrderAtTheNextSafePointAndExitsZero) {
+  for (int signo : {SIGHUP, SIGTERM}) {
+    start_editor();
+    const std::string dir = temp_dir();
+    changed("a", dir);
+    changed("b", dir + "/missing");  // fails: what follows is not saved
+    changed("c", dir);
+    changed("t", dir, BUF_TRUNCATED);  // still changed: quit asks, then goes anyway
+    catch_exit_signals();
+    EXPECT_EXIT(
+        {
+          std::raise(signo);
+          thisflag = 0;  // the handler only noted it: the editor goes on here
+          exit_pending();
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(read_file(dir + "/a"), "a text\n");
+    EXPECT_FALSE(exists(dir + "/c"));
+    std::remove((dir + "/a").c_str());
+    rmdir(dir.c_str());
+  }
+}
+
+TEST(ExitSignalTest, NothingHappensWithoutASignal) {
+  start_editor();
+  curbp->flags |= BUF_CHANGED;
+  exit_pending();
+  EXPECT_NE(curbp->flags & BUF_CHANGED, 0);
+}
+
+}  // namespace
+}  // namespace qv

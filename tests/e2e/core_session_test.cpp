@@ -1,0 +1,85 @@
+// Whole sessions with the real editor: typing and exiting, buffers, the
+// hang-up and termination signals, and bad command-line arguments.
+#include <gtest/gtest.h>
+
+#include "e2e/harness.h"
+
+namespace {
+
+struct Dir {
+  std::string path = e2e::make_temp_dir("qvcore");
+  ~Dir() { e2e::remove_tree(path); }
+};
+
+e2e::Options in(const Dir& d) {
+  e2e::Options o;
+  o.cwd = d.path;
+  o.env = {{"HOME", d.path}};
+  return o;
+}
+
+TEST(CoreSession, TypeSaveAndLeaveWithAStatus) {
+  Dir d;
+  e2e::write_file(d.path + "/notes", "one\n");
+  e2e::Session s(in(d));
+  s.start({"notes"});
+  ASSERT_TRUE(s.wait_text("one")) << s.dump();
+  s.keys("^U3x");
+  ASSERT_TRUE(s.wait_text("xxxone")) << s.dump();
+  s.keys("^X^C");  // changed: asks
+  ASSERT_TRUE(s.wait_text("Modified buffers exist. Leave anyway (y/n)? ")) << s.dump();
+  s.keys("n");
+  s.keys("^U7^X^C");  // an argument leaves at once with it as the status
+  EXPECT_EQ(s.wait_exit(), 7);
+  EXPECT_EQ(e2e::read_file(d.path + "/notes"), "one\n");
+}
+
+TEST(CoreSession, SelectListAndDeleteBuffers) {
+  Dir d;
+  e2e::Session s(in(d));
+  s.start({});
+  ASSERT_TRUE(s.wait_text("main")) << s.dump();
+  s.keys("^XBscratch<RET>hello");
+  ASSERT_TRUE(s.wait_text("hello")) << s.dump();
+  s.keys("^X^B");
+  ASSERT_TRUE(s.wait_text("@*  .........       6 scratch")) << s.dump();
+  EXPECT_TRUE(s.wait_text("@   .........       0 main")) << s.dump();
+  s.keys("^XBmain<RET>^XKscratch<RET>");
+  ASSERT_TRUE(s.wait_text("Discard changes (y/n)? ")) << s.dump();
+  s.keys("y^X^B");
+  ASSERT_TRUE(s.wait_for([&] { return s.find("scratch").first < 0; })) << s.dump();
+  s.keys("^XKmain<RET>");
+  EXPECT_TRUE(s.wait_text("Buffer is being displayed")) << s.dump();
+  s.keys("^X^C");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST(CoreSession, TerminationSavesChangedBuffersAndExitsZero) {
+  for (int signo : {SIGTERM, SIGHUP}) {
+    Dir d;
+    e2e::write_file(d.path + "/a", "alpha\n");
+    e2e::write_file(d.path + "/b", "beta\n");
+    e2e::Session s(in(d));
+    s.start({"a", "b"});
+    ASSERT_TRUE(s.wait_text("alpha")) << s.dump();
+    s.keys("A");
+    ASSERT_TRUE(s.wait_text("Aalpha")) << s.dump();
+    s.settle();
+    kill(s.pid(), signo);  // the editor is waiting for a key
+    EXPECT_EQ(s.wait_exit(), 0);
+    EXPECT_EQ(e2e::read_file(d.path + "/a"), "Aalpha\n");
+    EXPECT_EQ(e2e::read_file(d.path + "/b"), "beta\n");
+  }
+}
+
+TEST(CoreSession, BadArgumentsDoNoHarm) {
+  Dir d;
+  e2e::Session s(in(d));
+  s.start({"-x", "-", "-k" + std::string(400, 'k'), "-s" + std::string(400, 's'),
+           std::string(300, 'f'), "@" + d.path + "/missing"});
+  ASSERT_TRUE(s.wait_text("fffffffffffffff")) << s.dump();
+  s.keys("^X^C");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// Files end to end: the real binary on a pty reading, writing, inserting and
+// viewing real files, with their exact messages and the bytes on disk.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "e2e/harness.h"
+
+namespace {
+
+constexpr int MSG = 23;  // the message line of a 24-row screen
+
+class FilesE2E : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = e2e::make_temp_dir("qvfiles"); }
+  void TearDown() override { e2e::remove_tree(dir); }
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+  e2e::Options opts() const {
+    e2e::Options o;
+    o.cwd = dir;
+    return o;
+  }
+  std::string dir;
+};
+
+TEST_F(FilesE2E, FindFileNewExistingAndOldBuffer) {
+  e2e::write_file(path("two.txt"), "alpha\nbeta\n");
+  e2e::Session s(opts());
+  s.start();
+  ASSERT_TRUE(s.wait_text("Quarvel")) << s.dump();
+  s.keys("^X^Fnew.txt<RET>");
+  ASSERT_TRUE(s.wait_row(MSG, "(New file)")) << s.dump();
+  s.keys("^X^Ftwo.txt<RET>");
+  ASSERT_TRUE(s.wait_row(MSG, "(Read 2 lines)")) << s.dump();
+  ASSERT_TRUE(s.wait_row(0, "alpha")) << s.dump();
+  s.keys("^X^Fnew.txt<RET>");
+  ASSERT_TRUE(s.wait_row(MSG, "(Old buffer)")) << s.dump();
+  s.keys("^X^C");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST_F(FilesE2E, SaveWritesExactBytes) {
+  e2e::write_file(path("f.txt"), "one\ntwo");  // no final newline
+  e2e::Session s(opts());
+  s.start({"f.txt"});
+  ASSERT_TRUE(s.wait_row(0, "one")) << s.dump();
+  s.keys("^X^Szero<RET>^X^S");
+  ASSERT_TRUE(s.wait_row(MSG, "(Wrote 3 lines)")) << s.dump();
+  EXPECT_EQ(e2e::read_file(path("f.txt")), "zero\none\ntwo\n");
+  s.keys("^X^C");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST_F(FilesE2E, InsertFileAndViewFile) {
+  e2e::write_file(path("main.txt"), "first\n");
+  e2e::write_file(path("ins.txt"), "inserted\n");
+  e2e::write_file(path("ro.txt"), "look only\n");
+  e2e::Session s(opts());
+  s.start({"main.txt"});
+  ASSERT_TRUE(s.wait_row(0, "first")) << s.dump();
+  s.keys("^X^Iins.txt<RET>");
+  ASSERT_TRUE(s.wait_row(MSG, "(Inserted 1 line)")) << s.dump();
+  s.keys("^X^S");
+  ASSERT_TRUE(s.wait_row(MSG, "(Wrote 2 lines)")) << s.dump();
+  EXPECT_EQ(e2e::read_file(path("main.txt")), "inserted\nfirst\n");
+  s.keys("^X^Vro.txt<RET>");
+  ASSERT_TRUE(s.wait_text("look only")) << s.dump();
+  ASSERT_TRUE(s.wait_row(MSG, "(Read 1 line)")) << s.dump();
+  s.keys("x");
+  ASSERT_TRUE(s.wait_row(MSG, "(Key illegal in VIEW mode)")) << s.dump();
+  s.settle();
+  EXPECT_EQ(s.row(0), "look only");
+  s.keys("^U1^X^C");
+  EXPECT_EQ(s.wait_exit(), 1);
+  EXPECT_EQ(e2e::read_file(path("ro.txt")), "look only\n");
+}
+
+TEST_F(FilesE2E, LineLimitTruncatesAndSaveAsks) {
+  std::string big;
+  for (int i = 1; i <= 100002; ++i) big += std::to_string(i) + "\n";
+  e2e::write_file(path("big.txt"), big);
+  e2e::Session s(opts());
+  s.start();
+  ASSERT_TRUE(s.wait_text("Quarvel")) << s.dump();
+  s.keys("^X^Rbig.txt<RET>");
+  ASSERT_TRUE(s.wait_row(MSG, "(OUT OF MEMORY, Read 100001 lines)", 20000)) << s.dump();
+  s.keys("x^X^S");
+  ASSERT_TRUE(s.wait_row(MSG, "Truncated file ... write it out (y/n)?")) << s.dump();
+  s.keys("n");
+  ASSERT_TRUE(s.wait_row(MSG, "(Aborted)")) << s.dump();
+  EXPECT_EQ(e2e::read_file(path("big.txt")), big);
+  s.keys("^U1^X^C");
+  EXPECT_EQ(s.wait_exit(), 1);
+}
+
+TEST_F(FilesE2E, KeyOptionWritesAnEncipheredFileThatReadsBack) {
+  const std::string plain = "meet me at the usual place\n";
+  {
+    e2e::Session s(opts());
+    s.start({"-ksesame", "secret.txt"});
+    // The start-up read's message goes with the first full redraw.
+    ASSERT_TRUE(s.wait_text("secret.txt (Crypt)")) << s.dump();
+    s.type("meet me at the usual place");
+    s.keys("^X^S");
+    ASSERT_TRUE(s.wait_row(MSG, "(Wrote 1 line)")) << s.dump();
+    s.keys("^X^C");
+    EXPECT_EQ(s.wait_exit(), 0);
+  }
+  std::string disk = e2e::read_file(path("secret.txt"));
+  ASSERT_EQ(disk.size(), plain.size());
+  EXPECT_NE(disk, plain);
+  {
+    e2e::Session s(opts());
+    s.start({"-ksesame", "secret.txt"});
+    ASSERT_TRUE(s.wait_row(0, "meet me at the usual place")) << s.dump();
+    s.keys("^X^C");
+    EXPECT_EQ(s.wait_exit(), 0);
+  }
+}
+
+TEST_F(FilesE2E, RestrictedModeRefusesAllButSave) {
+  e2e::write_file(path("r.txt"), "r\n");
+  e2e::Session s(opts());
+  s.start({"-r", "r.txt"});
+  ASSERT_TRUE(s.wait_row(0, "r")) << s.dump();
+  const char* refused[] = {"^X^R", "^X^I", "^X^F", "^X^V", "^X^W", "^XN"};
+  for (const char* k : refused) {
+    s.keys("^L");  // a fresh message line each time
+    s.keys(k);
+    ASSERT_TRUE(s.wait_row(MSG, "(That command is RESTRICTED)")) << k << "\n" << s.dump();
+    s.keys("^G");
+  }
+  s.keys("more^X^S");
+  ASSERT_TRUE(s.wait_row(MSG, "(Wrote 1 line)")) << s.dump();
+  EXPECT_EQ(e2e::read_file(path("r.txt")), "morer\n");
+  s.keys("^X^C");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST_F(FilesE2E, QuickExitSavesChangedBuffers) {
+  e2e::write_file(path("a.txt"), "a\n");
+  e2e::write_file(path("b.txt"), "b\n");
+  e2e::Session s(opts());
+  s.start({"a.txt", "b.txt"});
+  ASSERT_TRUE(s.wait_text("a")) << s.dump();
+  s.keys("1");
+  ASSERT_TRUE(s.wait_row(0, "1a")) << s.dump();
+  s.keys("^X^Fb.txt<RET>");  // b's buffer, made at start-up, is read now
+  ASSERT_TRUE(s.wait_row(0, "b")) << s.dump();
+  s.keys("b");
+  ASSERT_TRUE(s.wait_row(0, "bb")) << s.dump();
+  s.keys("M-Z");
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_EQ(e2e::read_file(path("a.txt")), "1a\n");
+  EXPECT_EQ(e2e::read_file(path("b.txt")), "bb\n");
+}
+
+TEST_F(FilesE2E, HangUpSavesChangedBuffersAndExits) {
+  e2e::write_file(path("h.txt"), "h\n");
+  e2e::Session s(opts());
+  s.start({"h.txt"});
+  ASSERT_TRUE(s.wait_row(0, "h")) << s.dump();
+  s.keys("x");
+  ASSERT_TRUE(s.wait_row(0, "xh")) << s.dump();
+  kill(s.pid(), SIGHUP);
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_EQ(e2e::read_file(path("h.txt")), "xh\n");
+  EXPECT_FALSE(e2e::file_exists(path("h.txt.lock~")));
+}
+
+TEST_F(FilesE2E, SecondEditorIsAskedAboutTheLock) {
+  e2e::write_file(path("shared.txt"), "shared\n");
+  char host[65] = "";
+  gethostname(host, 64);
+  std::string holder = std::string(getpwuid(geteuid())->pw_name) + "@" + host;
+
+  e2e::Session first(opts());
+  first.start({"shared.txt"});
+  ASSERT_TRUE(first.wait_row(0, "shared")) << first.dump();
+  ASSERT_TRUE(e2e::file_exists(path("shared.txt.lock~")));
+  EXPECT_EQ(e2e::read_file(path("shared.txt.lock~")), holder);
+
+  e2e::Session second(opts());
+  second.start({"shared.txt"});
+  ASSERT_TRUE(second.wait_row(MSG, "File in use by " + holder + ", override? (y/n)?")) << second.dump();
+  second.keys("n");
+  // Refused: the buffer is empty and tied to no file.
+  ASSERT_TRUE(second.wait_for([&] { return second.row(MSG).find("override") == std::string::npos; }));
+  EXPECT_EQ(second.row(0), "");
+  second.keys("^X^C");
+  EXPECT_EQ(second.wait_exit(), 0);
+  EXPECT_TRUE(e2e::file_exists(path("shared.txt.lock~")));  // the first still holds it
+
+  first.keys("^X^C");
+  EXPECT_EQ(first.wait_exit(), 0);
+  EXPECT_FALSE(e2e::file_exists(path("shared.txt.lock~")));
+}
+
+TEST_F(FilesE2E, FullDiskSaveKeepsTheOriginal) {
+  const std::string original = "keep me\n";
+  e2e::write_file(path("full.txt"), original);
+  e2e::Options o = opts();
+  o.program = "/bin/sh";
+  e2e::Session s(o);
+  // A 1-block (512-byte) file size limit, SIGXFSZ ignored across the exec.
+  std::string bin = QV_BINARY;
+  s.start({"-c", "ulimit -f 1; trap '' XFSZ; exec \"$0\" full.txt", bin});
+  ASSERT_TRUE(s.wait_text("keep me")) << s.dump();
+  std::string line(100, 'z');
+  for (int i = 0; i < 60; ++i) s.type(line + "\r");
+  s.keys("^X^S");
+  ASSERT_TRUE(s.wait_for([&] {
+    std::string m = s.row(MSG);
+    return m == "Write I/O error" || m == "Error closing file";
+  })) << s.dump();
+  EXPECT_EQ(e2e::read_file(path("full.txt")), original);
+  EXPECT_NE(s.row(22).find('*'), std::string::npos) << s.row(22);  // still changed
+  s.keys("^U1^X^C");
+  EXPECT_EQ(s.wait_exit(), 1);
+}
+
+}  // namespace
