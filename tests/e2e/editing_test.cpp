@@ -28,6 +28,13 @@ struct FileSession {
     }
   }
 
+  // Sends one key and waits until the cursor stands at row, col.
+  void key(const char* k, int row, int col) {
+    s.keys(k);
+    EXPECT_TRUE(s.wait_for([&] { return s.cursor() == std::make_pair(row, col); }))
+        << k << '\n' << s.dump();
+  }
+
   // Saves, leaves and returns the file's text.
   std::string save_and_quit() {
     s.keys("^X^S");
@@ -41,19 +48,25 @@ struct FileSession {
 };
 
 TEST(EditingSession, MoveKillAndYankInAParagraph) {
-  FileSession f("first line\nsecond line\nthird line\n");
+  FileSession f("first line\nab\nthird line\n");
   ASSERT_TRUE(f.s.wait_text("first line")) << f.s.dump();
-  f.press({"M->"});             // end of the buffer
-  f.press({"^P", "^P"});        // up to "second line"
-  f.press({"^K", "^K"});        // kill the line and its line end
+  // The same command key twice in a row could be folded into one while the
+  // editor is busy, so each waits for the screen to show the one before.
+  f.key("M->", 3, 0);            // end of the buffer
+  f.key("^P", 2, 0);
+  f.key("^P", 1, 0);             // onto "ab"
+  f.s.keys("^K");                // kill its text ...
+  ASSERT_TRUE(f.s.wait_row(1, "")) << f.s.dump();
+  f.s.keys("^K");                // ... and its line end, appended
   ASSERT_TRUE(f.s.wait_row(1, "third line")) << f.s.dump();
-  f.press({"M-<LT>"});          // top
-  f.press({"^Y"});              // yank it back above the first line
-  ASSERT_TRUE(f.s.wait_row(0, "second line")) << f.s.dump();
-  // Yank left dot on "first line": down, to column 3; then up twice and down
-  // twice, the goal column staying 3 throughout.
-  f.press({"^N", "^F", "^F", "^F", "^P", "^P", "^N", "^N", "X"});
-  EXPECT_EQ(f.save_and_quit(), "second line\nfirst line\nthiXrd line\n");
+  f.key("M-<LT>", 0, 0);         // top
+  f.s.keys("^Y");                // yank "ab" and its line end back
+  ASSERT_TRUE(f.s.wait_row(0, "ab")) << f.s.dump();
+  f.key("M-5^F", 1, 5);          // "first|line", column 5
+  f.key("^P", 0, 2);             // the short line: its end
+  f.key("^N", 1, 5);             // the goal column 5 held through it
+  f.s.keys("X");
+  EXPECT_EQ(f.save_and_quit(), "ab\nfirstX line\nthird line\n");
 }
 
 TEST(EditingSession, KillARegionAndCopyAnother) {
