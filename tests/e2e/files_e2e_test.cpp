@@ -30,9 +30,11 @@ TEST_F(FilesE2E, FindFileNewExistingAndOldBuffer) {
   ASSERT_TRUE(s.wait_text("Quarvel")) << s.dump();
   s.keys("^X^Fnew.txt<RET>");
   ASSERT_TRUE(s.wait_row(MSG, "(New file)")) << s.dump();
+  s.settle();  // a repeated command key typed ahead of the loop would be collapsed
   s.keys("^X^Ftwo.txt<RET>");
   ASSERT_TRUE(s.wait_row(MSG, "(Read 2 lines)")) << s.dump();
   ASSERT_TRUE(s.wait_row(0, "alpha")) << s.dump();
+  s.settle();
   s.keys("^X^Fnew.txt<RET>");
   ASSERT_TRUE(s.wait_row(MSG, "(Old buffer)")) << s.dump();
   s.keys("^X^C");
