@@ -44,7 +44,7 @@ int mvupwind(int, int n) {
   return STATUS_TRUE;
 }
 
-int mvdnwind(int f, int n) { return mvupwind(f, -n); }
+int mvdnwind(int f, int n) { return mvupwind(f, opposite(n)); }
 
 int getwpos() {
   int row = 1;

@@ -28,7 +28,7 @@ static line* forw_lines(line* lp, int n, line* header) {
 }
 
 int enlargewind(int f, int n) {
-  if (n < 0) return shrinkwind(f, -n);
+  if (n < 0) return shrinkwind(f, opposite(n));
   if (wheadp->next == nullptr) {
     mlwrite("Only one window");
     return STATUS_FALSE;
@@ -54,7 +54,7 @@ int enlargewind(int f, int n) {
 }
 
 int shrinkwind(int f, int n) {
-  if (n < 0) return enlargewind(f, -n);
+  if (n < 0) return enlargewind(f, opposite(n));
   if (wheadp->next == nullptr) {
     mlwrite("Only one window");
     return STATUS_FALSE;
@@ -81,7 +81,11 @@ int shrinkwind(int f, int n) {
 
 int resize(int f, int n) {
   if (!f || curwp->rows == n) return STATUS_TRUE;
-  return enlargewind(TRUE, n - curwp->rows);
+  // Any count can come from a macro: keep the difference inside an int.
+  long long change = static_cast<long long>(n) - curwp->rows;
+  if (change > 2147483647) change = 2147483647;
+  if (change < -2147483647) change = -2147483647;
+  return enlargewind(TRUE, static_cast<int>(change));
 }
 
 }  // namespace qv

@@ -51,7 +51,7 @@ int nextwind(int f, int n) {
 }
 
 int prevwind(int f, int n) {
-  if (f) return nextwind(f, -n);
+  if (f) return nextwind(f, opposite(n));
   window* wp = wheadp;
   if (curwp == wheadp) {
     while (wp->next) wp = wp->next;

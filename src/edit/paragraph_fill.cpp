@@ -56,7 +56,12 @@ void refill(line* end, const fill_style& style) {
     } else {
       c = lgetc(curwp->dot_line, curwp->dot_offset);
     }
-    if (ldelete(1, FALSE) != STATUS_TRUE && !done) break;
+    if (ldelete(1, FALSE) != STATUS_TRUE && !done) {
+      // Nothing was taken (out of memory): put the held word back in front
+      // of the rest and stop, so that no character goes missing.
+      c = ' ';
+      done = true;
+    }
 
     if (c != ' ' && c != '\t') {
       sentence_end = c == '.';

@@ -14,7 +14,7 @@ int inword() {
 }
 
 int forwword(int f, int n) {
-  if (n < 0) return backword(f, -n);
+  if (n < 0) return backword(f, opposite(n));
   while (n-- > 0) {
     while (inword())
       if (forwchar(FALSE, 1) != STATUS_TRUE) return STATUS_FALSE;
@@ -25,7 +25,7 @@ int forwword(int f, int n) {
 }
 
 int backword(int f, int n) {
-  if (n < 0) return forwword(f, -n);
+  if (n < 0) return forwword(f, opposite(n));
   if (backchar(FALSE, 1) != STATUS_TRUE) return STATUS_FALSE;
   while (n-- > 0) {
     while (!inword())

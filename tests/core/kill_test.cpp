@@ -4,6 +4,8 @@
 
 #include "core/core.h"
 #include "support/editor.h"
+#include "support/memterm.h"
+#include "support/textbuf.h"
 
 namespace qv {
 namespace {
@@ -86,6 +88,54 @@ TEST(YankTest, DotEndsBehindTheTextAndNoMarkIsSet) {
   EXPECT_EQ(curwp->dot_offset, 2);
   EXPECT_EQ(curwp->mark_line, nullptr);
   EXPECT_EQ(thisflag & CMD_KILL, 0);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+std::string killed() {
+  std::string s;
+  for (kill_chunk* kp = kbufh; kp != nullptr; kp = kp->next) {
+    s.append(kp->text, kp->next == nullptr ? kused : KILL_CHUNK_SIZE);
+  }
+  return s;
+}
+
+void run_keys(const std::string& keys) {
+  qvtest::type(keys);
+  while (!qvtest::mem.keys.empty()) editcmd();
+}
+
+TEST(KillProtocolTest, ConsecutiveKillsAppendAndAnythingElseStartsAfresh) {
+  struct Case { const char* keys; const char* killed; const char* after; };
+  const Case cases[] = {
+      {"\x0b\x0b", "one\n", "two\nthree\n"},
+      {"\x0b\x0b\x0b\x0b", "one\ntwo\n", "three\n"},
+      {"\x0b\x0b\x06\x0b", "wo", "t\nthree\n"},      // ^F between: a new kill
+      {"\x0b\x19\x0b", "\n", "onetwo\nthree\n"},  // so does a yank
+  };
+  for (const Case& c : cases) {
+    start_editor();
+    set_text("one\ntwo\nthree\n");
+    lastflag = 0;
+    run_keys(c.keys);
+    EXPECT_EQ(killed(), c.killed) << c.keys;
+    EXPECT_EQ(buffer_text(), c.after) << c.keys;
+  }
+}
+
+TEST(PutctextTest, ReplacesTheDotLine) {
+  start_editor();
+  set_text("one\ntwo\nthree\n");
+  qvtest::put_dot(2, 2);
+  EXPECT_EQ(putctext("TWO!"), TRUE);
+  EXPECT_EQ(buffer_text(), "one\nTWO!\nthree\n");
+  EXPECT_EQ(std::string(getctext()), "TWO!");
+  EXPECT_EQ(curwp->dot_offset, 0);
+  EXPECT_TRUE(qvtest::lists_intact());
 }
 
 }  // namespace

@@ -17,10 +17,11 @@ namespace {
 
 using qvtest::message;
 
-// Runs the start-up with these arguments on the in-memory terminal, in an empty
-// home directory so that no personal startup file takes part.
+char home[] = "/tmp/qv_home_XXXXXX";
+
+// Runs the start-up with these arguments on the in-memory terminal, with HOME
+// a directory of the test's own (empty unless the test puts files there).
 void start_with(std::vector<std::string> args) {
-  static char home[] = "/tmp/qv_home_XXXXXX";
   if (home[sizeof home - 2] == 'X') {
     ASSERT_NE(mkdtemp(home), nullptr);
   }
@@ -112,6 +113,34 @@ TEST(StartupTest, GotoLineOfTheFirstFile) {
   start_with({"+3", path});
   EXPECT_EQ(qvtest::dot_line_no(), 3);
   std::remove(path);
+}
+
+void write(const std::string& path, const char* text) {
+  FILE* fp = std::fopen(path.c_str(), "w");
+  ASSERT_NE(fp, nullptr);
+  std::fputs(text, fp);
+  std::fclose(fp);
+}
+
+TEST(StartupTest, WhichStartupFilesRun) {
+  struct Case { std::vector<std::string> args; int fillcol; };
+  const std::string own = std::string("/tmp/qv_own_rc_") + std::to_string(getpid());
+  write(own, "set $fillcol 44\n");
+  const Case cases[] = {
+      {{}, 33},                                // the default startup file
+      {{"@" + own}, 44},                       // an "@" file instead of it
+      {{"@/tmp/qv_no_such_startup_file"}, 72}, // even one that does not exist
+      {{"-a"}, 72},                            // so does -a without "error.cmd"
+  };
+  for (const Case& c : cases) {
+    start_with({});  // makes HOME
+    write(std::string(home) + "/.ovrexrc", "set $fillcol 33\n");
+    fillcol = 72;
+    start_with(c.args);
+    EXPECT_EQ(fillcol, c.fillcol) << (c.args.empty() ? "" : c.args[0]);
+  }
+  std::remove(own.c_str());
+  std::remove((std::string(home) + "/.ovrexrc").c_str());
 }
 
 }  // namespace

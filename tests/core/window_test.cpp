@@ -405,6 +405,27 @@ TEST_F(TwoWindows, ResizeToARowCount) {
   EXPECT_EQ(message(), "Impossible change");
 }
 
+TEST_F(TwoWindows, ExtremeCountsChangeNothing) {
+  const int lowest = -2147483647 - 1;
+  struct Case { command_function cmd; int n; const char* msg; };
+  const Case cases[] = {
+      {nextwind, lowest, "Window number out of range"},
+      {prevwind, lowest, "Window number out of range"},
+      {enlargewind, lowest, "Impossible change"},
+      {shrinkwind, lowest, "Impossible change"},
+      {resize, lowest, "Impossible change"},
+      {resize, 2147483647, "Impossible change"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.cmd(TRUE, c.n), FALSE) << c.msg;
+    EXPECT_EQ(message(), c.msg);
+    expect_layout({{0, 10, 1}, {11, 11, 20}});
+    EXPECT_EQ(curwp, upper);
+  }
+  EXPECT_EQ(mvdnwind(TRUE, lowest), TRUE);  // all the way up
+  EXPECT_EQ(upper->top_line, line_no(1));
+}
+
 // ---- move-window-up / move-window-down ---------------------------------------
 
 TEST(MoveWindowTest, DownPastTheEndLeavesTheHeaderOnTop) {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 
 namespace {
@@ -145,9 +145,19 @@ std::string scroll_through(const std::string& term, bool compiled, int rows, int
   return s.output();
 }
 
+// Whether out holds a set-scrolling-region sequence, ESC [ digits ; digits r.
 bool sets_region(const std::string& out) {
-  static const std::regex csr("\x1b\\[[0-9]+;[0-9]+r");
-  return std::regex_search(out, csr);
+  for (size_t i = out.find("\x1b["); i != std::string::npos; i = out.find("\x1b[", i + 1)) {
+    size_t j = i + 2;
+    auto digits = [&] {
+      size_t k = j;
+      while (j < out.size() && std::isdigit(static_cast<unsigned char>(out[j]))) ++j;
+      return j > k;
+    };
+    if (digits() && j < out.size() && out[j++] == ';' && digits() && j < out.size() && out[j] == 'r')
+      return true;
+  }
+  return false;
 }
 bool has(const std::string& out, const char* seq) { return out.find(seq) != std::string::npos; }
 

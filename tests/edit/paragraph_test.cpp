@@ -92,6 +92,24 @@ TEST(WrapWordTest, TypingABlankPastTheFillColumn) {
   }
 }
 
+TEST(WrapWordTest, NewlinePastTheFillColumnAndOtherHooks) {
+  struct Case { command_function hook; Lines after; };
+  const Case cases[] = {
+      {wrapword, {"aaa bbb", "ccc", ""}},
+      {nullproc, {"aaa bbb ccc", ""}},  // whatever the hook key is bound to runs
+  };
+  for (const Case& c : cases) {
+    start({"aaa bbb ccc"});
+    keytab[0] = {static_cast<int16_t>(HOOK_WRAP), c.hook};
+    keytab[1] = {0, nullptr};
+    curbp->modes |= MODE_WRAP;
+    fillcol = 8;
+    put_dot(1, 11);
+    EXPECT_EQ(newline(FALSE, 1), TRUE);
+    EXPECT_EQ(buffer_lines(), c.after);
+  }
+}
+
 // ---- delete-next-word / delete-previous-word ---------------------------------------
 
 TEST(DeleteWordTest, NextWord) {

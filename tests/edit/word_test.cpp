@@ -83,6 +83,16 @@ TEST(WordMotionTest, PreviousWordFromInsideAWord) {
   EXPECT_EQ(curwp->dot_offset, 0);
 }
 
+TEST(WordMotionTest, SmallestCountRunsTheOtherWay) {
+  qvtest::install_memterm();
+  text_buffer({"one two"});
+  put_dot(1, 5);
+  EXPECT_EQ(forwword(TRUE, -2147483647 - 1), FALSE);  // back until the start
+  EXPECT_EQ(curwp->dot_offset, 0);
+  EXPECT_EQ(backword(TRUE, -2147483647 - 1), FALSE);  // forward until the end
+  EXPECT_EQ(dot_line_no(), 2);
+}
+
 TEST(CaseWordTest, ConvertsWordsAfterDot) {
   struct Case { command_function cmd; int n; std::string before; int start; std::string after;
                 int status; int end; };
