@@ -157,6 +157,28 @@ TEST_F(FilesE2E, QuickExitSavesChangedBuffers) {
   EXPECT_EQ(e2e::read_file(path("b.txt")), "bb\n");
 }
 
+TEST_F(FilesE2E, QuickExitSkipsATruncatedBufferAndAsksBeforeLeavingIt) {
+  std::string big;
+  for (int i = 1; i <= 100002; ++i) big += std::to_string(i) + "\n";
+  e2e::write_file(path("big.txt"), big);
+  e2e::write_file(path("small.txt"), "s\n");
+  e2e::Session s(opts());
+  s.start({"big.txt", "small.txt"});
+  ASSERT_TRUE(s.wait_row(0, "1")) << s.dump();
+  s.keys("x");
+  ASSERT_TRUE(s.wait_row(0, "x1")) << s.dump();
+  s.keys("^X^Fsmall.txt<RET>");
+  ASSERT_TRUE(s.wait_row(0, "s")) << s.dump();
+  s.keys("y");
+  ASSERT_TRUE(s.wait_row(0, "ys")) << s.dump();
+  s.keys("M-Z");
+  ASSERT_TRUE(s.wait_row(MSG, "Modified buffers exist. Leave anyway (y/n)?")) << s.dump();
+  EXPECT_EQ(e2e::read_file(path("small.txt")), "ys\n");
+  s.keys("y");
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_EQ(e2e::read_file(path("big.txt")), big);
+}
+
 TEST_F(FilesE2E, HangUpSavesChangedBuffersAndExits) {
   e2e::write_file(path("h.txt"), "h\n");
   e2e::Session s(opts());
