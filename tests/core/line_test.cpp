@@ -35,6 +35,7 @@ TEST(LineInsertTest, AtEveryKindOfPosition) {
       {"ab\ncd\n", 1, 2, 1, '!', "ab!\ncd\n", 1, 3},  // line end
       {"ab\ncd\n", 2, 0, 1, '>', "ab\n>cd\n", 2, 1},  // start of the last line
       {"ab\n", 1, 1, 0, 'x', "ab\n", 1, 1},           // zero copies change nothing
+      {"", 1, 0, 0, 'x', "", 1, 0},                   // not even at the end of the buffer
   };
   for (const Case& c : cases) {
     start_editor();
@@ -266,13 +267,16 @@ TEST(LineTest, ViewModeRefusesEveryChange) {
       {"ldelete", [] { return ldelete(1, FALSE); }},
       {"lowrite", [] { return lowrite('x'); }},
       {"yank", [] { return yank(FALSE, 1); }},
+      {"insspace", [] { return insspace(TRUE, 2); }},
   };
   for (const Op& op : ops) {
     start_editor();
     set_text("abc\n");
     kinsert('k');
     curbp->modes |= MODE_VIEW;
+    curwp->dot_offset = 2;
     EXPECT_EQ(op.run(), FALSE) << op.name;
+    EXPECT_EQ(curwp->dot_offset, 2) << op.name;
     EXPECT_EQ(message(), "(Key illegal in VIEW mode)") << op.name;
     EXPECT_EQ(buffer_text(), "abc\n") << op.name;
     EXPECT_EQ(curbp->flags & BUF_CHANGED, 0) << op.name;

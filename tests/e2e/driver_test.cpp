@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 
 namespace {
@@ -117,8 +117,10 @@ std::string scroll_through(const std::string& term, bool compiled, int rows, int
     std::string first = s.row(0);
     ASSERT_EQ(first.rfind("line ", 0), 0u) << when << "\n" << s.dump();
     int top = std::stoi(first.substr(5));
-    for (int r = 0; r < text_rows; ++r)
-      ASSERT_EQ(s.row(r), "line " + std::to_string(top + r)) << when << " row " << r << "\n" << s.dump();
+    for (int r = 0; r < text_rows; ++r) {
+      std::string want = top + r <= 200 ? "line " + std::to_string(top + r) : "";
+      ASSERT_EQ(s.row(r), want) << when << " row " << r << "\n" << s.dump();
+    }
     EXPECT_TRUE(has_mode_line(s)) << when;
   };
   // To the bottom row, then past it line by line: the window moves each time.
@@ -145,9 +147,19 @@ std::string scroll_through(const std::string& term, bool compiled, int rows, int
   return s.output();
 }
 
+// Whether out holds a set-scrolling-region sequence, ESC [ digits ; digits r.
 bool sets_region(const std::string& out) {
-  static const std::regex csr("\x1b\\[[0-9]+;[0-9]+r");
-  return std::regex_search(out, csr);
+  for (size_t i = out.find("\x1b["); i != std::string::npos; i = out.find("\x1b[", i + 1)) {
+    size_t j = i + 2;
+    auto digits = [&] {
+      size_t k = j;
+      while (j < out.size() && std::isdigit(static_cast<unsigned char>(out[j]))) ++j;
+      return j > k;
+    };
+    if (digits() && j < out.size() && out[j++] == ';' && digits() && j < out.size() && out[j] == 'r')
+      return true;
+  }
+  return false;
 }
 bool has(const std::string& out, const char* seq) { return out.find(seq) != std::string::npos; }
 
@@ -160,7 +172,8 @@ TEST(DriverE2E, ScrollingIsRightOnEveryKindOfTerminal) {
     Method method;
   } cases[] = {
       {"xterm", false, 24, 80, REGION},    {"vt100", false, 24, 80, REGION},
-      {"xterm", false, 40, 100, REGION},   {"qv-delins", true, 24, 80, DELINS},
+      {"xterm", false, 40, 100, REGION},   {"xterm", false, 140, 200, REGION},
+      {"qv-delins", true, 24, 80, DELINS},
       {"qv-noscroll", true, 24, 80, NONE}, {"qv-noel", true, 24, 80, REGION},
       {"qv-nosf", true, 24, 80, REGION},
   };
@@ -177,6 +190,23 @@ TEST(DriverE2E, ScrollingIsRightOnEveryKindOfTerminal) {
     if (std::string(c.term) == "qv-noel") {
       EXPECT_FALSE(has(out, "\x1b[K"));
     }
+  }
+}
+
+TEST(DriverE2E, ScrollVariableTellsWhetherTheTerminalCanScroll) {
+  struct Case {
+    const char* term;
+    bool compiled;
+    const char* value;
+  } cases[] = {{"xterm", false, "TRUE"}, {"qv-delins", true, "TRUE"}, {"qv-noscroll", true, "FALSE"}};
+  for (const auto& c : cases) {
+    e2e::Session s(qv_options(c.term, c.compiled));
+    s.start();
+    ASSERT_TRUE(s.wait_for([&] { return has_mode_line(s); })) << s.dump();
+    s.keys("M-xexecute-command-line<RET>");
+    ASSERT_TRUE(s.wait_text(": ")) << s.dump();
+    s.keys("write-message $scroll<RET>");
+    EXPECT_TRUE(s.wait_row(23, c.value)) << c.term << "\n" << s.dump();
   }
 }
 

@@ -113,4 +113,40 @@ TEST_F(EditorSession, ScreenSizeLeavesAWindowWithItsModeLineAlone) {
   })) << s.dump();
 }
 
+TEST(WindowE2E, GrowThenDeleteRedrawsTheRows) {
+  std::string dir = e2e::make_temp_dir("qvwin");
+  std::string text;
+  for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\n";
+  e2e::write_file(dir + "/many.txt", text);
+  e2e::Options o;
+  o.cwd = dir;
+  o.env = {{"HOME", dir}};
+  {
+    e2e::Session s(o);
+    s.start({"many.txt"});
+    ASSERT_TRUE(s.wait_text("line 1")) << s.dump();
+    s.keys("^X2");
+    ASSERT_TRUE(s.wait_for([&] { return s.row(11) == "line 1" && s.row(21) == "line 11"; }))
+        << s.dump();
+    // Three rows more for the upper window. The lower one would lose its first
+    // three lines, but its dot is on line 1, so the redisplay shows it again.
+    s.keys("^U3^XZ");
+    ASSERT_TRUE(s.wait_for([&] {
+      return s.row(12) == "line 13" && s.row(13).find("Quarvel") != std::string::npos &&
+             s.row(14) == "line 1" && s.row(21) == "line 8";
+    })) << s.dump();
+    // Deleting the lower window gives its rows to the upper one, whose text
+    // stays where it was and which becomes current.
+    s.keys("^XO");
+    ASSERT_TRUE(s.wait_for([&] { return s.cursor() == std::make_pair(14, 0); })) << s.dump();
+    s.keys("^X0");
+    ASSERT_TRUE(s.wait_for([&] {
+      return s.row(0) == "line 1" && s.row(21) == "line 22" &&
+             s.row(22).find("Quarvel") != std::string::npos && s.row(13) == "line 14";
+    })) << s.dump();
+    EXPECT_EQ(s.cursor(), std::make_pair(0, 0));
+  }
+  e2e::remove_tree(dir);
+}
+
 }  // namespace
