@@ -210,6 +210,21 @@ TEST(DriverE2E, ScrollVariableTellsWhetherTheTerminalCanScroll) {
   }
 }
 
+TEST(DriverE2E, WindowSizeAtStartAndAfterAResize) {
+  // The size the terminal reports wins over the description's 24 lines.
+  e2e::Session s(qv_options("vt100", false, 30, 90));
+  s.start();
+  ASSERT_TRUE(s.wait_for([&] { return s.find("Quarvel 4.0.15: ").first == 28; })) << s.dump();
+  s.settle();
+  EXPECT_EQ(s.row(28).size(), 90u) << s.dump();
+  s.resize(20, 70);
+  ASSERT_TRUE(s.wait_for([&] { return s.find("Quarvel 4.0.15: ").first == 18; })) << s.dump();
+  s.settle();
+  EXPECT_EQ(s.row(18).size(), 70u) << s.dump();
+  s.keys("hello");
+  ASSERT_TRUE(s.wait_row(0, "hello")) << s.dump();
+}
+
 TEST(DriverE2E, StandoutThatTakesUpAPositionIsNotUsed) {
   e2e::Session s(qv_options("qv-sg1", true));
   s.start();

@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -222,6 +223,19 @@ class Session {
       _exit(127);
     }
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  }
+
+  // Changes the terminal's size, as a user resizing the window would: the
+  // program gets SIGWINCH and the rendering screen takes the new size.
+  void resize(int rows, int cols) {
+    pump(0);
+    opt_.rows = rows;
+    opt_.cols = cols;
+    vterm_set_size(vt_, rows, cols);
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &ws);
   }
 
   // Sends bytes unchanged.

@@ -34,6 +34,16 @@ TEST(Harness, ProgramSeesSizeAndTerm) {
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
+TEST(Harness, ResizeSignalsTheProgram) {
+  e2e::Session s(sh_options(24, 80));
+  s.start({"-c", "trap 'printf \"now %s.\" \"$(stty size)\"' WINCH; printf ready; while :; do sleep 0.05; done"});
+  ASSERT_TRUE(s.wait_text("ready"));
+  s.resize(30, 100);
+  ASSERT_TRUE(s.wait_text("now 30 100.")) << s.dump();
+  EXPECT_EQ(s.screen().size(), 30u);
+  EXPECT_EQ(s.row_raw(0).size(), 100u);
+}
+
 TEST(Harness, UnsetTermAndExitStatus) {
   e2e::Options o = sh_options();
   o.unset_term = true;
