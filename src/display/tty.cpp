@@ -66,8 +66,6 @@ void ttopen() {
   if (have_otermio) tcsetattr(0, TCSADRAIN, &ntermio);
 
   kbdpoll = FALSE;
-  kbdqp = FALSE;
-  tobuf_used = 0;
 
   std::signal(SIGTSTP, SIG_DFL);
   std::signal(SIGCONT, rtfrmshell);
@@ -104,6 +102,7 @@ void ttflush() {
     } else {
       int err = n < 0 ? errno : EIO;
       tobuf_used = 0;
+      ttclose();  // the user's terminal must not stay raw behind a dead editor
       std::exit(err);
     }
   }
