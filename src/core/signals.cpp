@@ -3,7 +3,12 @@
 // command loop and while the editor waits for a key.
 #include "core/core.h"
 
+#include <poll.h>
+
 #include <csignal>
+
+#include "display/display.h"
+#include "input/input.h"
 
 namespace qv {
 
@@ -11,6 +16,35 @@ namespace {
 
 volatile std::sig_atomic_t exit_signal = 0;
 bool exiting = false;
+
+// After a hang-up the terminal is usually gone: output to it fails, which
+// would end the process before a single buffer is saved.
+bool terminal_gone() {
+  struct pollfd p {1, POLLOUT, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void no_output() {}
+void no_char(int) {}
+void no_move(int, int) {}
+int abort_key() { return ectoc(abortc); }
+
+// The saves go on without a terminal: output is dropped and every question
+// is answered with the abort key.
+void detach_terminal() {
+  term.put_char = no_char;
+  term.flush = no_output;
+  term.move = no_move;
+  term.erase_eol = no_output;
+  term.erase_eop = no_output;
+  term.beep = no_output;
+  term.reverse = no_char;
+  term.close = no_output;
+  term.key_open = no_output;
+  term.key_close = no_output;
+  term.scroll = nullptr;
+  term.read_char = abort_key;
+}
 
 }  // namespace
 
@@ -23,6 +57,7 @@ void exit_pending() {
   if (exiting) quit(TRUE, 0);
   exiting = true;
   exit_signal = 0;
+  if (terminal_gone()) detach_terminal();
   quickexit(FALSE, 0);
   quit(TRUE, 0);
 }

@@ -104,6 +104,7 @@ void ttflush() {
     } else {
       int err = n < 0 ? errno : EIO;
       tobuf_used = 0;
+      ttclose();  // the user's terminal must not stay raw behind a dead editor
       std::exit(err);
     }
   }

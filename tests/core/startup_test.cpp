@@ -18,12 +18,14 @@ namespace {
 using qvtest::message;
 
 char home[] = "/tmp/qv_home_XXXXXX";
+bool have_home = false;
 
 // Runs the start-up with these arguments on the in-memory terminal, with HOME
 // a directory of the test's own (empty unless the test puts files there).
 void start_with(std::vector<std::string> args) {
-  if (home[sizeof home - 2] == 'X') {
+  if (!have_home) {
     ASSERT_NE(mkdtemp(home), nullptr);
+    have_home = true;
   }
   setenv("HOME", home, 1);
   qvtest::install_memterm();

@@ -179,17 +179,20 @@ TEST_F(FilesE2E, QuickExitSkipsATruncatedBufferAndAsksBeforeLeavingIt) {
   EXPECT_EQ(e2e::read_file(path("big.txt")), big);
 }
 
-TEST_F(FilesE2E, HangUpSavesChangedBuffersAndExits) {
-  e2e::write_file(path("h.txt"), "h\n");
-  e2e::Session s(opts());
-  s.start({"h.txt"});
-  ASSERT_TRUE(s.wait_row(0, "h")) << s.dump();
-  s.keys("x");
-  ASSERT_TRUE(s.wait_row(0, "xh")) << s.dump();
-  kill(s.pid(), SIGHUP);
-  EXPECT_EQ(s.wait_exit(), 0);
-  EXPECT_EQ(e2e::read_file(path("h.txt")), "xh\n");
-  EXPECT_FALSE(e2e::file_exists(path("h.txt.lock~")));
+TEST_F(FilesE2E, HangUpAndTerminationSaveChangedBuffersAndExit) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    e2e::write_file(path("h.txt"), "h\n");
+    e2e::Session s(opts());
+    s.start({"h.txt"});
+    ASSERT_TRUE(s.wait_row(0, "h")) << s.dump();
+    s.keys("x");
+    ASSERT_TRUE(s.wait_row(0, "xh")) << s.dump();
+    kill(s.pid(), sig);
+    EXPECT_EQ(s.wait_exit(), 0);
+    EXPECT_EQ(e2e::read_file(path("h.txt")), "xh\n");
+    EXPECT_FALSE(e2e::file_exists(path("h.txt.lock~")));
+  }
 }
 
 TEST_F(FilesE2E, SecondEditorIsAskedAboutTheLock) {
