@@ -66,8 +66,6 @@ void ttopen() {
   if (have_otermio) tcsetattr(0, TCSADRAIN, &ntermio);
 
   kbdpoll = FALSE;
-  kbdqp = FALSE;
-  tobuf_used = 0;
 
   std::signal(SIGTSTP, SIG_DFL);
   std::signal(SIGCONT, rtfrmshell);
