@@ -180,6 +180,19 @@ TEST_F(PtyTest, OperationsSendTheCapabilityStrings) {
   EXPECT_STREQ(qv::sres, "NORMAL");
 }
 
+TEST_F(PtyTest, NoPaddingIsSent) {
+  // vt100's strings carry delays ($<50> on clear); the line speed stays 0, so
+  // none of them turns into pad characters.
+  use_terminal("vt100", false);
+  qv::tcapopen();
+  drain();
+  qv::term.erase_eop();
+  qv::term.move(0, 0);
+  qv::term.erase_eol();
+  qv::term.flush();
+  EXPECT_EQ(drain(), "\x1b[H\x1b[J\x1b[1;1H\x1b[K");
+}
+
 TEST_F(PtyTest, ReverseSendsOnlyChangesOfTheStandoutState) {
   use_terminal("xterm", false);
   qv::tcapopen();
