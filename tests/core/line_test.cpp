@@ -85,6 +85,24 @@ TEST(LineInsertTest, IntoAnEmptyBufferLeavesTheOtherWindowAtTheEnd) {
   EXPECT_TRUE(lists_intact());
 }
 
+TEST(LineInsertTest, WindowsOntoAnEmptyBufferShowItFromItsFirstLine) {
+  start_editor();
+  window* other = other_window();
+  // Several lines arrive before any redraw, as from a yank or a startup file.
+  ASSERT_EQ(linstr("one\ntwo\nthree"), TRUE);
+  EXPECT_EQ(curwp->top_line, curbp->header->next);
+  EXPECT_EQ(other->top_line, curbp->header->next);
+  EXPECT_EQ(other->dot_line, curbp->header);
+  // Once the buffer has text, a window scrolled to its end stays there.
+  set_text("x\n");
+  curwp->top_line = curbp->header;
+  curwp->dot_line = curbp->header;
+  curwp->dot_offset = 0;
+  ASSERT_EQ(linsert(1, 'y'), TRUE);
+  EXPECT_EQ(curwp->top_line, curbp->header);
+  EXPECT_TRUE(lists_intact());
+}
+
 TEST(LineInsertTest, GrowingPastTheCapacityMovesEveryWindowToTheNewRecord) {
   start_editor();
   set_text("0123456789abcdef\n");
