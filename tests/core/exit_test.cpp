@@ -116,7 +116,7 @@ TEST(ExitSignalTest, SavesInListOrderAtTheNextSafePointAndExitsZero) {
     start_editor();
     const std::string dir = temp_dir();
     changed("a", dir);
-    changed("b", dir + "/missing");  // fails: what follows is not saved
+    changed("b", dir + "/missing");  // fails: the saves go on all the same
     changed("c", dir);
     changed("t", dir, BUF_TRUNCATED);  // still changed: quit asks, then goes anyway
     catch_exit_signals();
@@ -128,8 +128,10 @@ TEST(ExitSignalTest, SavesInListOrderAtTheNextSafePointAndExitsZero) {
         },
         testing::ExitedWithCode(0), "");
     EXPECT_EQ(read_file(dir + "/a"), "a text\n");
-    EXPECT_FALSE(exists(dir + "/c"));
+    EXPECT_EQ(read_file(dir + "/c"), "c text\n");
+    EXPECT_FALSE(exists(dir + "/t"));
     std::remove((dir + "/a").c_str());
+    std::remove((dir + "/c").c_str());
     rmdir(dir.c_str());
   }
 }
