@@ -134,6 +134,8 @@ extern window* wheadp;          // top window
 extern window* curwp;           // current window
 extern window* swindow;         // window remembered by save-window
 extern int sgarbf;              // next update clears and redraws everything
+extern unsigned long line_serial;  // changes whenever a line is allocated or freed, so the
+                                   // redisplay may keep line counts between updates
 
 extern kill_chunk* kbufh;       // first kill chunk; null when empty
 extern kill_chunk* kbufp;       // last kill chunk, where text is appended

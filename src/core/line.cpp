@@ -50,6 +50,7 @@ line* lalloc(int length) {
   lp->used = length;
   lp->text = text;
   lp->next = lp->prev = lp;
+  ++line_serial;
   return lp;
 }
 
@@ -80,6 +81,7 @@ void lfree(line* lp) {
   lp->prev->next = lp->next;
   lp->next->prev = lp->prev;
   release(lp);
+  ++line_serial;
 }
 
 void lchange(int flag) {
