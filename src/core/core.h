@@ -177,6 +177,12 @@ char* strncpy(char* dst, const char* src, int n);
 // New unlinked line with used = length and a capacity of length rounded up to a
 // multiple of LINE_QUANTUM (at least LINE_QUANTUM); null after "(OUT OF MEMORY)".
 line* lalloc(int length);
+// Storage behind lalloc: an unlinked line record with its text (capacity size)
+// in one piece; null when memory is out.
+line* line_store_alloc(int size);
+// Gives back the storage of a line from line_store_alloc; false (nothing done)
+// for a line that did not come from it.
+bool line_store_free(line* lp);
 // Moves every position on lp to the start of the following line, unlinks and frees lp.
 void lfree(line* lp);
 void lchange(int flag);          // marks curbp changed; ORs flag (REDRAW_HARD alone
