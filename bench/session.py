@@ -15,7 +15,7 @@ sees and can check that the work was really done:
 
 For each task: wall time (open: start to first screen; the others: first key
 of the task to the checked result), CPU time and peak RSS of the whole process
-(from wait4), bytes written to the terminal during the task, and for paging the
+(CPU from wait4, peak RSS as VmHWM), bytes written to the terminal during the task, and for paging the
 physical limit: the bytes of the text that becomes visible.  Five runs each;
 medians with min and max, and the ratios Quarvel/anchor.
 
@@ -122,6 +122,7 @@ class Session:
         self.out = bytearray()
         self.rusage = None
         self.status = None
+        self.hwm = 0
         self.t_start = time.monotonic()
         pid, fd = pty.fork()
         if pid == 0:
@@ -177,8 +178,21 @@ class Session:
         rows = range(ROWS) if rows is None else rows
         return any(word in self.screen.row(r) for r in rows)
 
+    def peak_rss(self):
+        """Peak resident set of the program in KiB (VmHWM: since its exec; the
+        rusage figure would include the forked Python image)."""
+        try:
+            with open("/proc/%d/status" % self.pid) as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        self.hwm = int(line.split()[1])
+        except OSError:
+            pass
+        return self.hwm
+
     def finish(self, quit_keys=None, timeout=10.0):
         """Quits with quit_keys (or kills) and collects the exit status and rusage."""
+        self.peak_rss()
         if quit_keys:
             self.send(quit_keys)
             end = time.monotonic() + timeout
@@ -459,7 +473,7 @@ def run_task(ed, task, master, lines_file=True):
                 s.finish()
         ru = s.rusage
         res["cpu"] = ru.ru_utime + ru.ru_stime
-        res["rss"] = ru.ru_maxrss
+        res["rss"] = s.hwm
         return res
     finally:
         shutil.rmtree(d, ignore_errors=True)
