@@ -124,7 +124,7 @@ void goto_or_search(const start_options& opt) {
 }  // namespace
 
 int editor_start(int argc, char** argv) {
-  std::signal(SIGWINCH, sizesignal);
+  catch_size_signal();
   vtinit();
   edinit("main");
   init_keytab();

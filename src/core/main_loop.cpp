@@ -90,7 +90,7 @@ bool is_meta_digit(int c) {
 }  // namespace
 
 int editcmd() {
-  exit_pending();
+  run_noted_signals();
   const int saved = lastflag;
   execute(HOOK_COMMAND, FALSE, 1);
   lastflag = saved;

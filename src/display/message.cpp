@@ -14,10 +14,7 @@ namespace {
 
 constexpr const char* DIGITS = "0123456789ABCDEF";
 
-void mlout(int c) {
-  term.put_char(c & 0xFF);
-  ++ttcol;
-}
+void mlout(int c) { mlputc(c); }
 
 // Sends the digits of v <= 0, most significant first. Digits are taken on the
 // negative side so that the smallest value needs no positive counterpart.
@@ -133,6 +130,26 @@ void mlforce(const char* text) {
   discmd = TRUE;
   mlprompt(text);
   discmd = old;
+}
+
+// The bottom row is never written in its last column: on a terminal with
+// automatic margins that would scroll the whole screen up behind the
+// redisplay's back. What lies further is counted in ttcol, not sent. Where
+// the cursor is not known to be on that row, everything is sent.
+bool mlshown(int col) { return ttrow != term.last_row || col < term.cols - 1; }
+
+void mlputc(int c) {
+  if (mlshown(ttcol)) term.put_char(c & 0xFF);
+  ++ttcol;
+}
+
+void mlrubout() {
+  --ttcol;
+  if (mlshown(ttcol)) {
+    term.put_char('\b');
+    term.put_char(' ');
+    term.put_char('\b');
+  }
 }
 
 void mlputs(const char* s) {

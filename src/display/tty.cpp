@@ -130,7 +130,7 @@ int ttgetc() {
   }
   unsigned char c;
   for (;;) {
-    exit_pending();  // a noted hang-up or termination acts while waiting for a key
+    run_noted_signals();  // noted signals (size change, hang-up, termination) act here
     ssize_t n = read(0, &c, 1);
     if (n == 1) return c;
     if (n < 0 && errno == EINTR) continue;
@@ -142,7 +142,7 @@ int ttgetc() {
     // End of input or a dead terminal: nothing will ever arrive, so this is
     // a hang-up (whose handler saves the changed buffers), not a reason to spin.
     std::raise(SIGHUP);
-    exit_pending();
+    run_noted_signals();
     std::exit(1);
   }
 }

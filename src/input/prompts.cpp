@@ -34,23 +34,43 @@ int echo_width(int c) {
   return 1;
 }
 
+namespace {
+
+// Like the rest of the message line, the echo stops short of the last column
+// and only counts what lies beyond it.
+bool shown(int col) { return mlshown(col); }
+
+void echo_cell(int ch) {
+  if (disinp && shown(ttcol)) put_raw(ch);
+  ++ttcol;
+}
+
+}  // namespace
+
 void echo_char(int c) {
   if (c == '\n') {
-    outstring("<NL>");
+    for (const char* p = "<NL>"; *p != '\0'; ++p) echo_cell(*p);
   } else if (c < 0x20 || c == 0x7F) {
-    outstring("^");
-    if (disinp) put_raw(c ^ 0x40);
-  } else if (disinp) {
-    put_raw(c);
+    echo_cell('^');
+    echo_cell(c ^ 0x40);
+  } else {
+    echo_cell(c);
   }
-  ttcol += echo_width(c);
 }
 
 void unecho_char(int c) {
-  outstring("\b \b");
-  if (c < 0x20 || c == 0x7F) outstring("\b \b");
-  if (c == '\n') outstring("\b\b  \b\b");
-  ttcol -= echo_width(c);
+  const int width = echo_width(c);
+  // Everything shown (the cursor stands right after the echo): the full erase.
+  if (ttrow != term.last_row || ttcol <= term.cols - 1) {
+    outstring("\b \b");
+    if (c < 0x20 || c == 0x7F) outstring("\b \b");
+    if (c == '\n') outstring("\b\b  \b\b");
+  } else {
+    // Part of the echo lies past the edge: rub out only the columns shown.
+    for (int col = ttcol - 1; col >= ttcol - width; --col)
+      if (shown(col)) outstring("\b \b");
+  }
+  ttcol -= width;
 }
 
 void outstring(const char* s) {

@@ -12,8 +12,6 @@ namespace {
 
 constexpr int NAME_LEN = 128;  // command names typed at getname
 
-void put_raw(int c) { term.put_char(c & 0xFF); }
-
 }  // namespace
 
 command_function getname() {
@@ -37,10 +35,7 @@ command_function getname() {
     if (c == 0x7F || c == '\b' || c == 0x15) {
       do {
         if (cpos == 0) break;
-        put_raw('\b');
-        put_raw(' ');
-        put_raw('\b');
-        --ttcol;
+        mlrubout();
         --cpos;
       } while (c == 0x15);
       term.flush();
@@ -49,8 +44,7 @@ command_function getname() {
     } else if (c > 0x20) {
       if (cpos < NAME_LEN - 1) {
         buf[cpos++] = static_cast<char>(c);
-        put_raw(c);
-        ++ttcol;
+        mlputc(c);
         term.flush();
       }
     }
@@ -74,8 +68,7 @@ command_function complete_name(char* buf, int& cpos, int size) {
   if (!matches(first + 1)) {
     // Unique: show the rest and run it without waiting for Enter.
     for (const char* p = names[first].name + cpos; *p != '\0'; ++p) {
-      put_raw(static_cast<unsigned char>(*p));
-      ++ttcol;
+      mlputc(static_cast<unsigned char>(*p));
       if (cpos < size - 1) buf[cpos++] = *p;
     }
     buf[cpos] = '\0';
@@ -93,8 +86,7 @@ command_function complete_name(char* buf, int& cpos, int size) {
     if (!all) break;
     buf[cpos++] = c;
     buf[cpos] = '\0';
-    put_raw(static_cast<unsigned char>(c));
-    ++ttcol;
+    mlputc(static_cast<unsigned char>(c));
   }
   term.flush();
   return nullptr;

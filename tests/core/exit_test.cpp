@@ -115,7 +115,7 @@ TEST(ExitSignalTest, SavesInListOrderAtTheNextSafePointAndExitsZero) {
         {
           std::raise(signo);
           thisflag = 0;  // the handler only noted it: the editor goes on here
-          exit_pending();
+          run_noted_signals();
         },
         testing::ExitedWithCode(0), "");
     EXPECT_EQ(read_file(dir + "/a"), "a text\n");
@@ -128,7 +128,7 @@ TEST(ExitSignalTest, SavesInListOrderAtTheNextSafePointAndExitsZero) {
 TEST(ExitSignalTest, NothingHappensWithoutASignal) {
   start_editor();
   curbp->flags |= BUF_CHANGED;
-  exit_pending();
+  run_noted_signals();
   EXPECT_NE(curbp->flags & BUF_CHANGED, 0);
 }
 
