@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "core/core.h"
+#include "files/files.h"
 #include "support/editor.h"
 #include "support/memterm.h"
 
@@ -49,6 +51,13 @@ TEST(QuitTest, ExitStatus) {
   curbp->flags |= BUF_CHANGED;
   EXPECT_EXIT(quit(TRUE, 5), testing::ExitedWithCode(5), "");  // an argument never asks
   EXPECT_EXIT((type("y"), quit(FALSE, 1)), testing::ExitedWithCode(0), "");
+}
+
+TEST(QuitTest, LockFilesThatCannotBeReleasedEndWithStatusOne) {
+  start_editor();
+  lname[0] = strdup(("/tmp/" + std::string(600, 'l')).c_str());  // no lock name fits
+  numlocks = 1;
+  EXPECT_EXIT(quit(TRUE, 3), testing::ExitedWithCode(1), "");
 }
 
 TEST(QuitTest, DecliningKeepsTheEditorRunning) {

@@ -180,6 +180,7 @@ class Session {
 
   ~Session() {
     if (pid_ > 0 && !exited_) {
+      kill(-pid_, SIGKILL);  // the program's whole process group (it leads one)
       kill(pid_, SIGKILL);
       int st;
       waitpid(pid_, &st, 0);
