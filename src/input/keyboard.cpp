@@ -88,6 +88,7 @@ int tgetc() {
   }
   int c = term.read_char();
   lastkey = c;
+  mlseen();
   if (kbdmode == KBD_RECORD) {
     *kbdptr++ = static_cast<int16_t>(c);
     kbdend = kbdptr;
