@@ -139,3 +139,23 @@ TEST(SearchSession, IncrementalSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SearchSession, IncrementalSearchBackward) {
+  Editor e("foo bar foo baz\n");
+  ASSERT_TRUE(e.s.wait_text("foo bar foo baz")) << e.s.dump();
+  // ^R after a forward match goes to the first character of that same match.
+  e.s.keys("^XSfoo^S^R<ESC>R");
+  ASSERT_TRUE(e.s.wait_row(0, "foo bar Rfoo baz")) << e.s.dump();
+  // reverse-incremental-search from the end finds the nearest match before.
+  e.s.keys("^E^XRba<ESC>Q");
+  ASSERT_TRUE(e.s.wait_row(0, "foo bar Rfoo Qbaz")) << e.s.dump();
+  // ^G puts dot back where the search began, after the Q.
+  e.s.keys("^XRfoo^R^G");
+  EXPECT_TRUE(e.s.wait_row(23, "(search failed)")) << e.s.dump();
+  e.s.keys("W");
+  EXPECT_TRUE(e.s.wait_row(0, "foo bar Rfoo QWbaz")) << e.s.dump();
+}
+
+}  // namespace

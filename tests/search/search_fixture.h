@@ -32,6 +32,7 @@ inline std::ostream& operator<<(std::ostream& os, const Pos& p) {
 inline void search_buffer(const std::vector<std::string>& lines, int modes = 0) {
   install_memterm(24, 80);
   qv::term.open();
+  qv::ttrow = qv::ttcol = -1;  // a fresh terminal: the cursor is nowhere known
   text_buffer(lines);
   qv::curbp->modes = modes;
 }
