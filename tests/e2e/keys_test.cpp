@@ -27,7 +27,8 @@ void one_by_one(e2e::Session& s, const std::string& keys) {
     if (end == std::string::npos) end = keys.size();
     size_t m = s.mark();
     s.keys(keys.substr(i, end - i));
-    s.wait_for([&] { return s.output().size() > m; });
+    // Some keys answer nothing (up on the first line): the wait is short.
+    s.wait_for([&] { return s.output().size() > m; }, 300);
     s.settle(30);
     i = end + 1;
   }
