@@ -75,6 +75,7 @@ void option(const char* arg, start_options* opt) {
     case 'S':
       opt->searchflag = TRUE;
       strncpy(pat, arg + 2, PAT_LEN - 1);
+      rvstrcpy(tap, pat);  // the hunts backward use it too
       break;
     case 'V': opt->viewflag = TRUE; break;
     default: break;  // unknown letters and "-" alone are ignored

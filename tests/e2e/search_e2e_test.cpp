@@ -159,3 +159,21 @@ TEST(SearchSession, IncrementalSearchBackward) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SearchSession, StartUpPatternServesBothHunts) {
+  Dir d;
+  e2e::write_file(d.path + "/f.txt", "foo bar foo\n");
+  e2e::Session s(Editor::options(d));
+  s.start({"-sfoo", "f.txt"});
+  ASSERT_TRUE(s.wait_text("foo bar foo")) << s.dump();
+  s.keys("M-Xhunt-backward<RET>X");
+  EXPECT_TRUE(s.wait_row(0, "Xfoo bar foo")) << s.dump();
+  s.keys("M-Xhunt-forward<RET>");
+  s.settle();  // a repeated command key arriving early would be collapsed
+  s.keys("M-Xhunt-forward<RET>Y");
+  EXPECT_TRUE(s.wait_row(0, "Xfoo bar fooY")) << s.dump();
+}
+
+}  // namespace
