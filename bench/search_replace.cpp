@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/core.h"
 #include "display/display.h"
 #include "e2e/harness.h"
@@ -78,6 +80,8 @@ double run_once(const Editor& ed, const std::string& dir, bool replace, std::str
   o.cwd = dir;
   o.env = {{"HOME", dir}};
   o.program = ed.program;
+  // A killed editor leaves its lock file behind; the next run must not ask.
+  ::unlink((dir + "/big.txt.lock~").c_str());
   e2e::Session s(o);
   std::vector<std::string> args = ed.args;
   args.push_back("big.txt");

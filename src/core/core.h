@@ -236,14 +236,20 @@ void edinit(const char* bname);
 int editcmd();
 // Runs the command loop forever (it is left only through quit).
 void editloop();
-// Handler of the hang-up and termination signals: notes the signal; the command
-// loop saves and exits at its next safe point (exit_pending).
+// Handler of the hang-up and termination signals: notes the signal for
+// run_noted_signals.
 void exit_on_signal(int signo);
-// Installs exit_on_signal for the hang-up and termination signals.
+// Handler of the window-size signal: notes it for run_noted_signals.
+void note_size_change(int signo);
+// Install those handlers, without restarting interrupted reads, so that a wait
+// for a key comes back to look at what was noted.
+void catch_size_signal();
 void catch_exit_signals();
-// When a hang-up or termination signal was noted: saves the changed buffers
-// (quickexit) and exits with status 0. Returns when none was noted.
-void exit_pending();
+// The safe point for noted signals, run at the top of the command loop and
+// while waiting for a key: a noted size change is applied (sizesignal); a noted
+// hang-up or termination saves the changed buffers (quickexit) and exits with
+// status 0, and then this does not return.
+void run_noted_signals();
 
 // ---- Cursor motion and the mark ---------------------------------------------
 extern int curgoal;             // goal column kept by a run of line motions ($target)

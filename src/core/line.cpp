@@ -107,6 +107,7 @@ int linsert(int n, int c) {
     }
     line* np = lalloc(n);
     if (np == nullptr) return FALSE;
+    const bool was_empty = lp->next == lp;
     np->next = lp;
     np->prev = lp->prev;
     lp->prev->next = np;
@@ -114,6 +115,14 @@ int linsert(int n, int c) {
     std::memset(np->text, c, static_cast<size_t>(n));
     curwp->dot_line = np;
     curwp->dot_offset = n;
+    // A window onto an empty buffer keeps showing it from its first line;
+    // otherwise text inserted before the next redraw (a yank, a startup file)
+    // would sit above the window's top.
+    if (was_empty) {
+      for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+        if (wp->top_line == lp) wp->top_line = np;
+      }
+    }
     return TRUE;
   }
   if (n > INT_MAX - lp->used) {

@@ -196,13 +196,24 @@ extern int ttcol;               // terminal cursor column as believed
 void movecursor(int row, int col);   // moves the cursor unless already there
 // Formatted message on the bottom line: %d %o %x (int), %D (long), %s, %f
 // (int in hundredths), %* (a va_list* for the rest), %% and any other char
-// literally. Shows nothing when discmd is FALSE. Returns STATUS_TRUE.
+// literally; at most cols - 1 characters show. Shows nothing when discmd is
+// FALSE. Returns STATUS_TRUE.
 int mlwrite(const char* fmt, ...);
 // mlwrite of a format given no arguments (prompts, texts doubled by callers):
 // "%%" shows "%", a directive that would need an argument shows its letter.
 int mlprompt(const char* fmt);
 void mlforce(const char* text);      // mlprompt even when discmd is FALSE
 void mlerase();                      // erase the message line
+// Shows the last formatted message again (after the screen was cleared),
+// unless a key was read since it was written.
+void mlrestore();
+// Notes that a key was read: the message standing has had its chance to be seen.
+void mlseen();
+// Message line output stops short of the last column (writing it on the bottom
+// row could scroll the screen); characters past it only advance ttcol.
+bool mlshown(int col);               // whether column col of the cursor's row is sent
+void mlputc(int c);                  // sends c at the cursor, advancing ttcol
+void mlrubout();                     // erases the column before ttcol, stepping back
 void mlputs(const char* s);          // sends s, advancing ttcol
 void mlputi(int i, int radix);       // sends a signed int in radix 2..16
 void mlputli(long l, int radix);     // sends a signed long in radix 2..10

@@ -14,9 +14,17 @@ namespace {
 
 constexpr const char* DIGITS = "0123456789ABCDEF";
 
+// The text of the last message formatted, until a key is read, so that a
+// message written while the editor starts (a file read, a startup file's
+// complaint) outlives the first full drawing of the screen.
+char last_message[256];
+size_t last_message_len = 0;
+
 void mlout(int c) {
-  term.put_char(c & 0xFF);
-  ++ttcol;
+  if (last_message_len < sizeof last_message - 1) {
+    last_message[last_message_len++] = static_cast<char>(c);
+  }
+  mlputc(c);
 }
 
 // Sends the digits of v <= 0, most significant first. Digits are taken on the
@@ -53,6 +61,7 @@ int mlformat(const char* fmt, va_list* ap) {
     term.flush();
   }
   movecursor(term.last_row, 0);
+  last_message_len = 0;
   va_list* args = ap;
   va_list indirect;
   bool have_indirect = false;
@@ -86,6 +95,7 @@ int mlformat(const char* fmt, va_list* ap) {
     }
   }
   if (have_indirect) va_end(indirect);
+  last_message[last_message_len] = '\0';
   if (eolexist) term.erase_eol();
   term.flush();
   mpresf = TRUE;
@@ -128,11 +138,44 @@ int mlwrite(const char* fmt, ...) {
 
 int mlprompt(const char* fmt) { return mlformat(fmt, nullptr); }
 
+void mlseen() { last_message_len = 0; }
+
+void mlrestore() {
+  if (no_terminal() || !discmd || last_message_len == 0) return;
+  movecursor(term.last_row, 0);
+  for (size_t i = 0; i < last_message_len; ++i) {
+    mlputc(static_cast<unsigned char>(last_message[i]));
+  }
+  if (eolexist) term.erase_eol();
+  term.flush();
+  mpresf = TRUE;
+}
+
 void mlforce(const char* text) {
   int old = discmd;
   discmd = TRUE;
   mlprompt(text);
   discmd = old;
+}
+
+// The bottom row is never written in its last column: on a terminal with
+// automatic margins that would scroll the whole screen up behind the
+// redisplay's back. What lies further is counted in ttcol, not sent. Where
+// the cursor is not known to be on that row, everything is sent.
+bool mlshown(int col) { return ttrow != term.last_row || col < term.cols - 1; }
+
+void mlputc(int c) {
+  if (mlshown(ttcol)) term.put_char(c & 0xFF);
+  ++ttcol;
+}
+
+void mlrubout() {
+  --ttcol;
+  if (mlshown(ttcol)) {
+    term.put_char('\b');
+    term.put_char(' ');
+    term.put_char('\b');
+  }
 }
 
 void mlputs(const char* s) {

@@ -24,7 +24,6 @@ void sizesignal(int) {
   int w = 0, h = 0;
   getscreensize(&w, &h);
   if (w != 0 && h != 0 && (h - 1 != term.last_row || w != term.cols)) newscreensize(h, w);
-  std::signal(SIGWINCH, sizesignal);
   errno = saved;
 }
 

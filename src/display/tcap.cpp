@@ -86,6 +86,10 @@ void tcapopen() {
     std::printf("Unknown terminal type %s!\n", name);
     std::exit(1);
   }
+  // The library sets the line speed from the tty, which would make tputs pad
+  // every string with delay characters (over 200 bytes for one clear on a
+  // vt100); no padding is wanted, so the speed stays 0.
+  ::ospeed = 0;
 
   int width = 0, height = 0;
   getscreensize(&width, &height);

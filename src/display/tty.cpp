@@ -66,8 +66,6 @@ void ttopen() {
   if (have_otermio) tcsetattr(0, TCSADRAIN, &ntermio);
 
   kbdpoll = FALSE;
-  kbdqp = FALSE;
-  tobuf_used = 0;
 
   std::signal(SIGTSTP, SIG_DFL);
   std::signal(SIGCONT, rtfrmshell);
@@ -104,6 +102,7 @@ void ttflush() {
     } else {
       int err = n < 0 ? errno : EIO;
       tobuf_used = 0;
+      ttclose();  // the user's terminal must not stay raw behind a dead editor
       std::exit(err);
     }
   }
@@ -131,7 +130,7 @@ int ttgetc() {
   }
   unsigned char c;
   for (;;) {
-    exit_pending();  // a noted hang-up or termination acts while waiting for a key
+    run_noted_signals();  // noted signals (size change, hang-up, termination) act here
     ssize_t n = read(0, &c, 1);
     if (n == 1) return c;
     if (n < 0 && errno == EINTR) continue;
@@ -143,7 +142,7 @@ int ttgetc() {
     // End of input or a dead terminal: nothing will ever arrive, so this is
     // a hang-up (whose handler saves the changed buffers), not a reason to spin.
     std::raise(SIGHUP);
-    exit_pending();
+    run_noted_signals();
     std::exit(1);
   }
 }

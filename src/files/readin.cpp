@@ -22,7 +22,6 @@ void reset_windows() {
   }
 }
 
-
 // Links the lines of the open file in at the end of curbp; the status that
 // ended the reading.
 int read_lines(int& nline) {

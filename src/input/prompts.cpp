@@ -1,4 +1,4 @@
-// Questions on the message line: yes/no, a line of text, a command name.
+// Questions on the message line: yes/no and a line of text, with its echo.
 #include "input/input.h"
 
 #include <cstring>
@@ -14,7 +14,6 @@ int disinp = TRUE;
 namespace {
 
 constexpr int QUESTION_LEN = 128;  // question plus " (y/n)? "
-constexpr int NAME_LEN = 128;      // command names typed at getname
 
 // Prompts that ask for a file complete names on tab and space.
 bool is_file_prompt(const char* prompt) {
@@ -35,23 +34,43 @@ int echo_width(int c) {
   return 1;
 }
 
+namespace {
+
+// Like the rest of the message line, the echo stops short of the last column
+// and only counts what lies beyond it.
+bool shown(int col) { return mlshown(col); }
+
+void echo_cell(int ch) {
+  if (disinp && shown(ttcol)) put_raw(ch);
+  ++ttcol;
+}
+
+}  // namespace
+
 void echo_char(int c) {
   if (c == '\n') {
-    outstring("<NL>");
+    for (const char* p = "<NL>"; *p != '\0'; ++p) echo_cell(*p);
   } else if (c < 0x20 || c == 0x7F) {
-    outstring("^");
-    if (disinp) put_raw(c ^ 0x40);
-  } else if (disinp) {
-    put_raw(c);
+    echo_cell('^');
+    echo_cell(c ^ 0x40);
+  } else {
+    echo_cell(c);
   }
-  ttcol += echo_width(c);
 }
 
 void unecho_char(int c) {
-  outstring("\b \b");
-  if (c < 0x20 || c == 0x7F) outstring("\b \b");
-  if (c == '\n') outstring("\b\b  \b\b");
-  ttcol -= echo_width(c);
+  const int width = echo_width(c);
+  // Everything shown (the cursor stands right after the echo): the full erase.
+  if (ttrow != term.last_row || ttcol <= term.cols - 1) {
+    outstring("\b \b");
+    if (c < 0x20 || c == 0x7F) outstring("\b \b");
+    if (c == '\n') outstring("\b\b  \b\b");
+  } else {
+    // Part of the echo lies past the edge: rub out only the columns shown.
+    for (int col = ttcol - 1; col >= ttcol - width; --col)
+      if (shown(col)) outstring("\b \b");
+  }
+  ttcol -= width;
 }
 
 void outstring(const char* s) {
@@ -136,90 +155,6 @@ int getstring(const char* prompt, char* buf, int nbuf, int eolchar) {
       quoted = false;
     }
   }
-}
-
-command_function getname() {
-  if (clexec) {
-    char tok[STRING_LEN];
-    if (macarg(tok) != STATUS_TRUE) return nullptr;
-    return fncmatch(tok);
-  }
-  char buf[NAME_LEN];
-  int cpos = 0;
-  const int abort = ectoc(abortc);
-  for (;;) {
-    buf[cpos] = '\0';
-    int c = tgetc();
-    if (c == '\r') return fncmatch(buf);
-    if (c == abort) {
-      ctrlg(FALSE, 0);
-      term.flush();
-      return nullptr;
-    }
-    if (c == 0x7F || c == '\b' || c == 0x15) {
-      do {
-        if (cpos == 0) break;
-        put_raw('\b');
-        put_raw(' ');
-        put_raw('\b');
-        --ttcol;
-        --cpos;
-      } while (c == 0x15);
-      term.flush();
-    } else if (c == ' ' || c == 0x1B || c == '\t') {
-      if (command_function fn = complete_name(buf, cpos, NAME_LEN)) return fn;
-    } else if (c > 0x20) {
-      if (cpos < NAME_LEN - 1) {
-        buf[cpos++] = static_cast<char>(c);
-        put_raw(c);
-        ++ttcol;
-        term.flush();
-      }
-    }
-  }
-}
-
-command_function complete_name(char* buf, int& cpos, int size) {
-  if (size < 1) return nullptr;
-  buf[cpos] = '\0';
-  const std::size_t len = static_cast<std::size_t>(cpos);
-  auto matches = [&](int i) {
-    return i < NAMES_COUNT && std::strncmp(names[i].name, buf, len) == 0;
-  };
-  int first = 0;
-  while (first < NAMES_COUNT && !matches(first)) ++first;
-  if (first == NAMES_COUNT) {
-    term.beep();
-    term.flush();
-    return nullptr;
-  }
-  if (!matches(first + 1)) {
-    // Unique: show the rest and run it without waiting for Enter.
-    for (const char* p = names[first].name + cpos; *p != '\0'; ++p) {
-      put_raw(static_cast<unsigned char>(*p));
-      ++ttcol;
-      if (cpos < size - 1) buf[cpos++] = *p;
-    }
-    buf[cpos] = '\0';
-    term.flush();
-    return names[first].command_fn;
-  }
-  int last = first + 1;
-  while (matches(last + 1)) ++last;
-  for (;;) {
-    const char c = names[first].name[cpos];
-    if (c == '\0' || cpos >= size - 1) break;
-    bool all = true;
-    for (int i = first + 1; i <= last; ++i)
-      if (names[i].name[cpos] != c) all = false;
-    if (!all) break;
-    buf[cpos++] = c;
-    buf[cpos] = '\0';
-    put_raw(static_cast<unsigned char>(c));
-    ++ttcol;
-  }
-  term.flush();
-  return nullptr;
 }
 
 }  // namespace qv

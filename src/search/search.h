@@ -163,7 +163,7 @@ int checknext(int chr, const char* patrn, int dir);
 // Searches for patrn from dot (dir > 0 forward); beeps when not found.
 int scanmore(const char* patrn, int dir);
 int match_pat(const char* patrn);  // TRUE when patrn matches at dot
-void reeat(int c);              // makes c the next raw character read
+void reeat(int c);              // makes c the next raw character read (not during playback)
 int uneat();                    // stands in for term.read_char: hands out c once
 
 // ---- Commands (f: an argument was given, n: the count) ----

@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "core/core.h"
+#include "files/files.h"
 #include "support/editor.h"
 #include "support/memterm.h"
 
@@ -49,6 +51,13 @@ TEST(QuitTest, ExitStatus) {
   curbp->flags |= BUF_CHANGED;
   EXPECT_EXIT(quit(TRUE, 5), testing::ExitedWithCode(5), "");  // an argument never asks
   EXPECT_EXIT((type("y"), quit(FALSE, 1)), testing::ExitedWithCode(0), "");
+}
+
+TEST(QuitTest, LockFilesThatCannotBeReleasedEndWithStatusOne) {
+  start_editor();
+  lname[0] = strdup(("/tmp/" + std::string(600, 'l')).c_str());  // no lock name fits
+  numlocks = 1;
+  EXPECT_EXIT(quit(TRUE, 3), testing::ExitedWithCode(1), "");
 }
 
 TEST(QuitTest, DecliningKeepsTheEditorRunning) {
@@ -115,7 +124,7 @@ TEST(ExitSignalTest, SavesInListOrderAtTheNextSafePointAndExitsZero) {
         {
           std::raise(signo);
           thisflag = 0;  // the handler only noted it: the editor goes on here
-          exit_pending();
+          run_noted_signals();
         },
         testing::ExitedWithCode(0), "");
     EXPECT_EQ(read_file(dir + "/a"), "a text\n");
@@ -128,7 +137,7 @@ TEST(ExitSignalTest, SavesInListOrderAtTheNextSafePointAndExitsZero) {
 TEST(ExitSignalTest, NothingHappensWithoutASignal) {
   start_editor();
   curbp->flags |= BUF_CHANGED;
-  exit_pending();
+  run_noted_signals();
   EXPECT_NE(curbp->flags & BUF_CHANGED, 0);
 }
 

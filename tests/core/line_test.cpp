@@ -35,6 +35,7 @@ TEST(LineInsertTest, AtEveryKindOfPosition) {
       {"ab\ncd\n", 1, 2, 1, '!', "ab!\ncd\n", 1, 3},  // line end
       {"ab\ncd\n", 2, 0, 1, '>', "ab\n>cd\n", 2, 1},  // start of the last line
       {"ab\n", 1, 1, 0, 'x', "ab\n", 1, 1},           // zero copies change nothing
+      {"", 1, 0, 0, 'x', "", 1, 0},                   // not even at the end of the buffer
   };
   for (const Case& c : cases) {
     start_editor();
@@ -81,6 +82,24 @@ TEST(LineInsertTest, IntoAnEmptyBufferLeavesTheOtherWindowAtTheEnd) {
   EXPECT_EQ(curwp->dot_line, curbp->header->next);
   EXPECT_EQ(curwp->dot_offset, 1);
   EXPECT_EQ(other->dot_line, curbp->header);
+  EXPECT_TRUE(lists_intact());
+}
+
+TEST(LineInsertTest, WindowsOntoAnEmptyBufferShowItFromItsFirstLine) {
+  start_editor();
+  window* other = other_window();
+  // Several lines arrive before any redraw, as from a yank or a startup file.
+  ASSERT_EQ(linstr("one\ntwo\nthree"), TRUE);
+  EXPECT_EQ(curwp->top_line, curbp->header->next);
+  EXPECT_EQ(other->top_line, curbp->header->next);
+  EXPECT_EQ(other->dot_line, curbp->header);
+  // Once the buffer has text, a window scrolled to its end stays there.
+  set_text("x\n");
+  curwp->top_line = curbp->header;
+  curwp->dot_line = curbp->header;
+  curwp->dot_offset = 0;
+  ASSERT_EQ(linsert(1, 'y'), TRUE);
+  EXPECT_EQ(curwp->top_line, curbp->header);
   EXPECT_TRUE(lists_intact());
 }
 
@@ -265,13 +284,16 @@ TEST(LineTest, ViewModeRefusesEveryChange) {
       {"ldelete", [] { return ldelete(1, FALSE); }},
       {"lowrite", [] { return lowrite('x'); }},
       {"yank", [] { return yank(FALSE, 1); }},
+      {"insspace", [] { return insspace(TRUE, 2); }},
   };
   for (const Op& op : ops) {
     start_editor();
     set_text("abc\n");
     kinsert('k');
     curbp->modes |= MODE_VIEW;
+    curwp->dot_offset = 2;
     EXPECT_EQ(op.run(), FALSE) << op.name;
+    EXPECT_EQ(curwp->dot_offset, 2) << op.name;
     EXPECT_EQ(message(), "(Key illegal in VIEW mode)") << op.name;
     EXPECT_EQ(buffer_text(), "abc\n") << op.name;
     EXPECT_EQ(curbp->flags & BUF_CHANGED, 0) << op.name;

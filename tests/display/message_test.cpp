@@ -64,11 +64,22 @@ TEST(Message, OutputAndCursor) {
   EXPECT_EQ(message(), "xy");  // the rest is erased
 }
 
-TEST(Message, LongerThanTheScreenIsSentWhole) {
+TEST(Message, NeverWritesTheLastColumn) {
+  // On the bottom row of a terminal with automatic margins the last column
+  // would scroll the screen: a long message shows cols - 1 characters and
+  // counts the rest.
   open_screen(24, 20);
   qv::mlwrite("%s", std::string(30, 'm').c_str());
   EXPECT_EQ(qv::ttcol, 30);
-  EXPECT_EQ(message(), std::string(20, 'm'));
+  EXPECT_EQ(message(), std::string(19, 'm'));
+  EXPECT_EQ(mem.chars_out, 19);
+  qv::mlwrite("%s", std::string(19, 'k').c_str());  // exactly what fits
+  EXPECT_EQ(message(), std::string(19, 'k'));
+  // Where the cursor is not known to be on the message line, all is sent.
+  qv::ttrow = qv::ttcol = 999;
+  mem.chars_out = 0;
+  qv::mlputs("(End)");
+  EXPECT_EQ(mem.chars_out, 5);
 }
 
 TEST(Message, DiscmdOffShowsNothing) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -178,6 +180,19 @@ TEST_F(PtyTest, OperationsSendTheCapabilityStrings) {
   EXPECT_STREQ(qv::sres, "NORMAL");
 }
 
+TEST_F(PtyTest, NoPaddingIsSent) {
+  // vt100's strings carry delays ($<50> on clear); the line speed stays 0, so
+  // none of them turns into pad characters.
+  use_terminal("vt100", false);
+  qv::tcapopen();
+  drain();
+  qv::term.erase_eop();
+  qv::term.move(0, 0);
+  qv::term.erase_eol();
+  qv::term.flush();
+  EXPECT_EQ(drain(), "\x1b[H\x1b[J\x1b[1;1H\x1b[K");
+}
+
 TEST_F(PtyTest, ReverseSendsOnlyChangesOfTheStandoutState) {
   use_terminal("xterm", false);
   qv::tcapopen();
@@ -342,6 +357,44 @@ TEST_F(PtyTest, FlushWaitsOutAFullTerminalInNoDelayMode) {
   waitpid(reader, &st, 0);
   EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
   qv::tcapclose();
+}
+
+TEST(TtyFlush, AFailedWriteEndsTheProcessWithTheErrorNumber) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_IGN);
+    int fds[2];
+    if (pipe(fds) != 0) _exit(100);
+    close(fds[0]);  // nobody reads: writing fails with EPIPE
+    dup2(fds[1], 1);
+    qv::ttputc('x');
+    qv::ttflush();
+    _exit(0);
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), EPIPE);
+}
+
+TEST(TtyOutput, CollectsUpTo128CharactersBeforeWriting) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  int saved = dup(1);
+  dup2(fds[1], 1);
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  char buf[512];
+  for (int i = 0; i < 128; ++i) qv::ttputc('a');
+  EXPECT_EQ(read(fds[0], buf, sizeof buf), -1);  // all still buffered
+  qv::ttputc('b');                                 // the 129th writes the first 128
+  EXPECT_EQ(read(fds[0], buf, sizeof buf), 128);
+  qv::ttflush();
+  ASSERT_EQ(read(fds[0], buf, sizeof buf), 1);
+  EXPECT_EQ(buf[0], 'b');
+  dup2(saved, 1);
+  close(saved);
+  close(fds[0]);
+  close(fds[1]);
 }
 
 // Runs tcapopen in a child whose standard output is a pipe; returns the exit

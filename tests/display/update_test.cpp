@@ -278,3 +278,12 @@ TEST(Update, ScreenGrowsWithTheDriver) {
   EXPECT_EQ(screen_row(138)[159], '-');
   expect_terminal_matches_image();
 }
+
+TEST(Update, HardRedrawStillSendsOnlyChangedRows) {
+  screen_with(numbered(30));
+  set_text(line_no(5), "line five");
+  set_text(line_no(9), "line nine");
+  qv::curwp->flags = qv::REDRAW_HARD;
+  qv::update(qv::FALSE);
+  EXPECT_EQ(trace, "<m4,5><r0>five<r0><m8,5><r0>nine<r0><m0,0>");
+}

@@ -72,6 +72,49 @@ TEST(CoreSession, TerminationSavesChangedBuffersAndExitsZero) {
   }
 }
 
+// Reads the pty until its output contains text; false after about five seconds.
+bool read_until(int fd, std::string* out, const std::string& text) {
+  for (int waited = 0; out->find(text) == std::string::npos; ) {
+    struct pollfd p {fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) {
+      if ((waited += 100) > 5000) return false;
+      continue;
+    }
+    char buf[4096];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    out->append(buf, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+TEST(CoreSession, ARealHangUpStillSavesTheChangedBuffers) {
+  Dir d;
+  e2e::write_file(d.path + "/a", "alpha\n");
+  int master = -1;
+  struct winsize ws {24, 80, 0, 0};
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(d.path.c_str()) != 0) _exit(126);
+    setenv("TERM", "xterm", 1);
+    setenv("HOME", d.path.c_str(), 1);
+    execl(QV_BINARY, QV_BINARY, "a", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string out;
+  ASSERT_TRUE(read_until(master, &out, "alpha"));
+  ASSERT_EQ(write(master, "X", 1), 1);
+  ASSERT_TRUE(read_until(master, &out, "X"));
+  close(master);  // the terminal goes away: the editor gets a hang-up and dead reads
+  int st = 0;
+  for (int i = 0; i < 500 && waitpid(pid, &st, WNOHANG) == 0; ++i) usleep(10000);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  EXPECT_EQ(e2e::read_file(d.path + "/a"), "Xalpha\n");
+  EXPECT_FALSE(e2e::file_exists(d.path + "/a.lock~"));
+}
+
 TEST(CoreSession, BadArgumentsDoNoHarm) {
   Dir d;
   e2e::Session s(in(d));

@@ -117,8 +117,10 @@ std::string scroll_through(const std::string& term, bool compiled, int rows, int
     std::string first = s.row(0);
     ASSERT_EQ(first.rfind("line ", 0), 0u) << when << "\n" << s.dump();
     int top = std::stoi(first.substr(5));
-    for (int r = 0; r < text_rows; ++r)
-      ASSERT_EQ(s.row(r), "line " + std::to_string(top + r)) << when << " row " << r << "\n" << s.dump();
+    for (int r = 0; r < text_rows; ++r) {
+      std::string want = top + r <= 200 ? "line " + std::to_string(top + r) : "";
+      ASSERT_EQ(s.row(r), want) << when << " row " << r << "\n" << s.dump();
+    }
     EXPECT_TRUE(has_mode_line(s)) << when;
   };
   // To the bottom row, then past it line by line: the window moves each time.
@@ -170,7 +172,8 @@ TEST(DriverE2E, ScrollingIsRightOnEveryKindOfTerminal) {
     Method method;
   } cases[] = {
       {"xterm", false, 24, 80, REGION},    {"vt100", false, 24, 80, REGION},
-      {"xterm", false, 40, 100, REGION},   {"qv-delins", true, 24, 80, DELINS},
+      {"xterm", false, 40, 100, REGION},   {"xterm", false, 140, 200, REGION},
+      {"qv-delins", true, 24, 80, DELINS},
       {"qv-noscroll", true, 24, 80, NONE}, {"qv-noel", true, 24, 80, REGION},
       {"qv-nosf", true, 24, 80, REGION},
   };
@@ -188,6 +191,38 @@ TEST(DriverE2E, ScrollingIsRightOnEveryKindOfTerminal) {
       EXPECT_FALSE(has(out, "\x1b[K"));
     }
   }
+}
+
+TEST(DriverE2E, ScrollVariableTellsWhetherTheTerminalCanScroll) {
+  struct Case {
+    const char* term;
+    bool compiled;
+    const char* value;
+  } cases[] = {{"xterm", false, "TRUE"}, {"qv-delins", true, "TRUE"}, {"qv-noscroll", true, "FALSE"}};
+  for (const auto& c : cases) {
+    e2e::Session s(qv_options(c.term, c.compiled));
+    s.start();
+    ASSERT_TRUE(s.wait_for([&] { return has_mode_line(s); })) << s.dump();
+    s.keys("M-xexecute-command-line<RET>");
+    ASSERT_TRUE(s.wait_text(": ")) << s.dump();
+    s.keys("write-message $scroll<RET>");
+    EXPECT_TRUE(s.wait_row(23, c.value)) << c.term << "\n" << s.dump();
+  }
+}
+
+TEST(DriverE2E, WindowSizeAtStartAndAfterAResize) {
+  // The size the terminal reports wins over the description's 24 lines.
+  e2e::Session s(qv_options("vt100", false, 30, 90));
+  s.start();
+  ASSERT_TRUE(s.wait_for([&] { return s.find("Quarvel 4.0.15: ").first == 28; })) << s.dump();
+  s.settle();
+  EXPECT_EQ(s.row(28).size(), 90u) << s.dump();
+  s.resize(20, 70);
+  ASSERT_TRUE(s.wait_for([&] { return s.find("Quarvel 4.0.15: ").first == 18; })) << s.dump();
+  s.settle();
+  EXPECT_EQ(s.row(18).size(), 70u) << s.dump();
+  s.keys("hello");
+  ASSERT_TRUE(s.wait_row(0, "hello")) << s.dump();
 }
 
 TEST(DriverE2E, StandoutThatTakesUpAPositionIsNotUsed) {

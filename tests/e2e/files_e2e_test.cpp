@@ -30,9 +30,11 @@ TEST_F(FilesE2E, FindFileNewExistingAndOldBuffer) {
   ASSERT_TRUE(s.wait_text("Quarvel")) << s.dump();
   s.keys("^X^Fnew.txt<RET>");
   ASSERT_TRUE(s.wait_row(MSG, "(New file)")) << s.dump();
+  s.settle();  // a repeated command key typed ahead of the loop would be collapsed
   s.keys("^X^Ftwo.txt<RET>");
   ASSERT_TRUE(s.wait_row(MSG, "(Read 2 lines)")) << s.dump();
   ASSERT_TRUE(s.wait_row(0, "alpha")) << s.dump();
+  s.settle();
   s.keys("^X^Fnew.txt<RET>");
   ASSERT_TRUE(s.wait_row(MSG, "(Old buffer)")) << s.dump();
   s.keys("^X^C");
@@ -155,17 +157,42 @@ TEST_F(FilesE2E, QuickExitSavesChangedBuffers) {
   EXPECT_EQ(e2e::read_file(path("b.txt")), "bb\n");
 }
 
-TEST_F(FilesE2E, HangUpSavesChangedBuffersAndExits) {
-  e2e::write_file(path("h.txt"), "h\n");
+TEST_F(FilesE2E, QuickExitSkipsATruncatedBufferAndAsksBeforeLeavingIt) {
+  std::string big;
+  for (int i = 1; i <= 100002; ++i) big += std::to_string(i) + "\n";
+  e2e::write_file(path("big.txt"), big);
+  e2e::write_file(path("small.txt"), "s\n");
   e2e::Session s(opts());
-  s.start({"h.txt"});
-  ASSERT_TRUE(s.wait_row(0, "h")) << s.dump();
+  s.start({"big.txt", "small.txt"});
+  ASSERT_TRUE(s.wait_row(0, "1")) << s.dump();
   s.keys("x");
-  ASSERT_TRUE(s.wait_row(0, "xh")) << s.dump();
-  kill(s.pid(), SIGHUP);
+  ASSERT_TRUE(s.wait_row(0, "x1")) << s.dump();
+  s.keys("^X^Fsmall.txt<RET>");
+  ASSERT_TRUE(s.wait_row(0, "s")) << s.dump();
+  s.keys("y");
+  ASSERT_TRUE(s.wait_row(0, "ys")) << s.dump();
+  s.keys("M-Z");
+  ASSERT_TRUE(s.wait_row(MSG, "Modified buffers exist. Leave anyway (y/n)?")) << s.dump();
+  EXPECT_EQ(e2e::read_file(path("small.txt")), "ys\n");
+  s.keys("y");
   EXPECT_EQ(s.wait_exit(), 0);
-  EXPECT_EQ(e2e::read_file(path("h.txt")), "xh\n");
-  EXPECT_FALSE(e2e::file_exists(path("h.txt.lock~")));
+  EXPECT_EQ(e2e::read_file(path("big.txt")), big);
+}
+
+TEST_F(FilesE2E, HangUpAndTerminationSaveChangedBuffersAndExit) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    e2e::write_file(path("h.txt"), "h\n");
+    e2e::Session s(opts());
+    s.start({"h.txt"});
+    ASSERT_TRUE(s.wait_row(0, "h")) << s.dump();
+    s.keys("x");
+    ASSERT_TRUE(s.wait_row(0, "xh")) << s.dump();
+    kill(s.pid(), sig);
+    EXPECT_EQ(s.wait_exit(), 0);
+    EXPECT_EQ(e2e::read_file(path("h.txt")), "xh\n");
+    EXPECT_FALSE(e2e::file_exists(path("h.txt.lock~")));
+  }
 }
 
 TEST_F(FilesE2E, SecondEditorIsAskedAboutTheLock) {

@@ -12,6 +12,10 @@
 //   s.keys("^X^C");
 //   EXPECT_EQ(s.wait_exit(), 0);
 //
+// The editor drops a repeated command key that arrives while it is still busy
+// (typeahead), as it should; to send the same command key several times, use
+// step() for each, which waits for the answer before returning.
+//
 // Terminal entries made for the tests live as terminfo sources under
 // QV_TERMINFO_SRC; Options::terminfo names one and the session compiles it with
 // tic into a private directory given to the program as TERMINFO.
@@ -21,6 +25,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -179,6 +184,7 @@ class Session {
 
   ~Session() {
     if (pid_ > 0 && !exited_) {
+      kill(-pid_, SIGKILL);  // the program's whole process group (it leads one)
       kill(pid_, SIGKILL);
       int st;
       waitpid(pid_, &st, 0);
@@ -224,6 +230,19 @@ class Session {
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   }
 
+  // Changes the terminal's size, as a user resizing the window would: the
+  // program gets SIGWINCH and the rendering screen takes the new size.
+  void resize(int rows, int cols) {
+    pump(0);
+    opt_.rows = rows;
+    opt_.cols = cols;
+    vterm_set_size(vt_, rows, cols);
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+
   // Sends bytes unchanged.
   void send(const std::string& bytes) {
     size_t done = 0;
@@ -241,6 +260,18 @@ class Session {
   }
   // Sends symbolic keys (see key_bytes).
   void keys(const std::string& symbolic) { send(key_bytes(symbolic)); }
+  // Sends symbolic keys and waits until the program has answered (up to
+  // answer_ms; some keys answer nothing) and gone quiet.
+  void step(const std::string& symbolic, int answer_ms = 1000) {
+    size_t m = mark();
+    keys(symbolic);
+    wait_for([&] { return output_.size() > m; }, answer_ms);
+    settle(30);
+  }
+  // Waits until the cursor stands at (row, col).
+  bool wait_cursor(int row, int col, int timeout_ms = DEFAULT_TIMEOUT_MS) {
+    return wait_for([&] { return cursor() == std::make_pair(row, col); }, timeout_ms);
+  }
   // Sends text literally (no ^ or < interpretation).
   void type(const std::string& text) { send(text); }
 

@@ -24,6 +24,8 @@ TEST(Harness, RendersCursorAddressingAndReverseVideo) {
   EXPECT_FALSE(s.reverse_at(2, 8));
   EXPECT_TRUE(s.reverse_at(2, 9));
   EXPECT_EQ(s.cursor(), std::make_pair(2, 12));
+  EXPECT_TRUE(s.wait_cursor(2, 12, 100));
+  EXPECT_FALSE(s.wait_cursor(0, 0, 100));
 }
 
 TEST(Harness, ProgramSeesSizeAndTerm) {
@@ -32,6 +34,16 @@ TEST(Harness, ProgramSeesSizeAndTerm) {
   ASSERT_TRUE(s.wait_text("30 100 xterm")) << s.dump();
   s.keys("<RET>");
   EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST(Harness, ResizeSignalsTheProgram) {
+  e2e::Session s(sh_options(24, 80));
+  s.start({"-c", "trap 'printf \"now %s.\" \"$(stty size)\"' WINCH; printf ready; while :; do sleep 0.05; done"});
+  ASSERT_TRUE(s.wait_text("ready"));
+  s.resize(30, 100);
+  ASSERT_TRUE(s.wait_text("now 30 100.")) << s.dump();
+  EXPECT_EQ(s.screen().size(), 30u);
+  EXPECT_EQ(s.row_raw(0).size(), 100u);
 }
 
 TEST(Harness, UnsetTermAndExitStatus) {

@@ -64,6 +64,24 @@ TEST_F(ShellFixture, ShellCommandShowsOutputAndWaitsForSpaceOrReturn) {
   }
 }
 
+TEST_F(ShellFixture, InteractiveShellWithAnEmptyShellVariableRunsSh) {
+  e2e::Options o = options();
+  for (auto& [k, v] : o.env)
+    if (k == "SHELL") v = "";
+  o.env.push_back({"PS1", "qv-sh$ "});
+  e2e::Session s(o);
+  s.start();
+  ASSERT_TRUE(ready(s)) << s.dump();
+  s.keys("abc^XC");
+  ASSERT_TRUE(s.wait_text("qv-sh$ ")) << s.dump();
+  s.keys("echo $((6*7)) >answer; exit<RET>");
+  ASSERT_TRUE(s.wait_for([&] { return e2e::read_file(dir + "/answer") == "42\n"; })) << s.dump();
+  // Back after the pause, with the whole screen redrawn.
+  ASSERT_TRUE(s.wait_row(0, "abc", 8000)) << s.dump();
+  ASSERT_TRUE(ready(s)) << s.dump();
+  EXPECT_EQ(s.find("qv-sh$").first, -1) << s.dump();
+}
+
 TEST_F(ShellFixture, ShellCommandFromACommandLineDoesNotWait) {
   e2e::Session s(options());
   s.start();

@@ -121,6 +121,26 @@ TEST(SafeSave, RootKeepsAnotherUsersOwnership) {
   EXPECT_EQ(qvtest::read_bytes(fn), "edited by root\n");
 }
 
+TEST(SafeSave, OwnerThatCannotBeKeptMeansWritingInPlace) {
+  if (!qvtest::is_root()) GTEST_SKIP() << "needs root to make a file of another user";
+  TempDir dir;
+  std::string fn = dir.file("roots");
+  qvtest::write_bytes(fn, ORIGINAL);
+  ::chmod(fn.c_str(), 0666);
+  qvtest::give_to_child_user(dir.path);  // the child may make files here, but not give them to root
+  ino_t inode = inode_of(fn);
+  int rc = qvtest::run_in_child({.unprivileged = true}, [&] {
+    return save_lines(fn, {"written by nobody"}) == IO_OK ? 0 : 1;
+  });
+  EXPECT_EQ(rc, 0);
+  struct stat st{};
+  ::stat(fn.c_str(), &st);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(inode_of(fn), inode);
+  EXPECT_EQ(qvtest::read_bytes(fn), "written by nobody\n");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"roots"});
+}
+
 // A full disk: the file size limit stops the writes (SIGXFSZ ignored, so write
 // fails with EFBIG). Small texts fail when the stream is flushed at close,
 // large ones while the lines are written.

@@ -30,8 +30,11 @@ Reply ask(const char* prompt, const std::string& keys, int eol = qv::KC_CONTROL 
   return {s, buf};
 }
 
-// ttcol when the typed keys ran out; the prompt is then aborted with ^G.
+// ttcol, the message line and the cursor when the typed keys ran out; the
+// prompt is then aborted with ^G.
 int col_at_end = -1;
+std::string line_at_end;
+int cursor_at_end = -1;
 
 void snapshot_at_end() {
   static int (*keyboard)() = nullptr;
@@ -39,6 +42,8 @@ void snapshot_at_end() {
   qv::term.read_char = [] {
     if (mem.keys.empty()) {
       col_at_end = qv::ttcol;
+      line_at_end = mem.grid[qv::term.last_row];
+      cursor_at_end = mem.col;
       return 7;
     }
     return keyboard();
@@ -265,4 +270,31 @@ TEST(MlReply, FromTheKeyboardEndsWithEnter) {
   type("ab\x1b");
   EXPECT_EQ(qv::mlreplyt("Pattern: ", buf, sizeof buf, qv::KC_CONTROL | '['), qv::STATUS_TRUE);
   EXPECT_STREQ(buf, "ab");
+}
+
+TEST(GetString, EchoPastTheEdgeIsCountedNotSent) {
+  open_screen(24, 12);
+  snapshot_at_end();
+  // "T: " and 8 characters fill columns 0..10; the last column stays unused.
+  type("abcdefgh" "ij" "\x11\x01");
+  type("\x7f\x7f\x7f");  // rub out ^A (past the edge), j (past), i (past)
+  type("\x7f");          // h: shown, really erased
+  char buf[32];
+  qv::getstring("T: ", buf, sizeof buf, qv::KC_CONTROL | '[');
+  EXPECT_EQ(col_at_end, 3 + 7);
+  EXPECT_EQ(line_at_end, "T: abcdefg  ");
+  EXPECT_EQ(cursor_at_end, 10);
+  EXPECT_EQ(trace.find("ij"), std::string::npos) << trace;
+}
+
+TEST(GetName, EchoStopsShortOfTheLastColumn) {
+  open_screen(24, 12);
+  snapshot_at_end();
+  qv::movecursor(23, 0);
+  type("abcdefghijklmn");
+  type("\x7f\x7f\x7f\x7f");
+  qv::getname();
+  EXPECT_EQ(col_at_end, 10);
+  EXPECT_EQ(line_at_end, "abcdefghij  ");
+  EXPECT_EQ(cursor_at_end, 10);
 }

@@ -57,6 +57,33 @@ TEST_F(Dofile, MissingFileFails) {
   EXPECT_EQ(buffer_text(), "");
 }
 
+TEST_F(Dofile, NestedFilesOfOneNameGetTheirOwnBuffers) {
+  std::filesystem::create_directory(dir.file("sub"));
+  const std::string inner = put("sub/x.rc", "insert-string inner\nexecute-macro-13\n");
+  const std::string outer = put("x.rc", "insert-string outer\nexecute-file " + inner + "\n");
+  EXPECT_EQ(qv::dofile(outer.c_str()), FALSE);
+  EXPECT_EQ(buffer_text(), "outerinner\n");
+  // Both failed and stay: the outer one as x.rc, the inner one renamed.
+  EXPECT_NE(qv::bfind("x.rc", FALSE, 0), nullptr);
+  EXPECT_NE(qv::bfind("x.rc0", FALSE, 0), nullptr);
+}
+
+TEST_F(Dofile, ExecuteFileSearchesWithoutHomeAndFindWithIt) {
+  const std::string home = dir.file("home");
+  std::filesystem::create_directory(home);
+  std::ofstream(home + "/only.rc") << "insert-string from-home\n";
+  setenv("HOME", home.c_str(), 1);
+  EXPECT_EQ(eval("&fin only.rc"), home + "/only.rc");
+  EXPECT_EQ(eval("&fin nowhere-at-all.rc"), "");
+  // execute-file does not look in the home directory: not found, no message.
+  qv::mlerase();
+  EXPECT_EQ(run_line("execute-file only.rc"), FALSE);
+  EXPECT_EQ(message(), "");
+  EXPECT_EQ(buffer_text(), "");
+  EXPECT_EQ(run_line(("2 execute-file " + home + "/only.rc").c_str()), TRUE);
+  EXPECT_EQ(buffer_text(), "from-homefrom-home\n");
+}
+
 TEST_F(Dofile, StartupFileStoresAProcedureWithoutRunningIt) {
   const std::string path = put("start.rc",
                                "; startup\n"

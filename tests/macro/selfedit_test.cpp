@@ -36,6 +36,20 @@ TEST_F(SelfEdit, MacroKillingItsOwnLinesThenFailing) {
   EXPECT_TRUE(lists_intact());
 }
 
+TEST_F(SelfEdit, FileDeletingItsOwnBuffer) {
+  TempDir dir;
+  const std::string ok = dir.file("gone.rc"), bad = dir.file("bad.rc");
+  std::ofstream(ok) << "delete-buffer gone.rc\ninsert-string a\n";
+  std::ofstream(bad) << "delete-buffer bad.rc\nexecute-macro-9\n";
+  set_text("");
+  EXPECT_EQ(qv::dofile(ok.c_str()), TRUE);
+  EXPECT_EQ(qv::dofile(bad.c_str()), FALSE);
+  EXPECT_EQ(buffer_text(), "a\n");
+  EXPECT_EQ(qv::bfind("gone.rc", FALSE, 0), nullptr);
+  EXPECT_EQ(qv::bfind("bad.rc", FALSE, 0), nullptr);
+  EXPECT_TRUE(lists_intact());
+}
+
 TEST_F(SelfEdit, StoringIntoTheRunningMacro) {
   qv::buffer* bp = macro_buffer("*Macro 02*", "2 store-macro\ninsert-string new\n!endm\ninsert-string old\n");
   set_text("");

@@ -180,6 +180,21 @@ TEST_F(Variables, SettingsWithTheirRules) {
   EXPECT_EQ(qv::getcline(), 3);
 }
 
+TEST_F(Variables, WindowAndScreenSettingsGoThroughTheirCommands) {
+  set_text("1\n2\n3\n4\n5\n6\n");
+  EXPECT_EQ(run_line("set $cwline 4"), TRUE);
+  EXPECT_EQ(dot_line_no(), 4);
+  EXPECT_EQ(eval("$cwline"), "4");
+  EXPECT_EQ(run_line("set $curwidth 60"), TRUE);
+  EXPECT_EQ(eval("$curwidth"), "60");
+  EXPECT_EQ(run_line("set $pagelen 20"), TRUE);
+  EXPECT_EQ(eval("$pagelen"), "20");
+  EXPECT_EQ(eval("$wline"), "18");
+  // One window cannot change its size: resize's own status comes back.
+  EXPECT_EQ(run_line("set $wline 5"), FALSE);
+  EXPECT_EQ(eval("$wline"), "18");
+}
+
 TEST_F(Variables, LineIsReplacedAndNothingElse) {
   set_text("one\ntwo\nthree\n");
   put_dot(2, 1);

@@ -105,6 +105,30 @@ TEST(Isearch, ControlKeyEndsTheSearchAndIsReadNext) {
   EXPECT_EQ(tgetc(), 'z');
 }
 
+TEST(Isearch, KeyboardMacroReplaysTheEndingKeyOnce) {
+  qvtest::search_screen({"xx abc abc"});
+  kbdmode = KBD_RECORD;
+  kbdptr = kbdend = kbdm;
+  qvtest::type("ab\x06");
+  ASSERT_EQ(fisearch(FALSE, 1), TRUE);
+  EXPECT_EQ(tgetc(), 0x06);  // the command loop reads the pushed-back ^F
+  kbdmode = KBD_STOP;
+  ASSERT_EQ(kbdend - kbdm, 4);
+  EXPECT_EQ(kbdm[2], 0x06);
+  EXPECT_EQ(kbdm[3], 0x06);
+  // Played back from the same place: the search ends at the same match and
+  // the ^F arrives exactly once more, from the recording.
+  qvtest::put_dot(1, 0);
+  kbdmode = KBD_PLAY;
+  kbdptr = kbdm;
+  kbdrep = 1;
+  ASSERT_EQ(fisearch(FALSE, 1), TRUE);
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 5}));
+  EXPECT_EQ(tgetc(), 0x06);
+  qvtest::type("z");
+  EXPECT_EQ(tgetc(), 'z');  // then the terminal again, nothing stale
+}
+
 TEST(Isearch, OnlyOneCharacterIsPushedBack) {
   qvtest::search_screen({"x"});
   int (*terminal_read)() = term.read_char;

@@ -32,6 +32,7 @@ inline std::ostream& operator<<(std::ostream& os, const Pos& p) {
 inline void search_buffer(const std::vector<std::string>& lines, int modes = 0) {
   install_memterm(24, 80);
   qv::term.open();
+  qv::ttrow = qv::ttcol = -1;  // a fresh terminal: the cursor is nowhere known
   text_buffer(lines);
   qv::curbp->modes = modes;
 }
@@ -96,13 +97,14 @@ inline void editor_with(const std::string& text, int modes = 0) {
 // What the message line showed when the first key was read: the prompt.
 inline std::string prompt_seen;
 inline int (*plain_read)() = nullptr;
+inline int recording_read() {
+  if (prompt_seen.empty()) prompt_seen = message();
+  return plain_read();
+}
 inline void record_prompt() {
   prompt_seen.clear();
-  plain_read = qv::term.read_char;
-  qv::term.read_char = [] {
-    if (prompt_seen.empty()) prompt_seen = message();
-    return plain_read();
-  };
+  if (qv::term.read_char != &recording_read) plain_read = qv::term.read_char;
+  qv::term.read_char = &recording_read;
 }
 
 // Sets pat (and tap) as the prompt would, without the prompt.

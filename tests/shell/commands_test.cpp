@@ -143,6 +143,33 @@ TEST_F(ShellCommands, PipeCommandTwiceLeavesOneViewBufferWithTheSecondOutput) {
   EXPECT_TRUE(qvtest::lists_intact());
 }
 
+TEST_F(ShellCommands, PipeCommandFromAnotherWindowKeepsOnlyTheCurrentOne) {
+  EXPECT_EQ(qv::docmd("pipe-command \"echo one\""), qv::STATUS_TRUE);
+  ASSERT_EQ(qv::curbp, qv::bfind("command", FALSE, 0));
+  ASSERT_EQ(qv::nextwind(FALSE, 1), qv::STATUS_TRUE);  // to the window onto "main"
+  ASSERT_STREQ(qv::curbp->name, "main");
+  EXPECT_EQ(qv::docmd("pipe-command \"echo two\""), qv::STATUS_TRUE);
+  qv::buffer* bp = qv::bfind("command", FALSE, 0);
+  ASSERT_NE(bp, nullptr);
+  EXPECT_EQ(qvtest::buffer_text(bp), "two\n");
+  int windows = 0;
+  for (qv::window* wp = qv::wheadp; wp; wp = wp->next) ++windows;
+  EXPECT_EQ(windows, 2);
+  EXPECT_TRUE(qvtest::lists_intact());
+}
+
+TEST_F(ShellCommands, FilterOnAChangedBufferAsksAndNoLeavesItAsItWas) {
+  qvtest::set_text("changed text\n");
+  qv::curbp->flags |= qv::BUF_CHANGED;
+  qvtest::type("n");
+  EXPECT_EQ(qv::docmd("filter-buffer \"tr a-z A-Z\""), qv::STATUS_TRUE);
+  EXPECT_TRUE(mem.keys.empty());  // the question was asked and answered
+  EXPECT_EQ(qvtest::message(), "(Execution failed)");
+  EXPECT_EQ(qvtest::buffer_text(), "changed text\n");
+  EXPECT_TRUE(qv::curbp->flags & qv::BUF_CHANGED);
+  EXPECT_TRUE(tmp_files().empty());
+}
+
 TEST_F(ShellCommands, ShellCommandFromACommandLineDoesNotWait) {
   qvtest::type("q");
   EXPECT_EQ(qv::docmd("shell-command \"echo ran >ran.txt\""), qv::STATUS_TRUE);

@@ -1,0 +1,161 @@
+// search-forward, search-reverse and the hunts, driven through their prompt.
+#include "search_fixture.h"
+
+namespace qv {
+namespace {
+
+using qvtest::Pos;
+
+TEST(SearchCommands, ForwardThenAgainWithTheOldPattern) {
+  qvtest::editor_with("xx abc\nabc\n");
+  pat[0] = '\0';
+  qvtest::record_prompt();
+  qvtest::type("abc\x1b");
+  EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
+  EXPECT_EQ(qvtest::prompt_seen, "Search ()<Meta>:");
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 6}));
+  qvtest::record_prompt();
+  qvtest::type("\x1b");  // an empty reply: the same pattern again
+  EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
+  EXPECT_EQ(qvtest::prompt_seen, "Search (abc)<Meta>:");
+  EXPECT_EQ(qvtest::dot(), (Pos{2, 3}));
+  EXPECT_STREQ(patmatch, "abc");
+  EXPECT_STREQ(tap, "cba");
+}
+
+TEST(SearchCommands, ReverseLeavesDotOnTheMatchAndSavesItInOrder) {
+  qvtest::editor_with("one abc two\n");
+  qvtest::put_dot(1, 11);
+  qvtest::type("ABC\x1b");
+  EXPECT_EQ(backsearch(FALSE, 1), TRUE);
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 4}));
+  EXPECT_STREQ(patmatch, "abc");
+}
+
+TEST(SearchCommands, CaseFoldingFollowsExactMode) {
+  qvtest::editor_with("aBC\n");
+  qvtest::type("Abc\x1b");
+  EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 3}));
+  qvtest::put_dot(1, 0);
+  curbp->modes = MODE_EXACT;
+  qvtest::type("\x1b");
+  EXPECT_EQ(forwsearch(FALSE, 1), FALSE);
+  EXPECT_EQ(qvtest::message(), "Not found");
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 0}));
+}
+
+TEST(SearchCommands, LineBreakTypedAsReturn) {
+  qvtest::editor_with("ax\nxb\n");
+  qvtest::record_prompt();
+  qvtest::type("\rx\x1b");
+  EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
+  EXPECT_EQ(qvtest::dot(), (Pos{2, 1}));
+  EXPECT_STREQ(pat, "\nx");
+  qvtest::record_prompt();
+  qvtest::type("\x1b");
+  EXPECT_EQ(backsearch(FALSE, 1), TRUE);
+  EXPECT_EQ(qvtest::prompt_seen, "Reverse search (<NL>x)<Meta>:");
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 2}));
+}
+
+TEST(SearchCommands, RepetitionCount) {
+  struct Case { int n; int status; Pos dot; const char* message; };
+  const Case cases[] = {
+      {1, TRUE, {1, 2}, ""},
+      {2, TRUE, {1, 5}, ""},
+      {3, FALSE, {1, 5}, "Not found"},  // stays after the second
+      {0, TRUE, {1, 2}, ""},            // acts as 1
+      {-1, TRUE, {1, 0}, ""},           // the other direction
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    qvtest::editor_with("ab ab\n");
+    qvtest::put_dot(1, c.n < 0 ? 2 : 0);
+    qvtest::type("ab\x1b");
+    EXPECT_EQ(forwsearch(TRUE, c.n), c.status);
+    EXPECT_EQ(qvtest::dot(), c.dot);
+    EXPECT_EQ(qvtest::message(), c.message);
+  }
+}
+
+TEST(SearchCommands, EmptyReplyWithoutPatternAndAbort) {
+  qvtest::editor_with("abc\n");
+  pat[0] = '\0';
+  qvtest::type("\x1b");
+  EXPECT_EQ(forwsearch(FALSE, 1), FALSE);
+  EXPECT_EQ(qvtest::message(), "");
+  qvtest::type("ab\x07");
+  EXPECT_EQ(backsearch(FALSE, 1), STATUS_ABORT);
+  EXPECT_STREQ(pat, "");
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 0}));
+}
+
+TEST(SearchCommands, LongOldPatternIsCutInThePrompt) {
+  qvtest::editor_with("abc\n");
+  std::string old(100, 'p');
+  qv::strncpy(pat, old.c_str(), PAT_LEN - 1);
+  qvtest::record_prompt();
+  qvtest::type("\x07");
+  EXPECT_EQ(forwsearch(FALSE, 1), STATUS_ABORT);
+  EXPECT_EQ(qvtest::prompt_seen, "Search (" + std::string(61, 'p') + "$)<Meta>:");
+}
+
+TEST(SearchCommands, HuntsRepeatWithoutAsking) {
+  qvtest::editor_with("foo x foo y foo\n");
+  pat[0] = tap[0] = '\0';
+  EXPECT_EQ(forwhunt(FALSE, 1), FALSE);
+  EXPECT_EQ(qvtest::message(), "No pattern set");
+  EXPECT_EQ(backhunt(FALSE, 1), FALSE);
+  EXPECT_EQ(qvtest::message(), "No pattern set");
+  qvtest::type("foo\x1b");
+  ASSERT_EQ(forwsearch(FALSE, 1), TRUE);
+  EXPECT_EQ(forwhunt(FALSE, 1), TRUE);
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 9}));
+  EXPECT_EQ(forwhunt(FALSE, 2), FALSE);
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 15}));
+  EXPECT_EQ(backhunt(FALSE, 2), TRUE);
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 6}));
+  EXPECT_EQ(forwhunt(FALSE, -1), TRUE);
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 0}));
+  EXPECT_TRUE(qvtest::mem.keys.empty());
+}
+
+TEST(SearchCommands, MagicPatternsAndTheirErrors) {
+  qvtest::editor_with("x1 y22 z\n", MODE_MAGIC);
+  qvtest::type("[0-9][0-9]*\x1b");
+  EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 2}));
+  EXPECT_EQ(forwhunt(FALSE, 1), TRUE);
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 6}));
+  EXPECT_STREQ(patmatch, "22");
+  EXPECT_EQ(backhunt(FALSE, 1), TRUE);
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 4}));  // backwards the greedy run is "2"
+  qvtest::type("[abc\x1b");
+  EXPECT_EQ(forwsearch(FALSE, 1), FALSE);
+  EXPECT_EQ(qvtest::message(), "%Character class not ended");
+  EXPECT_STREQ(pat, "[abc");
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 4}));
+  // The hunt compiles the pattern again and meets the same error.
+  EXPECT_EQ(forwhunt(FALSE, 1), FALSE);
+  EXPECT_EQ(qvtest::message(), "%Character class not ended");
+}
+
+TEST(SearchCommands, MetaCharactersAreLiteralOutsideMagic) {
+  qvtest::editor_with("a.c abc\n");
+  qvtest::type("b.\x1b");
+  EXPECT_EQ(forwsearch(FALSE, 1), FALSE);
+  qvtest::type(".c\x1b");
+  EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
+  EXPECT_EQ(qvtest::dot(), (Pos{1, 3}));
+}
+
+TEST(SearchCommands, StartUpHuntWithCountZero) {
+  qvtest::editor_with("a\nneedle\n");
+  qvtest::set_pattern("needle");
+  EXPECT_EQ(forwhunt(FALSE, 0), TRUE);
+  EXPECT_EQ(qvtest::dot(), (Pos{2, 6}));
+}
+
+}  // namespace
+}  // namespace qv
