@@ -204,6 +204,11 @@ int mlwrite(const char* fmt, ...);
 int mlprompt(const char* fmt);
 void mlforce(const char* text);      // mlprompt even when discmd is FALSE
 void mlerase();                      // erase the message line
+// Shows the last formatted message again (after the screen was cleared),
+// unless a key was read since it was written.
+void mlrestore();
+// Notes that a key was read: the message standing has had its chance to be seen.
+void mlseen();
 // Message line output stops short of the last column (writing it on the bottom
 // row could scroll the screen); characters past it only advance ttcol.
 bool mlshown(int col);               // whether column col of the cursor's row is sent

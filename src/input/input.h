@@ -70,6 +70,7 @@ int getckey(int mflag);
 // them back; the rest turns raw characters into key codes.
 extern int lastkey;             // last raw character read from the terminal ($lastkey)
 
+extern unsigned long tgetc_count;  // characters tgetc has delivered, ever
 int tgetc();                    // next raw character 0..255: played back, else from the terminal
 int get1key();                  // one keystroke as a key code (control characters folded)
 int getcmd();                   // one complete key: meta, ^X and escape sequences resolved

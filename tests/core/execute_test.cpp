@@ -251,6 +251,20 @@ TEST(TypeaheadTest, RepeatedCommandKeysCollapse) {
   kbdqp = FALSE;
 }
 
+TEST(TypeaheadTest, ACommandThatReadsAReplyIsNeverDropped) {
+  start();
+  set_text("a\nb\nc\n");
+  run_keys("\x1bg1\r");  // goto-line 1: the previous command read its reply
+  ahead = {0x1b, 'g', '3', '\r'};
+  later.clear();
+  term.read_char = split_read;
+  kbdqp = TRUE;
+  while (!ahead.empty()) editcmd();
+  kbdqp = FALSE;
+  EXPECT_EQ(buffer_text(), "a\nb\nc\n");  // the reply did not become text
+  EXPECT_EQ(qvtest::dot_line_no(), 3);
+}
+
 TEST(KeyboardMacroTest, RecordAndPlay) {
   start();
   set_text("\n");
