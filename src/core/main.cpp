@@ -38,6 +38,12 @@ int number(const char* text) {
 }
 
 void add_file(const char* name, start_options* opt) {
+  // A name cut to fit the buffer's field would name another file, and a save
+  // would write there.
+  if (std::strlen(name) > FILE_NAME_LEN - 1) {
+    mlwrite("(File name too long: %s)", name);
+    return;
+  }
   char bname[BUF_NAME_LEN];
   makename(bname, name);
   unqname(bname);

@@ -1,5 +1,7 @@
-// Help, describe-key and apropos on the real editor.
+// Help, describe-key, apropos and the startup trust rules on the real editor.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <string>
 
@@ -53,6 +55,39 @@ TEST(HelpE2E, DescribeKeyAndApropos) {
   EXPECT_TRUE(s.wait_text("wrap-word                   M-FNW")) << s.dump();
   s.keys("^X^C");
   EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST(HelpE2E, StartupFileInTheWorkingDirectoryRunsRestrictedOrNotAtAll) {
+  Dirs d;
+  // Trusted enough to run, but file commands are refused while it runs.
+  e2e::write_file(d.cwd + "/.ovrexrc", "write-message \"rc ran\"\nfind-file made-by-rc\n");
+  chmod((d.cwd + "/.ovrexrc").c_str(), 0644);
+  {
+    e2e::Session s(d.options());
+    s.start();
+    ASSERT_TRUE(s.wait_row(23, "(That command is RESTRICTED)")) << s.dump();
+    s.keys("^X^C");
+    EXPECT_EQ(s.wait_exit(), 0);
+    EXPECT_FALSE(e2e::file_exists(d.cwd + "/made-by-rc"));
+  }
+  // Writable by others: not run at all, and the editor says why.
+  chmod((d.cwd + "/.ovrexrc").c_str(), 0666);
+  {
+    e2e::Session s(d.options());
+    s.start();
+    ASSERT_TRUE(s.wait_row(23, "(Startup file .ovrexrc not run: writable by others)")) << s.dump();
+    s.keys("^X^C");
+    EXPECT_EQ(s.wait_exit(), 0);
+  }
+  // The same file in HOME runs normally.
+  e2e::write_file(d.home + "/.ovrexrc", "write-message \"home rc ran\"\n");
+  {
+    e2e::Session s(d.options());
+    s.start();
+    ASSERT_TRUE(s.wait_row(23, "home rc ran")) << s.dump();
+    s.keys("^X^C");
+    EXPECT_EQ(s.wait_exit(), 0);
+  }
 }
 
 }  // namespace
