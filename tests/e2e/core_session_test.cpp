@@ -120,7 +120,7 @@ TEST(CoreSession, BadArgumentsDoNoHarm) {
   e2e::Session s(in(d));
   s.start({"-x", "-", "-k" + std::string(400, 'k'), "-s" + std::string(400, 's'),
            std::string(300, 'f'), "@" + d.path + "/missing"});
-  ASSERT_TRUE(s.wait_text("fffffffffffffff")) << s.dump();
+  ASSERT_TRUE(s.wait_text("Not found")) << s.dump();  // the -s search, the last step of start-up
   s.keys("^X^C");
   EXPECT_EQ(s.wait_exit(), 0);
 }
