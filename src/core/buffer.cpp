@@ -118,8 +118,7 @@ int zotbuf(buffer* bp) {
   }
   const int status = bclear(bp);
   if (status != TRUE) return status;
-  delete[] bp->header->text;
-  delete bp->header;
+  lfree(bp->header);
   if (bheadp == bp) {
     bheadp = bp->next;
   } else {

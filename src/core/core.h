@@ -134,6 +134,8 @@ extern window* wheadp;          // top window
 extern window* curwp;           // current window
 extern window* swindow;         // window remembered by save-window
 extern int sgarbf;              // next update clears and redraws everything
+extern unsigned long line_serial;  // changes whenever a line is allocated or freed, so the
+                                   // redisplay may keep line counts between updates
 
 extern kill_chunk* kbufh;       // first kill chunk; null when empty
 extern kill_chunk* kbufp;       // last kill chunk, where text is appended
@@ -175,6 +177,12 @@ char* strncpy(char* dst, const char* src, int n);
 // New unlinked line with used = length and a capacity of length rounded up to a
 // multiple of LINE_QUANTUM (at least LINE_QUANTUM); null after "(OUT OF MEMORY)".
 line* lalloc(int length);
+// Storage behind lalloc: an unlinked line record with its text (capacity size)
+// in one piece; null when memory is out.
+line* line_store_alloc(int size);
+// Gives back the storage of a line from line_store_alloc; false (nothing done)
+// for a line that did not come from it.
+bool line_store_free(line* lp);
 // Moves every position on lp to the start of the following line, unlinks and frees lp.
 void lfree(line* lp);
 void lchange(int flag);          // marks curbp changed; ORs flag (REDRAW_HARD alone

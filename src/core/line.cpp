@@ -21,7 +21,8 @@ int capacity_for(int length) {
 }
 
 void release(line* lp) {
-  delete[] lp->text;
+  if (line_store_free(lp)) return;
+  delete[] lp->text;  // a line record made by hand
   delete lp;
 }
 
@@ -39,17 +40,14 @@ bool view_mode() { return (curbp->modes & MODE_VIEW) != 0; }
 
 line* lalloc(int length) {
   const int size = length < 0 ? 0 : capacity_for(length);
-  line* lp = size == 0 ? nullptr : new (std::nothrow) line{};
-  char* text = lp == nullptr ? nullptr : new (std::nothrow) char[size];
-  if (text == nullptr) {
-    delete lp;
+  line* lp = size == 0 ? nullptr : line_store_alloc(size);
+  if (lp == nullptr) {
     mlwrite("(OUT OF MEMORY)");
     return nullptr;
   }
-  lp->size = size;
   lp->used = length;
-  lp->text = text;
   lp->next = lp->prev = lp;
+  ++line_serial;
   return lp;
 }
 
@@ -80,6 +78,7 @@ void lfree(line* lp) {
   lp->prev->next = lp->next;
   lp->next->prev = lp->prev;
   release(lp);
+  ++line_serial;
 }
 
 void lchange(int flag) {

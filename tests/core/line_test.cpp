@@ -134,8 +134,7 @@ TEST(LineAllocTest, CapacityIsRoundedToSixteen) {
     ASSERT_NE(lp, nullptr);
     EXPECT_EQ(lp->used, c[0]);
     EXPECT_EQ(lp->size, c[1]) << c[0];
-    delete[] lp->text;
-    delete lp;
+    lfree(lp);
   }
 }
 

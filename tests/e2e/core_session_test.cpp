@@ -120,7 +120,11 @@ TEST(CoreSession, BadArgumentsDoNoHarm) {
   e2e::Session s(in(d));
   s.start({"-x", "-", "-k" + std::string(400, 'k'), "-s" + std::string(400, 's'),
            std::string(300, 'f'), "@" + d.path + "/missing"});
-  ASSERT_TRUE(s.wait_text("Not found")) << s.dump();  // the -s search, the last step of start-up
+  // The file name too long for its field is refused, not cut into another name.
+  ASSERT_TRUE(s.wait_text("Quarvel 4.0.15: main")) << s.dump();
+  s.keys("^X^B");
+  ASSERT_TRUE(s.wait_text("Global Modes")) << s.dump();
+  EXPECT_EQ(s.dump().find("fffffffffffffff"), std::string::npos) << s.dump();
   s.keys("^X^C");
   EXPECT_EQ(s.wait_exit(), 0);
 }

@@ -11,6 +11,7 @@ namespace {
 
 qv::line* new_line(const std::string& text) {
   auto* lp = new qv::line{};
+  ++qv::line_serial;  // the mode line keeps line counts while this stays the same
   lp->size = static_cast<int>(text.size());
   lp->used = lp->size;
   lp->text = new char[text.size() + 1];
