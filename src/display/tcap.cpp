@@ -188,10 +188,7 @@ void tcapmove(int row, int col) { putpad(tgoto(CM, col, row)); }
 
 void tcapeeol() { putpad(CE); }
 
-void tcapeeop() {
-  putpad(CL);
-  standout_state = -1;  // some terminals' clear also resets the attributes
-}
+void tcapeeop() { putpad(CL); }
 
 void tcapbeep() { ttputc(7); }
 
