@@ -85,6 +85,11 @@ void text_buffer(const std::vector<std::string>& lines, int rows) {
   qv::wheadp = qv::curwp = wp;
 }
 
+void run_keys(const std::string& keys) {
+  type(keys);
+  while (!mem.keys.empty()) qv::editcmd();
+}
+
 line* line_no(int n) {
   line* lp = qv::curbp->header->next;
   while (--n > 0 && lp != qv::curbp->header) lp = lp->next;
@@ -96,14 +101,16 @@ void put_dot(int n, int off) {
   qv::curwp->dot_offset = off;
 }
 
-int dot_line_no() {
+int line_number(const line* target) {
   int n = 1;
-  for (line* lp = qv::curbp->header->next; lp != qv::curwp->dot_line; lp = lp->next) {
+  for (line* lp = qv::curbp->header->next; lp != target; lp = lp->next) {
     if (lp == qv::curbp->header) return -1;
     ++n;
   }
   return n;
 }
+
+int dot_line_no() { return line_number(qv::curwp->dot_line); }
 
 void put_mark(int n, int off) {
   qv::curwp->mark_line = line_no(n);
