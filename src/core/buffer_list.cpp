@@ -114,15 +114,8 @@ int listbuffers(int f, int) {
   if (blistp->window_count == 0) {
     window* wp = wpopup();
     if (wp == nullptr) return FALSE;
-    buffer* old = wp->buf;
-    if (--old->window_count == 0) {
-      old->dot_line = wp->dot_line;
-      old->dot_offset = wp->dot_offset;
-      old->mark_line = wp->mark_line;
-      old->mark_offset = wp->mark_offset;
-    }
-    wp->buf = blistp;
-    ++blistp->window_count;
+    wleave(wp);
+    wshow(wp, blistp);
   }
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     if (wp->buf == blistp) show_listing(wp);

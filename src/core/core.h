@@ -277,6 +277,12 @@ int getwpos();
 void wselect(window* wp);
 // Frees an unlinked window; its buffer keeps dot and mark when no other window shows it.
 void wrelease(window* wp);
+// wp stops showing its buffer (wp->buf is left for the caller to change): one
+// window fewer on it, and the last one to leave hands it wp's dot and mark.
+void wleave(window* wp);
+// wp shows bp: one window more on bp; wp takes the dot and mark of another
+// window on bp, else bp's saved ones, and its top line goes to that dot.
+void wshow(window* wp, buffer* bp);
 
 // ---- Start-up ---------------------------------------------------------------
 // Start-up up to the command loop: terminal, first buffers and window, default

@@ -162,20 +162,10 @@ namespace {
 // Shows bp in the current window as the binding list.
 void show_list_buffer(buffer* bp) {
   window* wp = curwp;
-  buffer* old = wp->buf;
-  if (--old->window_count == 0) {
-    old->dot_line = wp->dot_line;
-    old->dot_offset = wp->dot_offset;
-    old->mark_line = wp->mark_line;
-    old->mark_offset = wp->mark_offset;
-  }
+  wleave(wp);
   curbp = bp;
-  wp->buf = bp;
-  ++bp->window_count;
+  wshow(wp, bp);
   bp->modes = 0;
-  wp->dot_line = bp->dot_line;
-  wp->dot_offset = bp->dot_offset;
-  wp->top_line = bp->dot_line;  // the window must not keep a line of the old buffer
   wp->mark_line = nullptr;
   wp->mark_offset = 0;
   wp->flags |= REDRAW_FORCE | REDRAW_HARD;
