@@ -11,11 +11,11 @@
 #include "input/input.h"
 #include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {
 
+using qvtest::message;
 using qvtest::dot_line_no;
 using qvtest::line_no;
 using qvtest::put_dot;
@@ -41,11 +41,6 @@ std::string killed() {
   for (kill_chunk* kp = kbufh; kp; kp = kp->next)
     s.append(kp->text, kp->next ? KILL_CHUNK_SIZE : kused);
   return s;
-}
-
-std::string message() {
-  std::string s = qvtest::screen_row(term.last_row);
-  return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
 // ---- wrap-word ------------------------------------------------------------------

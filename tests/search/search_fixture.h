@@ -14,7 +14,6 @@
 #include "search/search.h"
 #include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qvtest {
 
