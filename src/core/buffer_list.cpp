@@ -76,10 +76,7 @@ int addline(const char* text) {
   if (lp == nullptr) return FALSE;
   std::memcpy(lp->text, text, static_cast<size_t>(n));
   line* hp = blistp->header;
-  lp->next = hp;
-  lp->prev = hp->prev;
-  hp->prev->next = lp;
-  hp->prev = lp;
+  llink(lp, hp);
   if (blistp->dot_line == hp) blistp->dot_line = lp;
   return TRUE;
 }

@@ -183,6 +183,9 @@ line* line_store_alloc(int size);
 // Gives back the storage of a line from line_store_alloc; false (nothing done)
 // for a line that did not come from it.
 bool line_store_free(line* lp);
+// Links the unlinked line lp into a ring just before at (before a header: as the
+// last line); moves no position and marks nothing changed.
+void llink(line* lp, line* at);
 // Moves every position on lp to the start of the following line, unlinks and frees lp.
 void lfree(line* lp);
 void lchange(int flag);          // marks curbp changed; ORs flag (REDRAW_HARD alone

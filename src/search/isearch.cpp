@@ -73,6 +73,13 @@ int next_key(int& code) {
   return ectoc(code);
 }
 
+// The character after (lp, off), a line end reading as '\n', with (lp, off)
+// moved past it; -1, nothing moved, at the end of the buffer.
+int char_forward(line*& lp, int& off) {
+  if (lp == curwp->buf->header || boundry(lp, off, SEARCH_FORWARD)) return -1;
+  return step_char(lp, off, SEARCH_FORWARD);
+}
+
 }  // namespace
 
 int get_char() {
@@ -133,41 +140,21 @@ int echochar(int c, int col) {
 }
 
 int match_pat(const char* patrn) {
-  line* header = curwp->buf->header;
   line* lp = curwp->dot_line;
   int off = curwp->dot_offset;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(patrn); *p != '\0'; ++p) {
-    if (lp == header) return FALSE;
-    int c;
-    if (off == lp->used) {
-      lp = lp->next;
-      off = 0;
-      if (lp == header) return FALSE;
-      c = '\n';
-    } else {
-      c = lgetc(lp, off++);
-    }
-    if (!eq(c, *p)) return FALSE;
+    const int c = char_forward(lp, off);
+    if (c < 0 || !eq(c, *p)) return FALSE;
   }
   return TRUE;
 }
 
 int checknext(int chr, const char* patrn, int dir) {
   if (dir <= 0) return match_pat(patrn);
-  line* header = curwp->buf->header;
   line* lp = curwp->dot_line;
   int off = curwp->dot_offset;
-  if (lp == header) return FALSE;
-  int c;
-  if (off == lp->used) {
-    lp = lp->next;
-    off = 0;
-    if (lp == header) return FALSE;
-    c = '\n';
-  } else {
-    c = lgetc(lp, off++);
-  }
-  if (!eq(c, chr)) return FALSE;
+  const int c = char_forward(lp, off);
+  if (c < 0 || !eq(c, chr)) return FALSE;
   curwp->dot_line = lp;
   curwp->dot_offset = off;
   curwp->flags |= REDRAW_MOVE;

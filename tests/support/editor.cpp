@@ -14,14 +14,6 @@ using qv::window;
 
 namespace {
 
-// Links lp as the last line of the ring headed by header.
-void link_last(line* header, line* lp) {
-  lp->next = header;
-  lp->prev = header->prev;
-  header->prev->next = lp;
-  header->prev = lp;
-}
-
 // A line of exactly text's length, made by hand (lfree gives such lines back too).
 line* new_line(const std::string& text) {
   auto* lp = new line{};
@@ -60,7 +52,7 @@ void set_text(const std::string& text, buffer* bp) {
     if (end == std::string::npos) end = text.size();
     line* lp = qv::lalloc(static_cast<int>(end - start));
     std::memcpy(lp->text, text.data() + start, end - start);
-    link_last(bp->header, lp);
+    qv::llink(lp, bp->header);
     start = end + 1;
   }
   bp->dot_line = bp->header->next;
@@ -80,7 +72,7 @@ void text_buffer(const std::vector<std::string>& lines, int rows) {
   auto* bp = new buffer{};
   line* header = new_line("");
   header->next = header->prev = header;
-  for (const std::string& s : lines) link_last(header, new_line(s));
+  for (const std::string& s : lines) qv::llink(new_line(s), header);
   bp->header = header;
   bp->dot_line = header->next;
   bp->window_count = 1;
