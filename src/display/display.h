@@ -54,7 +54,7 @@ void tcapopen();                // read the description, sizes, scroll method, r
 void tcapclose();               // cursor to the last row, te, flush, ttclose
 void tcapkopen();               // send ti, flush, sres = "NORMAL"
 void tcapkclose();              // nothing
-void tcapmove(int row, int col);  // cm to (row, col)
+void tcapmove(int row, int col);  // to (row, col): cm, or "\r\n" to the next row's start
 void tcapeeol();                // ce
 void tcapeeop();                // cl
 void tcapbeep();                // the bell character
