@@ -107,9 +107,9 @@ int mlformat(const char* fmt, va_list* ap) {
 void movecursor(int row, int col) {
   if (row == ttrow && col == ttcol) return;
   if (term.move == nullptr) return;
+  term.move(row, col);  // may start from where the cursor stood (ttrow, ttcol)
   ttrow = row;
   ttcol = col;
-  term.move(row, col);
 }
 
 void mlerase() {

@@ -131,16 +131,6 @@ int complete_file(char* buf, int cpos, int nbuf, int again);
 void complete_file_close();     // forgets the words of the last completion
 void ostring(const char* s);    // sends s at the cursor when discmd; ttcol unchanged
 
-// ---- Keys, names and files used by the macro language ---------------------------
-extern int lastkey;             // last raw character from the terminal ($lastkey)
-int get1key();                  // one keystroke as a key code (control chars folded)
-int ctoec(int c);               // key code of a raw character
-// A file found in the home directory (hflag), as given, along PATH and in the
-// fixed directories (static area), or null.
-const char* flook(const char* fname, int hflag);
-// Runs a startup file ("" for the default) if found; TRUE when none is found.
-int startup(const char* sfname);
-
 // ---- Help and the search for the editor's own files ---------------------------
 constexpr int PATHNAME_COUNT = 8;
 // The default startup file, the help file, the fixed search directories (each
