@@ -11,6 +11,7 @@ window* wheadp = nullptr;
 window* curwp = nullptr;
 window* swindow = nullptr;
 int sgarbf = TRUE;
+unsigned long line_serial = 0;
 
 kill_chunk* kbufh = nullptr;
 kill_chunk* kbufp = nullptr;

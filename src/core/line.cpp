@@ -21,7 +21,8 @@ int capacity_for(int length) {
 }
 
 void release(line* lp) {
-  delete[] lp->text;
+  if (line_store_free(lp)) return;
+  delete[] lp->text;  // a line record made by hand
   delete lp;
 }
 
@@ -39,18 +40,22 @@ bool view_mode() { return (curbp->modes & MODE_VIEW) != 0; }
 
 line* lalloc(int length) {
   const int size = length < 0 ? 0 : capacity_for(length);
-  line* lp = size == 0 ? nullptr : new (std::nothrow) line{};
-  char* text = lp == nullptr ? nullptr : new (std::nothrow) char[size];
-  if (text == nullptr) {
-    delete lp;
+  line* lp = size == 0 ? nullptr : line_store_alloc(size);
+  if (lp == nullptr) {
     mlwrite("(OUT OF MEMORY)");
     return nullptr;
   }
-  lp->size = size;
   lp->used = length;
-  lp->text = text;
   lp->next = lp->prev = lp;
+  ++line_serial;
   return lp;
+}
+
+void llink(line* lp, line* at) {
+  lp->next = at;
+  lp->prev = at->prev;
+  at->prev->next = lp;
+  at->prev = lp;
 }
 
 void lfree(line* lp) {
@@ -80,6 +85,7 @@ void lfree(line* lp) {
   lp->prev->next = lp->next;
   lp->next->prev = lp->prev;
   release(lp);
+  ++line_serial;
 }
 
 void lchange(int flag) {
@@ -109,10 +115,7 @@ int linsert(int n, int c) {
     line* np = lalloc(n);
     if (np == nullptr) return FALSE;
     const bool was_empty = lp->next == lp;
-    np->next = lp;
-    np->prev = lp->prev;
-    lp->prev->next = np;
-    lp->prev = np;
+    llink(np, lp);
     std::memset(np->text, c, static_cast<size_t>(n));
     curwp->dot_line = np;
     curwp->dot_offset = n;
@@ -167,10 +170,7 @@ int lnewline() {
   std::memcpy(np->text, lp->text, static_cast<size_t>(doto));
   std::memmove(lp->text, lp->text + doto, static_cast<size_t>(lp->used - doto));
   lp->used -= doto;
-  np->prev = lp->prev;
-  np->next = lp;
-  lp->prev->next = np;
-  lp->prev = np;
+  llink(np, lp);
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     if (wp->top_line == lp) wp->top_line = np;
     if (wp->dot_line == lp) {

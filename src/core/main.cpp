@@ -38,6 +38,12 @@ int number(const char* text) {
 }
 
 void add_file(const char* name, start_options* opt) {
+  // A name cut to fit the buffer's field would name another file, and a save
+  // would write there.
+  if (std::strlen(name) > FILE_NAME_LEN - 1) {
+    mlwrite("(File name too long: %s)", name);
+    return;
+  }
   char bname[BUF_NAME_LEN];
   makename(bname, name);
   unqname(bname);
@@ -75,6 +81,7 @@ void option(const char* arg, start_options* opt) {
     case 'S':
       opt->searchflag = TRUE;
       strncpy(pat, arg + 2, PAT_LEN - 1);
+      rvstrcpy(tap, pat);  // the hunts backward use it too
       break;
     case 'V': opt->viewflag = TRUE; break;
     default: break;  // unknown letters and "-" alone are ignored

@@ -11,7 +11,8 @@ namespace qv {
 
 namespace {
 
-int prevkey = -1;  // key of the previous command; none before the first
+int prevkey = -1;           // key of the previous command; none before the first
+bool prev_read_keys = false;  // the previous command read keys of its own (a prompt)
 
 bool plain_digit(int c) { return c >= '0' && c <= '9'; }
 
@@ -20,11 +21,13 @@ int append_digit(int n, int d) { return n > (INT_MAX - d) / 10 ? INT_MAX : n * 1
 
 // Repeated command keys that arrived faster than they ran are dropped so that
 // the editor catches up with auto-repeat; text keys, newline and tab never are.
+// Nor is a command that reads a reply: dropping it would turn the reply typed
+// after it into text.
 int read_collapsed() {
   int c = getcmd();
   update(FALSE);
   for (;;) {
-    const command_function fn = c == prevkey ? getbind(c) : nullptr;
+    const command_function fn = c == prevkey && !prev_read_keys ? getbind(c) : nullptr;
     if (fn == nullptr || fn == newline || fn == tab) break;
     c = getcmd();
     if (!typahead()) break;
@@ -115,8 +118,10 @@ int editcmd() {
     f = TRUE;
     c = universal_argument(&n);
   }
+  const unsigned long keys_before = tgetc_count;
   const int status = execute(c, f, n);
   prevkey = c;
+  prev_read_keys = tgetc_count != keys_before;
   return status;
 }
 

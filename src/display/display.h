@@ -54,7 +54,7 @@ void tcapopen();                // read the description, sizes, scroll method, r
 void tcapclose();               // cursor to the last row, te, flush, ttclose
 void tcapkopen();               // send ti, flush, sres = "NORMAL"
 void tcapkclose();              // nothing
-void tcapmove(int row, int col);  // cm to (row, col)
+void tcapmove(int row, int col);  // to (row, col): cm, or "\r\n" to the next row's start
 void tcapeeol();                // ce
 void tcapeeop();                // cl
 void tcapbeep();                // the bell character
@@ -84,13 +84,6 @@ void ttflush();                 // write the output buffer; exits with errno on 
 int ttgetc();                   // one input character 0..255, the queued one first
 int typahead();                 // TRUE when an input character is waiting (never blocks)
 
-// From the screen-size code: the window size the terminal reports (TIOCGWINSZ);
-// 0 for a number it cannot tell.
-void getscreensize(int* widthp, int* heightp);
-extern int ttrow;               // row where the terminal's cursor is believed to be
-extern int ttcol;               // column likewise
-int update(int force);          // redisplay (see below)
-
 struct terminal {
   int max_rows;                 // rows the screen images are allocated for
   int last_row;                 // index of the bottom (message) row
@@ -116,8 +109,6 @@ struct terminal {
 };
 
 extern terminal term;           // the terminal in use
-extern int eolexist;            // the terminal can erase to end of line (driver)
-extern int revexist;            // the terminal has usable reverse video (driver)
 
 // ---- Screen images ---------------------------------------------------------
 
@@ -204,6 +195,17 @@ int mlwrite(const char* fmt, ...);
 int mlprompt(const char* fmt);
 void mlforce(const char* text);      // mlprompt even when discmd is FALSE
 void mlerase();                      // erase the message line
+// Shows the last formatted message again (after the screen was cleared),
+// unless a key was read since it was written.
+void mlrestore();
+// Notes that a key was read: the message standing has had its chance to be seen.
+void mlseen();
+// The last formatted message as text, empty once a key was read after it
+// (so a prompt can learn what its caller wrote before it).
+const char* mllast();
+// Set by a prompt while it reads its answer: shows the question and the answer
+// typed so far again after a resize has redrawn the screen. Null otherwise.
+extern void (*mlrepaint)();
 // Message line output stops short of the last column (writing it on the bottom
 // row could scroll the screen); characters past it only advance ttcol.
 bool mlshown(int col);               // whether column col of the cursor's row is sent
@@ -220,11 +222,6 @@ void getscreensize(int* widthp, int* heightp);
 void sizesignal(int signo);     // window-size-change handler
 // Applies a new screen size (postponed while update runs); TRUE.
 int newscreensize(int rows, int cols);
-
-// ---- Used by the macro language ------------------------------------------------
-extern char sres[];             // name of the screen resolution ($sres)
-void spal(const char* pstr);    // changes the palette: does nothing here
-int typahead();                 // TRUE when input characters are waiting
 
 // ---- Commands (f: an argument was given, n: the count) ----
 int upscreen(int f, int n);         // update-screen

@@ -14,7 +14,18 @@ namespace {
 
 constexpr const char* DIGITS = "0123456789ABCDEF";
 
-void mlout(int c) { mlputc(c); }
+// The text of the last message formatted, until a key is read, so that a
+// message written while the editor starts (a file read, a startup file's
+// complaint) outlives the first full drawing of the screen.
+char last_message[256];
+size_t last_message_len = 0;
+
+void mlout(int c) {
+  if (last_message_len < sizeof last_message - 1) {
+    last_message[last_message_len++] = static_cast<char>(c);
+  }
+  mlputc(c);
+}
 
 // Sends the digits of v <= 0, most significant first. Digits are taken on the
 // negative side so that the smallest value needs no positive counterpart.
@@ -50,6 +61,7 @@ int mlformat(const char* fmt, va_list* ap) {
     term.flush();
   }
   movecursor(term.last_row, 0);
+  last_message_len = 0;
   va_list* args = ap;
   va_list indirect;
   bool have_indirect = false;
@@ -83,6 +95,7 @@ int mlformat(const char* fmt, va_list* ap) {
     }
   }
   if (have_indirect) va_end(indirect);
+  last_message[last_message_len] = '\0';
   if (eolexist) term.erase_eol();
   term.flush();
   mpresf = TRUE;
@@ -94,9 +107,9 @@ int mlformat(const char* fmt, va_list* ap) {
 void movecursor(int row, int col) {
   if (row == ttrow && col == ttcol) return;
   if (term.move == nullptr) return;
+  term.move(row, col);  // may start from where the cursor stood (ttrow, ttcol)
   ttrow = row;
   ttcol = col;
-  term.move(row, col);
 }
 
 void mlerase() {
@@ -124,6 +137,24 @@ int mlwrite(const char* fmt, ...) {
 }
 
 int mlprompt(const char* fmt) { return mlformat(fmt, nullptr); }
+
+void mlseen() { last_message_len = 0; }
+
+const char* mllast() {
+  last_message[last_message_len] = '\0';
+  return last_message;
+}
+
+void mlrestore() {
+  if (no_terminal() || !discmd || last_message_len == 0) return;
+  movecursor(term.last_row, 0);
+  for (size_t i = 0; i < last_message_len; ++i) {
+    mlputc(static_cast<unsigned char>(last_message[i]));
+  }
+  if (eolexist) term.erase_eol();
+  term.flush();
+  mpresf = TRUE;
+}
 
 void mlforce(const char* text) {
   int old = discmd;

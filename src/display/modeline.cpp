@@ -27,6 +27,63 @@ bool at_bottom(const window* wp) {
   return false;
 }
 
+// Where the last window shown stood in its buffer. Counting a long buffer at
+// every update made paging cost a walk over all its lines per page; the counts
+// stay valid as long as no line has been allocated or freed (line_serial).
+struct line_count_cache {
+  const line* header = nullptr;
+  unsigned long serial = 0;
+  const line* top = nullptr;  // never the header
+  long long before = 0;       // lines above top
+  long long total = 0;        // lines of the buffer
+};
+line_count_cache counts;
+
+void count_all(const window* wp) {
+  const line* hdr = wp->buf->header;
+  counts = {hdr, line_serial, wp->top_line, 0, 0};
+  for (const line* lp = hdr->next; lp != hdr; lp = lp->next) {
+    if (lp == wp->top_line) counts.before = counts.total;
+    ++counts.total;
+  }
+}
+
+// Lines above wp's top line and in its buffer (top line never the header).
+void line_numbers(const window* wp, long long* before, long long* total) {
+  const line* hdr = wp->buf->header;
+  if (counts.header != hdr || counts.serial != line_serial) {
+    count_all(wp);
+  } else if (counts.top != wp->top_line) {
+    // Walk out from the remembered top both ways: a page costs a page.
+    const line* fwd = counts.top;
+    const line* back = counts.top;
+    bool found = false;
+    for (long long d = 1; !found && (fwd != hdr || back != hdr); ++d) {
+      if (fwd != hdr) {
+        fwd = fwd->next;
+        if (fwd == wp->top_line) {
+          counts.before += d;
+          found = true;
+        }
+      }
+      if (!found && back != hdr) {
+        back = back->prev;
+        if (back == wp->top_line) {
+          counts.before -= d;
+          found = true;
+        }
+      }
+    }
+    if (found) {
+      counts.top = wp->top_line;
+    } else {
+      count_all(wp);
+    }
+  }
+  *before = counts.before;
+  *total = counts.total;
+}
+
 // The five-character position indicator.
 void position_text(const window* wp, char out[16]) {
   const buffer* bp = wp->buf;
@@ -38,10 +95,7 @@ void position_text(const window* wp, char out[16]) {
     std::strcpy(out, " Bot ");
   } else {
     long long before = 0, total = 0;
-    for (const line* lp = hdr->next; lp != hdr; lp = lp->next) {
-      if (lp == wp->top_line) before = total;
-      ++total;
-    }
+    line_numbers(wp, &before, &total);
     long long pct = total > 0 ? 100 * before / total : 0;
     if (pct > 99) pct = 99;
     std::snprintf(out, 16, " %2d%% ", static_cast<int>(pct));

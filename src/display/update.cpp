@@ -209,6 +209,11 @@ void upddex() {
 }
 
 void updgar() {
+  // Only a message written before the screen was first drawn stays: later
+  // ones were seen already, and a full redraw leaves the message line empty.
+  static bool drawn_once = false;
+  const bool keep_message = !drawn_once && mpresf;
+  drawn_once = true;
   for (int row = 0; row < term.last_row; ++row) {
     vscreen[row]->flags |= ROW_CHANGED;
     vscreen[row]->flags &= ~ROW_REVERSE;
@@ -218,6 +223,7 @@ void updgar() {
   term.erase_eop();
   sgarbf = FALSE;
   mpresf = FALSE;
+  if (keep_message) mlrestore();
 }
 
 void updupd(int /*force*/) {

@@ -70,6 +70,7 @@ int getckey(int mflag);
 // them back; the rest turns raw characters into key codes.
 extern int lastkey;             // last raw character read from the terminal ($lastkey)
 
+extern unsigned long tgetc_count;  // characters tgetc has delivered, ever
 int tgetc();                    // next raw character 0..255: played back, else from the terminal
 int get1key();                  // one keystroke as a key code (control characters folded)
 int getcmd();                   // one complete key: meta, ^X and escape sequences resolved
@@ -99,6 +100,25 @@ void outstring(const char* s);  // sends s at the cursor when disinp; ttcol unch
 int echo_width(int c);          // columns the echo of c takes
 void echo_char(int c);          // echoes c (the character itself only when disinp)
 void unecho_char(int c);        // erases the echo of c with backspaces
+// While one lives, a resize that redraws the screen shows the question and the
+// answer answer[0..length) again on the message line, echoed as a reply
+// (name_echo FALSE) or as a command name. Prompts that read keys make one.
+class prompt_shown {
+ public:
+  prompt_shown(const char* question, const char* answer, const int& length, bool name_echo);
+  ~prompt_shown();
+  prompt_shown(const prompt_shown&) = delete;
+  prompt_shown& operator=(const prompt_shown&) = delete;
+
+ private:
+  static void repaint();
+  char question_[2 * 128 + 1];
+  const char* answer_;
+  const int& length_;
+  bool name_echo_;
+  prompt_shown* outer_;
+  void (*outer_repaint_)();
+};
 // Completes buf[0..cpos) against `names` (size bytes): the command when the name
 // is unique (the rest echoed), else extends buf with what all candidates share
 // (ringing the bell when none) and returns null. cpos follows buf.
@@ -110,16 +130,6 @@ command_function complete_name(char* buf, int& cpos, int size);
 int complete_file(char* buf, int cpos, int nbuf, int again);
 void complete_file_close();     // forgets the words of the last completion
 void ostring(const char* s);    // sends s at the cursor when discmd; ttcol unchanged
-
-// ---- Keys, names and files used by the macro language ---------------------------
-extern int lastkey;             // last raw character from the terminal ($lastkey)
-int get1key();                  // one keystroke as a key code (control chars folded)
-int ctoec(int c);               // key code of a raw character
-// A file found in the home directory (hflag), as given, along PATH and in the
-// fixed directories (static area), or null.
-const char* flook(const char* fname, int hflag);
-// Runs a startup file ("" for the default) if found; TRUE when none is found.
-int startup(const char* sfname);
 
 // ---- Help and the search for the editor's own files ---------------------------
 constexpr int PATHNAME_COUNT = 8;

@@ -76,7 +76,10 @@ int escape_sequence(int flags) {
 
 }  // namespace
 
+unsigned long tgetc_count = 0;
+
 int tgetc() {
+  ++tgetc_count;
   if (kbdmode == KBD_PLAY) {
     if (kbdptr < kbdend) return *kbdptr++;
     if (--kbdrep > 0 && kbdend > kbdm) {
@@ -88,6 +91,7 @@ int tgetc() {
   }
   int c = term.read_char();
   lastkey = c;
+  mlseen();
   if (kbdmode == KBD_RECORD) {
     *kbdptr++ = static_cast<int16_t>(c);
     kbdend = kbdptr;

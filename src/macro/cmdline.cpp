@@ -14,6 +14,7 @@ int cmdstatus = STATUS_TRUE;
 
 int nextarg(const char* prompt, char* buffer, int size, int terminator) {
   if (!clexec) return getstring(prompt, buffer, size, terminator);
+  mlseen();  // a prompt standing on the message line has its answer now
   if (size <= 0) return STATUS_TRUE;
   char tok[STRING_LEN];
   execstr = token(execstr != nullptr ? execstr : "", tok, size < STRING_LEN ? size : STRING_LEN);

@@ -13,13 +13,13 @@
 #include "input/input.h"
 #include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {
 
 using qvtest::buffer_text;
 using qvtest::message;
+using qvtest::run_keys;
 using qvtest::set_text;
 using qvtest::start_editor;
 
@@ -48,11 +48,6 @@ void start() {
 }
 
 // Runs command passes until every queued key is used.
-void run_keys(const std::string& keys) {
-  qvtest::type(keys);
-  while (!qvtest::mem.keys.empty()) editcmd();
-}
-
 TEST(NumericArgumentTest, UniversalAndMetaDigits) {
   struct Case { const char* keys; int f, n; const char* shown; };
   const Case cases[] = {
@@ -249,6 +244,20 @@ TEST(TypeaheadTest, RepeatedCommandKeysCollapse) {
     EXPECT_EQ(buffer_text(), c.text) << c.ahead;
   }
   kbdqp = FALSE;
+}
+
+TEST(TypeaheadTest, ACommandThatReadsAReplyIsNeverDropped) {
+  start();
+  set_text("a\nb\nc\n");
+  run_keys("\x1bg1\r");  // goto-line 1: the previous command read its reply
+  ahead = {0x1b, 'g', '3', '\r'};
+  later.clear();
+  term.read_char = split_read;
+  kbdqp = TRUE;
+  while (!ahead.empty()) editcmd();
+  kbdqp = FALSE;
+  EXPECT_EQ(buffer_text(), "a\nb\nc\n");  // the reply did not become text
+  EXPECT_EQ(qvtest::dot_line_no(), 3);
 }
 
 TEST(KeyboardMacroTest, RecordAndPlay) {

@@ -4,7 +4,6 @@
 
 #include "core/core.h"
 #include "support/editor.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {
@@ -134,8 +133,7 @@ TEST(LineAllocTest, CapacityIsRoundedToSixteen) {
     ASSERT_NE(lp, nullptr);
     EXPECT_EQ(lp->used, c[0]);
     EXPECT_EQ(lp->size, c[1]) << c[0];
-    delete[] lp->text;
-    delete lp;
+    lfree(lp);
   }
 }
 

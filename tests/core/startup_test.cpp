@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,7 +13,6 @@
 #include "input/input.h"
 #include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {
@@ -19,6 +21,13 @@ using qvtest::message;
 
 char home[] = "/tmp/qv_home_XXXXXX";
 bool have_home = false;
+// The test's HOME goes when the process ends.
+struct HomeCleanup {
+  ~HomeCleanup() {
+    std::error_code ec;
+    if (have_home) std::filesystem::remove_all(home, ec);
+  }
+} home_cleanup;
 
 // Runs the start-up with these arguments on the in-memory terminal, with HOME
 // a directory of the test's own (empty unless the test puts files there).
@@ -68,17 +77,24 @@ TEST(StartupTest, FileArgumentsBecomeBuffersReadWhenShown) {
   rmdir(dir);
 }
 
-TEST(StartupTest, OverlongArgumentsAreCutToTheirFields) {
+TEST(StartupTest, OverlongArgumentsAreCutToTheirFieldsOrRefused) {
   const std::string longname = "/tmp/" + std::string(300, 'n');
   start_with({"-k" + std::string(300, 'k'), "-s" + std::string(300, 'p'), "/tmp/qv_none/x",
-              longname});  // the second file is read only when shown
-  buffer* bp = bfind(std::string(15, 'n').c_str(), FALSE, 0);
+              longname, "/tmp/qv_none/y"});  // files after the first are read only when shown
+  // A file name cut to fit would name another file: no buffer is made for it.
+  EXPECT_EQ(bfind(std::string(15, 'n').c_str(), FALSE, 0), nullptr);
+  buffer* bp = bfind("y", FALSE, 0);
   ASSERT_NE(bp, nullptr);
   EXPECT_EQ(bp->active, FALSE);
-  EXPECT_EQ(std::string(bp->file_name), longname.substr(0, FILE_NAME_LEN - 1));
   EXPECT_EQ(std::string(pat), std::string(PAT_LEN - 1, 'p'));
   EXPECT_NE(bp->modes & MODE_CRYPT, 0);
-  EXPECT_LE(std::string(bp->name).size(), 15u);
+  EXPECT_EQ(std::strlen(bp->crypt_key), static_cast<size_t>(CRYPT_KEY_LEN - 1));
+}
+
+TEST(StartupTest, AnOverlongFileNameIsRefusedWithAMessage) {
+  start_with({"/tmp/" + std::string(100, 'n')});
+  EXPECT_STREQ(curbp->name, "main");
+  EXPECT_EQ(qvtest::message().rfind("(File name too long: /tmp/nnn", 0), 0u) << qvtest::message();
 }
 
 TEST(StartupTest, KeyIsStoredEncipheredWithItself) {

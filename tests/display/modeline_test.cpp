@@ -124,3 +124,33 @@ TEST(ModeLine, UpmodeFlagsEveryWindow) {
   EXPECT_EQ(qv::curwp->flags, qv::REDRAW_MODE);
   EXPECT_EQ(other->flags, qv::REDRAW_MODE);
 }
+
+// The indicator follows the top line as it moves both ways through a long
+// buffer, and as lines above it are freed and new ones linked in.
+TEST(ModeLine, PercentFollowsMovesAndLineChanges) {
+  screen_with(numbered(1000));
+  struct Step {
+    int top;
+    const char* pos;
+  } moves[] = {{500, " 49% "}, {514, " 51% "}, {300, " 29% "}, {301, " 30% "}, {2, "  0% "}, {900, " 89% "}};
+  for (const Step& s : moves) {
+    qv::curwp->top_line = line_no(s.top);
+    put_dot(s.top, 0);
+    EXPECT_EQ(mode_row().substr(73, 5), s.pos) << "top " << s.top;
+  }
+  qv::curwp->top_line = line_no(500);
+  put_dot(500, 0);
+  EXPECT_EQ(mode_row().substr(73, 5), " 49% ");
+  for (int i = 0; i < 400; ++i) qv::lfree(qv::curbp->header->next);  // 600 lines, top is the 100th
+  EXPECT_EQ(mode_row().substr(73, 5), " 16% ");
+  for (int i = 0; i < 400; ++i) {  // 1000 lines again, top is the 500th
+    qv::line* lp = qv::lalloc(3);
+    std::memcpy(lp->text, "new", 3);
+    qv::line* first = qv::curbp->header->next;
+    lp->next = first;
+    lp->prev = qv::curbp->header;
+    qv::curbp->header->next = lp;
+    first->prev = lp;
+  }
+  EXPECT_EQ(mode_row().substr(73, 5), " 49% ");
+}

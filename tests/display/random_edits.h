@@ -72,6 +72,7 @@ inline void random_step(std::mt19937& rng, bool two_windows, int& serial) {
       qv::line* lp = qv::curwp->dot_line;
       lp->prev->next = lp->next;
       lp->next->prev = lp->prev;
+      ++qv::line_serial;  // the mode line keeps line counts while this stays the same
       repair_after_unlink(lp, lp->next);
       flag_all(qv::REDRAW_HARD | qv::REDRAW_DELETED);
       break;

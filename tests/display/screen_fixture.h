@@ -11,8 +11,8 @@
 
 #include "core/core.h"
 #include "display/display.h"
+#include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qvtest {
 
@@ -99,12 +99,14 @@ inline void unlink_line(int n) {
   if (qv::curwp->top_line == lp) qv::curwp->top_line = lp->next;
   lp->prev->next = lp->next;
   lp->next->prev = lp->prev;
+  ++qv::line_serial;  // the mode line keeps line counts while this stays the same
 }
 
 // Inserts a new line of text s before line number n of curbp.
 inline void insert_line_before(int n, const std::string& s) {
   qv::line* at = line_no(n);
   auto* lp = new qv::line{};
+  ++qv::line_serial;
   set_text(lp, s);
   lp->prev = at->prev;
   lp->next = at;

@@ -12,6 +12,10 @@
 //   s.keys("^X^C");
 //   EXPECT_EQ(s.wait_exit(), 0);
 //
+// The editor drops a repeated command key that arrives while it is still busy
+// (typeahead), as it should; to send the same command key several times, use
+// step() for each, which waits for the answer before returning.
+//
 // Terminal entries made for the tests live as terminfo sources under
 // QV_TERMINFO_SRC; Options::terminfo names one and the session compiles it with
 // tic into a private directory given to the program as TERMINFO.
@@ -83,6 +87,24 @@ inline void remove_tree(const std::string& dir) {
   }
   int st = 0;
   if (pid > 0) waitpid(pid, &st, 0);
+}
+
+// A fresh directory for one test, removed with everything in it at the end.
+struct TempDir {
+  std::string path;
+  explicit TempDir(const char* tag = "qve2e") : path(make_temp_dir(tag)) {}
+  ~TempDir() { remove_tree(path); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+};
+
+// Options for a session that works in dir and has its HOME there, so that no
+// file of the user's own home directory is read.
+inline Options home_in(const std::string& dir) {
+  Options o;
+  o.cwd = dir;
+  o.env = {{"HOME", dir}};
+  return o;
 }
 
 inline void write_file(const std::string& path, const std::string& text) {
@@ -256,6 +278,18 @@ class Session {
   }
   // Sends symbolic keys (see key_bytes).
   void keys(const std::string& symbolic) { send(key_bytes(symbolic)); }
+  // Sends symbolic keys and waits until the program has answered (up to
+  // answer_ms; some keys answer nothing) and gone quiet.
+  void step(const std::string& symbolic, int answer_ms = 1000) {
+    size_t m = mark();
+    keys(symbolic);
+    wait_for([&] { return output_.size() > m; }, answer_ms);
+    settle(30);
+  }
+  // Waits until the cursor stands at (row, col).
+  bool wait_cursor(int row, int col, int timeout_ms = DEFAULT_TIMEOUT_MS) {
+    return wait_for([&] { return cursor() == std::make_pair(row, col); }, timeout_ms);
+  }
   // Sends text literally (no ^ or < interpretation).
   void type(const std::string& text) { send(text); }
 

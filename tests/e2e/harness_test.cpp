@@ -24,6 +24,8 @@ TEST(Harness, RendersCursorAddressingAndReverseVideo) {
   EXPECT_FALSE(s.reverse_at(2, 8));
   EXPECT_TRUE(s.reverse_at(2, 9));
   EXPECT_EQ(s.cursor(), std::make_pair(2, 12));
+  EXPECT_TRUE(s.wait_cursor(2, 12, 100));
+  EXPECT_FALSE(s.wait_cursor(0, 0, 100));
 }
 
 TEST(Harness, ProgramSeesSizeAndTerm) {

@@ -6,24 +6,13 @@
 
 namespace {
 
-struct Dir {
-  std::string path = e2e::make_temp_dir("qvsearch");
-  ~Dir() { e2e::remove_tree(path); }
-};
-
 // The editor on a file holding text, its first line shown.
 struct Editor {
-  Dir d;
+  e2e::TempDir d{"qvsearch"};
   e2e::Session s;
-  explicit Editor(const std::string& text) : s(options(d)) {
+  explicit Editor(const std::string& text) : s(e2e::home_in(d.path)) {
     e2e::write_file(d.path + "/f.txt", text);
     s.start({"f.txt"});
-  }
-  static e2e::Options options(const Dir& d) {
-    e2e::Options o;
-    o.cwd = d.path;
-    o.env = {{"HOME", d.path}};
-    return o;
   }
   // Waits for the screen to settle and returns the cursor.
   std::pair<int, int> at() {
@@ -136,6 +125,44 @@ TEST(SearchSession, IncrementalSearch) {
   EXPECT_TRUE(e.s.wait_text("Search (foo)<Meta>: ")) << e.s.dump();
   e.s.keys("<ESC>V");
   EXPECT_TRUE(e.s.wait_row(0, "foo baYWr fooV Xbaz")) << e.s.dump();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SearchSession, IncrementalSearchBackward) {
+  Editor e("foo bar foo baz\n");
+  ASSERT_TRUE(e.s.wait_text("foo bar foo baz")) << e.s.dump();
+  // ^R after a forward match goes to the first character of that same match.
+  e.s.keys("^XSfoo^S^R<ESC>R");
+  ASSERT_TRUE(e.s.wait_row(0, "foo bar Rfoo baz")) << e.s.dump();
+  // reverse-incremental-search from the end finds the nearest match before.
+  e.s.keys("^E^XRba<ESC>Q");
+  ASSERT_TRUE(e.s.wait_row(0, "foo bar Rfoo Qbaz")) << e.s.dump();
+  // ^G puts dot back where the search began, after the Q.
+  e.s.keys("^XRfoo^R^G");
+  EXPECT_TRUE(e.s.wait_row(23, "(search failed)")) << e.s.dump();
+  e.s.keys("W");
+  EXPECT_TRUE(e.s.wait_row(0, "foo bar Rfoo QWbaz")) << e.s.dump();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SearchSession, StartUpPatternServesBothHunts) {
+  e2e::TempDir d("qvsearch");
+  e2e::write_file(d.path + "/f.txt", "foo bar foo\n");
+  e2e::Session s(e2e::home_in(d.path));
+  s.start({"-sfoo", "f.txt"});
+  ASSERT_TRUE(s.wait_text("foo bar foo")) << s.dump();
+  s.keys("M-Xhunt-backward<RET>X");
+  EXPECT_TRUE(s.wait_row(0, "Xfoo bar foo")) << s.dump();
+  s.keys("M-Xhunt-forward<RET>");
+  s.settle();  // a repeated command key arriving early would be collapsed
+  s.keys("M-Xhunt-forward<RET>Y");
+  EXPECT_TRUE(s.wait_row(0, "Xfoo bar fooY")) << s.dump();
 }
 
 }  // namespace

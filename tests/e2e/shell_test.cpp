@@ -24,9 +24,9 @@ struct ShellFixture : ::testing::Test {
     e2e::remove_tree(tmp);
   }
   e2e::Options options() {
-    e2e::Options o;
-    o.cwd = dir;
-    o.env = {{"HOME", dir}, {"TMPDIR", tmp}, {"SHELL", "/bin/sh"}};
+    e2e::Options o = e2e::home_in(dir);
+    o.env.push_back({"TMPDIR", tmp});
+    o.env.push_back({"SHELL", "/bin/sh"});
     return o;
   }
   bool ready(e2e::Session& s) { return s.wait_text("Quarvel 4.0.15: "); }
@@ -115,19 +115,31 @@ TEST_F(ShellFixture, PipeCommandShowsOutputInAViewBufferAndLeavesNoWorkFile) {
   e2e::Session s(options());
   s.start();
   ASSERT_TRUE(ready(s)) << s.dump();
-  for (const char* cmd : {"printf 'x\\n'", "printf 'a\\nb\\n'"}) {  // twice: one buffer
-    s.keys("^X@");
+  struct Run {
+    const char* cmd;
+    const char* first_row;
+  } runs[] = {{"printf 'x\\n'", "x"}, {"printf 'a\\nb\\n'", "a"}};  // twice: still one buffer
+  for (const auto& r : runs) {
+    s.step("^X@");
     ASSERT_TRUE(s.wait_text("@")) << s.dump();
-    s.type(cmd);
+    s.type(r.cmd);
     s.keys("<RET>");
+    ASSERT_TRUE(s.wait_row(0, r.first_row)) << s.dump();
     ASSERT_TRUE(s.wait_text("Quarvel 4.0.15: command (View)")) << s.dump();
   }
   s.settle();
+  // The window onto "command" shows the two lines of the second run only,
+  // and there is one such window, next to the one onto "main".
   auto [row, col] = s.find("Quarvel 4.0.15: command (View)");
-  ASSERT_GE(row, 2);
-  EXPECT_EQ(s.row(row - 1), "");  // only the two lines of the second run
-  EXPECT_EQ(s.find("x").first == -1 || s.find("x").first > row, true) << s.dump();
-  EXPECT_EQ(s.row(s.find("a").first + 1), "b") << s.dump();
+  EXPECT_EQ(s.row(1), "b");
+  for (int r = 2; r < row; ++r) EXPECT_EQ(s.row(r), "") << r << "\n" << s.dump();
+  int command_lines = 0, main_lines = 0;
+  for (const auto& line : s.screen()) {
+    command_lines += line.find("Quarvel 4.0.15: command") != std::string::npos;
+    main_lines += line.find("Quarvel 4.0.15: main") != std::string::npos;
+  }
+  EXPECT_EQ(command_lines, 1) << s.dump();
+  EXPECT_EQ(main_lines, 1) << s.dump();
   EXPECT_EQ(e2e::read_file(dir + "/command"), "the user's own file\n");
   EXPECT_TRUE(tmp_files().empty());
 }
