@@ -12,7 +12,6 @@
 #include "support/editor.h"
 #include "support/failing_alloc.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 #include "../files/tempfiles.h"
 
 namespace qv {
@@ -37,12 +36,11 @@ bool text_with_insertion(const std::string& text, size_t at) {
 TEST(OutOfMemory, InsertingAndSplittingLinesKeepTheText) {
   struct Case {
     const char* what;
-    long successes;  // lalloc takes two records: the line, then its text
+    long successes;
     int (*run)();
   };
   const Case cases[] = {
-      {"insert past the capacity, no line record", 0, [] { return linsert(40, 'x'); }},
-      {"insert past the capacity, no text", 1, [] { return linsert(40, 'x'); }},
+      {"insert past the capacity", 0, [] { return linsert(40, 'x'); }},
       {"split a line", 0, [] { return lnewline(); }},
       {"self-insert with a count", 0, [] { return execute('x', TRUE, 40); }},
       {"open-line", 0, [] { return openline(FALSE, 1); }},

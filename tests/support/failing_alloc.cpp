@@ -3,6 +3,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/core.h"
+
+// The line store is reached through the linker's --wrap (tests/CMakeLists.txt),
+// so that line records fail with the same countdown.
+extern "C" qv::line* __real__ZN2qv16line_store_allocEi(int size);
+
 namespace qvtest {
 
 namespace {
@@ -10,13 +16,18 @@ namespace {
 long successes_left = -1;  // < 0: no failures
 long refusals = 0;
 
-void* nothrow_alloc(std::size_t n) noexcept {
+// One more allocation: false when it is to fail.
+bool may_allocate() {
   if (successes_left == 0) {
     ++refusals;
-    return nullptr;
+    return false;
   }
   if (successes_left > 0) --successes_left;
-  return std::malloc(n == 0 ? 1 : n);
+  return true;
+}
+
+void* nothrow_alloc(std::size_t n) noexcept {
+  return may_allocate() ? std::malloc(n == 0 ? 1 : n) : nullptr;
 }
 
 void* throwing_alloc(std::size_t n) {
@@ -35,6 +46,10 @@ void fail_nothrow_after(long n) {
 long nothrow_refusals() { return refusals; }
 
 }  // namespace qvtest
+
+extern "C" qv::line* __wrap__ZN2qv16line_store_allocEi(int size) {
+  return qvtest::may_allocate() ? __real__ZN2qv16line_store_allocEi(size) : nullptr;
+}
 
 // Every ordinary form is replaced, so that allocation and release always pair
 // up (malloc and free), also under AddressSanitizer.

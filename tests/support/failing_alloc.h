@@ -1,7 +1,8 @@
 // A test allocator hook: the unit tests' program replaces the global
-// allocation functions, and the non-throwing forms (the only ones the editor
-// uses) can be made to fail after a number of successes, as when memory runs
-// out. Throwing forms (containers of the tests themselves) never fail.
+// allocation functions and wraps the line store (qv::line_store_alloc), and
+// those the editor uses (the non-throwing new and the line store) can be made
+// to fail after a number of successes, as when memory runs out. Throwing forms
+// (containers of the tests themselves) never fail.
 //
 //   qvtest::fail_nothrow_after(0);     // the next nothrow new returns null
 //   EXPECT_EQ(qv::linsert(40, 'x'), qv::FALSE);
@@ -13,7 +14,7 @@ namespace qvtest {
 // After n more successful nothrow allocations every further one fails, until
 // the next call; n < 0 lets them all succeed (the default).
 void fail_nothrow_after(long n);
-// Nothrow allocations refused since the last fail_nothrow_after.
+// Allocations refused since the last fail_nothrow_after.
 long nothrow_refusals();
 
 // Fails allocations for the life of the object (after n successes).
