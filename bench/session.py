@@ -222,8 +222,9 @@ def ctl(c):
 
 
 class Editor:
-    def __init__(self, name, argv, quit, page, search, replace, replaced, save, saved, change="x"):
+    def __init__(self, name, argv, quit, page, search, replace, replaced, save, saved, change="x", insert=""):
         self.name, self.argv = name, argv
+        self.insert = insert        # keys that start inserting text
         self.change = change        # keys that insert "x" at the top of the file
         self.quit = quit            # keys that leave an unchanged buffer
         self.page = page            # next page
@@ -243,7 +244,7 @@ def editors(quarvel):
         Editor("vim", ["/usr/bin/vim", "-u", "NONE", "-N", "-n", "-i", "NONE"], ":q" + CR, ctl("f"),
                "/" + FIND_WORD + CR,
                ":%s/" + OLD_WORD + "/" + NEW_WORD + "/g" + CR, "50000 substitutions",
-               ESC + ":w" + CR, "written", change="ix"),
+               ESC + ":w" + CR, "written", change="ix", insert="i"),
         Editor("nano", ["/usr/bin/nano", "--ignorercfiles"], ctl("x"), ctl("v"),
                ctl("w") + FIND_WORD + CR,
                ctl("\\") + OLD_WORD + CR + NEW_WORD + CR + "A", "Replaced 50000 occurrences",
@@ -395,6 +396,9 @@ def task_type(ed, s, src, res):
     if not s.wait_for(lambda: len(s.out) > 0, 30):
         raise Fail("no screen")
     s.settle(0.3)
+    if ed.insert:
+        s.send(ed.insert)
+        s.settle(0.3)
     text = typed_text()
     mark = len(s.out)
     t0 = time.monotonic()
@@ -539,7 +543,7 @@ def growth_part(q, runs):
         for n in sizes:
             path = os.path.join(d, "g%d.txt" % n)
             make_file(path, n)
-            word = line_text(n - 1000)
+            word = line_text(n - 1000)[:40]
             to, ts = [], []
             for _ in range(runs):
                 s = Session([q.argv[0], os.path.basename(path)], d, env_for(d))

@@ -74,12 +74,7 @@ int bclear(buffer* bp) {
 }
 
 int swbuffer(buffer* bp) {
-  if (--curbp->window_count == 0) {
-    curbp->dot_line = curwp->dot_line;
-    curbp->dot_offset = curwp->dot_offset;
-    curbp->mark_line = curwp->mark_line;
-    curbp->mark_offset = curwp->mark_offset;
-  }
+  wleave(curwp);
   curbp = bp;
   if (bp->active != TRUE) {
     readin(bp->file_name, TRUE);
@@ -88,25 +83,9 @@ int swbuffer(buffer* bp) {
     bp->active = TRUE;
     bp->modes |= gmode;
   }
-  curwp->buf = bp;
+  wshow(curwp, bp);
   curwp->top_line = bp->header;
   curwp->flags |= REDRAW_FORCE | REDRAW_HARD | REDRAW_MODE;
-  if (bp->window_count++ == 0) {
-    curwp->dot_line = bp->dot_line;
-    curwp->dot_offset = bp->dot_offset;
-    curwp->mark_line = bp->mark_line;
-    curwp->mark_offset = bp->mark_offset;
-  } else {
-    for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
-      if (wp != curwp && wp->buf == bp) {
-        curwp->dot_line = wp->dot_line;
-        curwp->dot_offset = wp->dot_offset;
-        curwp->mark_line = wp->mark_line;
-        curwp->mark_offset = wp->mark_offset;
-        break;
-      }
-    }
-  }
   cknewwindow();
   return TRUE;
 }

@@ -76,10 +76,7 @@ int addline(const char* text) {
   if (lp == nullptr) return FALSE;
   std::memcpy(lp->text, text, static_cast<size_t>(n));
   line* hp = blistp->header;
-  lp->next = hp;
-  lp->prev = hp->prev;
-  hp->prev->next = lp;
-  hp->prev = lp;
+  llink(lp, hp);
   if (blistp->dot_line == hp) blistp->dot_line = lp;
   return TRUE;
 }
@@ -114,15 +111,8 @@ int listbuffers(int f, int) {
   if (blistp->window_count == 0) {
     window* wp = wpopup();
     if (wp == nullptr) return FALSE;
-    buffer* old = wp->buf;
-    if (--old->window_count == 0) {
-      old->dot_line = wp->dot_line;
-      old->dot_offset = wp->dot_offset;
-      old->mark_line = wp->mark_line;
-      old->mark_offset = wp->mark_offset;
-    }
-    wp->buf = blistp;
-    ++blistp->window_count;
+    wleave(wp);
+    wshow(wp, blistp);
   }
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     if (wp->buf == blistp) show_listing(wp);

@@ -183,6 +183,9 @@ line* line_store_alloc(int size);
 // Gives back the storage of a line from line_store_alloc; false (nothing done)
 // for a line that did not come from it.
 bool line_store_free(line* lp);
+// Links the unlinked line lp into a ring just before at (before a header: as the
+// last line); moves no position and marks nothing changed.
+void llink(line* lp, line* at);
 // Moves every position on lp to the start of the following line, unlinks and frees lp.
 void lfree(line* lp);
 void lchange(int flag);          // marks curbp changed; ORs flag (REDRAW_HARD alone
@@ -277,6 +280,12 @@ int getwpos();
 void wselect(window* wp);
 // Frees an unlinked window; its buffer keeps dot and mark when no other window shows it.
 void wrelease(window* wp);
+// wp stops showing its buffer (wp->buf is left for the caller to change): one
+// window fewer on it, and the last one to leave hands it wp's dot and mark.
+void wleave(window* wp);
+// wp shows bp: one window more on bp; wp takes the dot and mark of another
+// window on bp, else bp's saved ones, and its top line goes to that dot.
+void wshow(window* wp, buffer* bp);
 
 // ---- Start-up ---------------------------------------------------------------
 // Start-up up to the command loop: terminal, first buffers and window, default

@@ -51,6 +51,13 @@ line* lalloc(int length) {
   return lp;
 }
 
+void llink(line* lp, line* at) {
+  lp->next = at;
+  lp->prev = at->prev;
+  at->prev->next = lp;
+  at->prev = lp;
+}
+
 void lfree(line* lp) {
   line* after = lp->next;
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
@@ -108,10 +115,7 @@ int linsert(int n, int c) {
     line* np = lalloc(n);
     if (np == nullptr) return FALSE;
     const bool was_empty = lp->next == lp;
-    np->next = lp;
-    np->prev = lp->prev;
-    lp->prev->next = np;
-    lp->prev = np;
+    llink(np, lp);
     std::memset(np->text, c, static_cast<size_t>(n));
     curwp->dot_line = np;
     curwp->dot_offset = n;
@@ -166,10 +170,7 @@ int lnewline() {
   std::memcpy(np->text, lp->text, static_cast<size_t>(doto));
   std::memmove(lp->text, lp->text + doto, static_cast<size_t>(lp->used - doto));
   lp->used -= doto;
-  np->prev = lp->prev;
-  np->next = lp;
-  lp->prev->next = np;
-  lp->prev = np;
+  llink(np, lp);
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     if (wp->top_line == lp) wp->top_line = np;
     if (wp->dot_line == lp) {

@@ -15,7 +15,7 @@ namespace qv {
 
 namespace {
 
-constexpr size_t BLOCK_SIZE = 256 * 1024;  // a shared block
+constexpr size_t BLOCK_SIZE = 64 * 1024;  // a shared block
 #if defined(__SANITIZE_ADDRESS__)
 // Under AddressSanitizer every line has a block of its own, so that a write
 // past the end of a line's text is caught.

@@ -17,7 +17,7 @@ void wselect(window* wp) {
   upmode();
 }
 
-void wrelease(window* wp) {
+void wleave(window* wp) {
   buffer* bp = wp->buf;
   if (--bp->window_count == 0) {
     // The buffer keeps the last window's positions until it is shown again.
@@ -26,6 +26,26 @@ void wrelease(window* wp) {
     bp->mark_line = wp->mark_line;
     bp->mark_offset = wp->mark_offset;
   }
+}
+
+void wshow(window* wp, buffer* bp) {
+  const window* other = nullptr;
+  for (const window* p = wheadp; p != nullptr && other == nullptr; p = p->next) {
+    if (p != wp && p->buf == bp) other = p;
+  }
+  wp->buf = bp;
+  ++bp->window_count;
+  // Positions come from the buffer at once, so that the window never points
+  // into another buffer's lines.
+  wp->dot_line = other ? other->dot_line : bp->dot_line;
+  wp->dot_offset = other ? other->dot_offset : bp->dot_offset;
+  wp->mark_line = other ? other->mark_line : bp->mark_line;
+  wp->mark_offset = other ? other->mark_offset : bp->mark_offset;
+  wp->top_line = wp->dot_line;
+}
+
+void wrelease(window* wp) {
+  wleave(wp);
   // A saved window that is gone must not come back through a reused address.
   if (swindow == wp) swindow = nullptr;
   delete wp;

@@ -107,9 +107,9 @@ int mlformat(const char* fmt, va_list* ap) {
 void movecursor(int row, int col) {
   if (row == ttrow && col == ttcol) return;
   if (term.move == nullptr) return;
+  term.move(row, col);  // may start from where the cursor stood (ttrow, ttcol)
   ttrow = row;
   ttcol = col;
-  term.move(row, col);
 }
 
 void mlerase() {
@@ -139,6 +139,11 @@ int mlwrite(const char* fmt, ...) {
 int mlprompt(const char* fmt) { return mlformat(fmt, nullptr); }
 
 void mlseen() { last_message_len = 0; }
+
+const char* mllast() {
+  last_message[last_message_len] = '\0';
+  return last_message;
+}
 
 void mlrestore() {
   if (no_terminal() || !discmd || last_message_len == 0) return;

@@ -40,6 +40,7 @@ char sres[SRES_LEN + 1];
 namespace {
 
 char newline_sf[] = "\n";  // scroll forward of a terminal without sf
+bool newline_moves = false;  // "\r\n" goes to the start of the next row
 
 // What the terminal's standout is known to be: -1 unknown, else 0 or 1.
 int standout_state = -1;
@@ -136,6 +137,10 @@ void tcapopen() {
   }
   if (CE == nullptr) eolexist = FALSE;
 
+  const char* down = getcap("do");
+  const char* cr = getcap("cr");
+  newline_moves = down != nullptr && std::strcmp(down, "\n") == 0 && (cr == nullptr || std::strcmp(cr, "\r") == 0);
+
   CS = getcap("cs");
   SF = getcap("sf");
   SR = getcap("sr");
@@ -184,7 +189,19 @@ void tcapkopen() {
 
 void tcapkclose() {}
 
-void tcapmove(int row, int col) { putpad(tgoto(CM, col, row)); }
+void tcapmove(int row, int col) {
+  // From inside a row to the start of the next one (a new row of text after a
+  // scroll or a page), a carriage return and a newline take 2 bytes where an
+  // address takes 6 to 8. The cursor must be known and not past the last column
+  // (where terminals differ), and the newline must not scroll.
+  if (newline_moves && col == 0 && row == ttrow + 1 && ttrow >= 0 && row <= term.last_row && ttcol >= 0 &&
+      ttcol < term.cols) {
+    ttputc('\r');
+    ttputc('\n');
+    return;
+  }
+  putpad(tgoto(CM, col, row));
+}
 
 void tcapeeol() { putpad(CE); }
 

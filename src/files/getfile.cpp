@@ -31,24 +31,9 @@ void frame_dot() {
 // that it never points into another buffer's lines, even when the read that
 // follows stops before it resets them.
 void move_window_to(buffer* bp) {
-  if (--curbp->window_count == 0) {
-    curbp->dot_line = curwp->dot_line;
-    curbp->dot_offset = curwp->dot_offset;
-    curbp->mark_line = curwp->mark_line;
-    curbp->mark_offset = curwp->mark_offset;
-  }
-  window* other = nullptr;
-  for (window* wp = wheadp; wp != nullptr && other == nullptr; wp = wp->next) {
-    if (wp != curwp && wp->buf == bp) other = wp;
-  }
+  wleave(curwp);
   curbp = bp;
-  curwp->buf = bp;
-  ++bp->window_count;
-  curwp->dot_line = other ? other->dot_line : bp->dot_line;
-  curwp->dot_offset = other ? other->dot_offset : bp->dot_offset;
-  curwp->mark_line = other ? other->mark_line : bp->mark_line;
-  curwp->mark_offset = other ? other->mark_offset : bp->mark_offset;
-  curwp->top_line = curwp->dot_line;
+  wshow(curwp, bp);
   curwp->flags |= REDRAW_MODE | REDRAW_HARD | REDRAW_FORCE;
 }
 

@@ -35,11 +35,7 @@ int ifile(const char* fname) {
       break;
     }
     std::memcpy(lp->text, fline, static_cast<size_t>(flinelen));
-    line* after = curwp->dot_line;
-    lp->prev = after;
-    lp->next = after->next;
-    after->next->prev = lp;
-    after->next = lp;
+    llink(lp, curwp->dot_line->next);
     curwp->dot_line = lp;
     ++nline;
   }

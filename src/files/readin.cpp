@@ -33,10 +33,7 @@ int read_lines(int& nline) {
     line* lp = lalloc(flinelen);
     if (lp == nullptr) return IO_NO_MEMORY;
     std::memcpy(lp->text, fline, static_cast<size_t>(flinelen));
-    lp->next = header;
-    lp->prev = header->prev;
-    header->prev->next = lp;
-    header->prev = lp;
+    llink(lp, header);
     ++nline;
   }
   return s;

@@ -93,14 +93,17 @@ int startup(const char* sfname) {
 
   char path[FLOOK_LEN];
   qv::strncpy(path, found, FLOOK_LEN - 1);
-  // Files the user names on the command line run as they are; the default
-  // startup file is only trusted from home, since it may otherwise come with a
-  // directory of downloaded files.
-  if (!from_home && is_default) {
+  // Outside the home directory anybody who may write the file could choose
+  // what it runs.
+  if (!from_home) {
     if (const char* why = startup_distrust(path)) {
       mlwrite("(Startup file %s not run: %s)", path, why);
       return STATUS_FALSE;
     }
+  }
+  // The default startup file of the current directory (a relative path) may
+  // have come with a directory of downloaded files: it runs restricted.
+  if (!from_home && is_default && path[0] != '/') {
     const int saved = restflag;
     restflag = TRUE;
     const int status = dofile(path);
@@ -162,20 +165,10 @@ namespace {
 // Shows bp in the current window as the binding list.
 void show_list_buffer(buffer* bp) {
   window* wp = curwp;
-  buffer* old = wp->buf;
-  if (--old->window_count == 0) {
-    old->dot_line = wp->dot_line;
-    old->dot_offset = wp->dot_offset;
-    old->mark_line = wp->mark_line;
-    old->mark_offset = wp->mark_offset;
-  }
+  wleave(wp);
   curbp = bp;
-  wp->buf = bp;
-  ++bp->window_count;
+  wshow(wp, bp);
   bp->modes = 0;
-  wp->dot_line = bp->dot_line;
-  wp->dot_offset = bp->dot_offset;
-  wp->top_line = bp->dot_line;  // the window must not keep a line of the old buffer
   wp->mark_line = nullptr;
   wp->mark_offset = 0;
   wp->flags |= REDRAW_FORCE | REDRAW_HARD;

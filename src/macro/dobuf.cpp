@@ -50,10 +50,7 @@ line* copy_lines(const buffer* bp) {
     std::memcpy(copy->text, lp->text, static_cast<std::size_t>(llength(lp)));
     copy->text[llength(lp)] = '\0';
     copy->used = llength(lp);
-    copy->next = header;
-    copy->prev = header->prev;
-    header->prev->next = copy;
-    header->prev = copy;
+    llink(copy, header);
   }
   return header;
 }
@@ -165,11 +162,7 @@ int store_line(const char* text) {
     return STATUS_FALSE;
   }
   std::memcpy(lp->text, text, static_cast<std::size_t>(len));
-  line* header = bstore->header;
-  lp->next = header;
-  lp->prev = header->prev;
-  header->prev->next = lp;
-  header->prev = lp;
+  llink(lp, bstore->header);
   return STATUS_TRUE;
 }
 

@@ -27,7 +27,6 @@ constexpr int IS_FORWARD = 0x13;    // ^S
 constexpr int IS_VMSQUOTE = 0x16;   // ^V
 constexpr int IS_VMSFORW = 0x18;    // ^X
 constexpr int IS_RUBOUT = 0x7F;     // DEL
-constexpr int PROMPT_ROOM = 64;
 constexpr int BELL = 0x07;
 
 void ring() {
@@ -73,6 +72,13 @@ int next_key(int& code) {
   return ectoc(code);
 }
 
+// The character after (lp, off), a line end reading as '\n', with (lp, off)
+// moved past it; -1, nothing moved, at the end of the buffer.
+int char_forward(line*& lp, int& off) {
+  if (lp == curwp->buf->header || boundry(lp, off, SEARCH_FORWARD)) return -1;
+  return step_char(lp, off, SEARCH_FORWARD);
+}
+
 }  // namespace
 
 int get_char() {
@@ -93,11 +99,8 @@ int get_char() {
 }
 
 int promptpattern(const char* prompt) {
-  char text[PAT_LEN + PROMPT_ROOM + 16];
-  qv::strncpy(text, prompt, PAT_LEN);
-  std::strcat(text, " (");
-  expandp(pat, text + std::strlen(text), PROMPT_ROOM);
-  std::strcat(text, ")<Meta>: ");
+  char text[PATTERN_PROMPT_LEN];
+  pattern_prompt(text, prompt, pat);
   if (!clexec) mlwrite(text);
   // Echoing starts where the shown prompt ends; "%%" shows as one character.
   int shown = 0;
@@ -133,41 +136,21 @@ int echochar(int c, int col) {
 }
 
 int match_pat(const char* patrn) {
-  line* header = curwp->buf->header;
   line* lp = curwp->dot_line;
   int off = curwp->dot_offset;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(patrn); *p != '\0'; ++p) {
-    if (lp == header) return FALSE;
-    int c;
-    if (off == lp->used) {
-      lp = lp->next;
-      off = 0;
-      if (lp == header) return FALSE;
-      c = '\n';
-    } else {
-      c = lgetc(lp, off++);
-    }
-    if (!eq(c, *p)) return FALSE;
+    const int c = char_forward(lp, off);
+    if (c < 0 || !eq(c, *p)) return FALSE;
   }
   return TRUE;
 }
 
 int checknext(int chr, const char* patrn, int dir) {
   if (dir <= 0) return match_pat(patrn);
-  line* header = curwp->buf->header;
   line* lp = curwp->dot_line;
   int off = curwp->dot_offset;
-  if (lp == header) return FALSE;
-  int c;
-  if (off == lp->used) {
-    lp = lp->next;
-    off = 0;
-    if (lp == header) return FALSE;
-    c = '\n';
-  } else {
-    c = lgetc(lp, off++);
-  }
-  if (!eq(c, chr)) return FALSE;
+  const int c = char_forward(lp, off);
+  if (c < 0 || !eq(c, chr)) return FALSE;
   curwp->dot_line = lp;
   curwp->dot_offset = off;
   curwp->flags |= REDRAW_MOVE;

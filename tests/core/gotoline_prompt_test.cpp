@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/core.h"
+#include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {
@@ -30,10 +30,10 @@ TEST(GotoLinePromptTest, UnansweredPromptIsAborted) {
   int status = 0;
   EXPECT_EQ(prompt_of(gotoline, &status), "Line to GOTO:");
   EXPECT_EQ(status, STATUS_ABORT);
-  EXPECT_EQ(message_line(), "(Aborted)");
+  EXPECT_EQ(message(), "(Aborted)");
   type("\r");
   EXPECT_EQ(gotoline(FALSE, 1), FALSE);  // empty reply
-  EXPECT_EQ(message_line(), "(Aborted)");
+  EXPECT_EQ(message(), "(Aborted)");
   EXPECT_EQ(dot_line_no(), 2);
   EXPECT_EQ(curwp->dot_offset, 1);
 }

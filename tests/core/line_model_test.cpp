@@ -9,7 +9,6 @@
 
 #include "core/core.h"
 #include "support/editor.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {

@@ -4,7 +4,6 @@
 
 #include "core/core.h"
 #include "support/editor.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "core/core.h"
 #include "display/display.h"
+#include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {
@@ -263,7 +263,7 @@ TEST(MarkTest, SetAndExchange) {
   text_buffer({"abc", "def"});
   put_dot(1, 2);
   EXPECT_EQ(setmark(FALSE, 1), TRUE);
-  EXPECT_EQ(qvtest::message_line(), "(Mark set)");
+  EXPECT_EQ(qvtest::message(), "(Mark set)");
   EXPECT_EQ(curwp->mark_line, line_no(1));
   EXPECT_EQ(curwp->mark_offset, 2);
   put_dot(2, 1);
@@ -280,7 +280,7 @@ TEST(MarkTest, ExchangeWithoutAMarkFails) {
   text_buffer({"abc"});
   put_dot(1, 1);
   EXPECT_EQ(swapmark(FALSE, 1), FALSE);
-  EXPECT_EQ(qvtest::message_line(), "No mark in this window");
+  EXPECT_EQ(qvtest::message(), "No mark in this window");
   EXPECT_EQ(curwp->dot_offset, 1);
   EXPECT_EQ(curwp->mark_line, nullptr);
 }

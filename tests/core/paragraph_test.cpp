@@ -5,7 +5,7 @@
 
 #include "core/core.h"
 #include "edit/edit.h"
-#include "support/textbuf.h"
+#include "support/editor.h"
 
 namespace qv {
 namespace {
@@ -63,7 +63,7 @@ TEST(ParagraphTest, EmptyAndBlankBuffers) {
     for (command_function cmd : {gotobop, gotoeop}) {
       text_buffer(lines);
       EXPECT_EQ(cmd(FALSE, 1), TRUE);
-      EXPECT_EQ(integrity(), "");
+      EXPECT_TRUE(lists_intact());
     }
   }
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/core.h"
-#include "support/textbuf.h"
+#include "support/editor.h"
 
 namespace qv {
 namespace {
@@ -41,7 +41,7 @@ TEST(GetregionTest, NoMarkFails) {
   text_buffer({"abc"});
   region r{};
   EXPECT_EQ(getregion(&r), FALSE);
-  EXPECT_EQ(message_line(), "No mark set in this window");
+  EXPECT_EQ(message(), "No mark set in this window");
 }
 
 TEST(GetregionTest, MarkInAnotherBufferIsALostMark) {
@@ -52,7 +52,7 @@ TEST(GetregionTest, MarkInAnotherBufferIsALostMark) {
   curwp->mark_offset = 0;
   region r{};
   EXPECT_EQ(getregion(&r), FALSE);
-  EXPECT_EQ(message_line(), "Bug: lost mark");
+  EXPECT_EQ(message(), "Bug: lost mark");
 }
 
 TEST(GetregionTest, EmptyBufferWithAForeignMarkIsALostMark) {
@@ -62,7 +62,7 @@ TEST(GetregionTest, EmptyBufferWithAForeignMarkIsALostMark) {
   curwp->mark_line = foreign;
   region r{};
   EXPECT_EQ(getregion(&r), FALSE);
-  EXPECT_EQ(message_line(), "Bug: lost mark");
+  EXPECT_EQ(message(), "Bug: lost mark");
 }
 
 TEST(KillRegionTest, KillsAcrossLinesIntoTheKillBuffer) {
@@ -71,12 +71,12 @@ TEST(KillRegionTest, KillsAcrossLinesIntoTheKillBuffer) {
   put_mark(1, 2);
   lastflag = thisflag = 0;
   EXPECT_EQ(killregion(FALSE, 1), TRUE);
-  EXPECT_EQ(lines_text(), "ab\nklm");
+  EXPECT_EQ(buffer_text(), "ab\nklm\n");
   EXPECT_EQ(kill_text(), "cdef\nghij");
   EXPECT_EQ(dot_line_no(), 1);
   EXPECT_EQ(curwp->dot_offset, 2);
   EXPECT_TRUE(thisflag & CMD_KILL);
-  EXPECT_EQ(integrity(), "");
+  EXPECT_TRUE(lists_intact());
 }
 
 TEST(KillRegionTest, MarkAtTheEndKillsTheLastLine) {
@@ -84,9 +84,9 @@ TEST(KillRegionTest, MarkAtTheEndKillsTheLastLine) {
   put_dot(2, 0);
   put_mark(3, 0);
   EXPECT_EQ(killregion(FALSE, 1), TRUE);
-  EXPECT_EQ(lines_text(), "abc");
+  EXPECT_EQ(buffer_text(), "abc\n");
   EXPECT_EQ(kill_text(), "xyz\n");
-  EXPECT_EQ(integrity(), "");
+  EXPECT_TRUE(lists_intact());
 }
 
 TEST(KillRegionTest, EmptyRegionStillStartsAKill) {
@@ -98,7 +98,7 @@ TEST(KillRegionTest, EmptyRegionStillStartsAKill) {
   EXPECT_EQ(killregion(FALSE, 1), TRUE);
   EXPECT_EQ(kill_text(), "");
   EXPECT_TRUE(thisflag & CMD_KILL);
-  EXPECT_EQ(lines_text(), "abc");
+  EXPECT_EQ(buffer_text(), "abc\n");
 }
 
 TEST(KillRegionTest, ConsecutiveKillsAndACopyAccumulate) {
@@ -116,7 +116,7 @@ TEST(KillRegionTest, ConsecutiveKillsAndACopyAccumulate) {
   put_mark(1, 5);
   EXPECT_EQ(copyregion(FALSE, 1), TRUE);  // "three", copied
   EXPECT_EQ(kill_text(), "one two three");
-  EXPECT_EQ(lines_text(), "three");
+  EXPECT_EQ(buffer_text(), "three\n");
   lastflag = 0;  // another command ran: the next kill starts afresh
   thisflag = 0;
   put_dot(1, 0);
@@ -130,12 +130,12 @@ TEST(KillRegionTest, RefusalsChangeNothing) {
   kinsert('q');
   put_dot(1, 1);
   EXPECT_EQ(killregion(FALSE, 1), FALSE);  // no mark
-  EXPECT_EQ(message_line(), "No mark set in this window");
+  EXPECT_EQ(message(), "No mark set in this window");
   put_mark(2, 1);
   curbp->modes |= MODE_VIEW;
   EXPECT_EQ(killregion(FALSE, 1), FALSE);
-  EXPECT_EQ(message_line(), "(Key illegal in VIEW mode)");
-  EXPECT_EQ(lines_text(), "abc\ndef");
+  EXPECT_EQ(message(), "(Key illegal in VIEW mode)");
+  EXPECT_EQ(buffer_text(), "abc\ndef\n");
   EXPECT_EQ(kill_text(), "q");
 }
 
@@ -146,8 +146,8 @@ TEST(CopyRegionTest, CopiesWithoutChangingAnything) {
   put_mark(1, 2);
   EXPECT_EQ(copyregion(FALSE, 1), TRUE);
   EXPECT_EQ(kill_text(), "cdef\nghij");
-  EXPECT_EQ(message_line(), "(region copied)");
-  EXPECT_EQ(lines_text(), "abcdef\nghij");
+  EXPECT_EQ(message(), "(region copied)");
+  EXPECT_EQ(buffer_text(), "abcdef\nghij\n");
   EXPECT_EQ(dot_line_no(), 2);
   EXPECT_EQ(curwp->dot_offset, 4);
   EXPECT_EQ(curwp->mark_line, line_no(1));
@@ -159,14 +159,14 @@ TEST(CopyRegionTest, EmptyRegionIsCopiedToo) {
   text_buffer({"abc"});
   put_mark(1, 0);
   EXPECT_EQ(copyregion(FALSE, 1), TRUE);
-  EXPECT_EQ(message_line(), "(region copied)");
+  EXPECT_EQ(message(), "(region copied)");
   EXPECT_EQ(kill_text(), "");
 }
 
 TEST(CopyRegionTest, NoMarkFails) {
   text_buffer({"abc"});
   EXPECT_EQ(copyregion(FALSE, 1), FALSE);
-  EXPECT_EQ(message_line(), "No mark set in this window");
+  EXPECT_EQ(message(), "No mark set in this window");
 }
 
 TEST(CaseRegionTest, ChangesAsciiLettersOnly) {
@@ -180,7 +180,7 @@ TEST(CaseRegionTest, ChangesAsciiLettersOnly) {
     put_dot(1, 1);
     put_mark(2, 1);
     EXPECT_EQ(c.cmd(FALSE, 1), TRUE);
-    EXPECT_EQ(lines_text(), c.want);
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\n");
     EXPECT_EQ(curwp->dot_offset, 1);
     EXPECT_EQ(curwp->mark_line, line_no(2));
     EXPECT_EQ(curwp->mark_offset, 1);
@@ -192,7 +192,7 @@ TEST(CaseRegionTest, UpperLeavesDigitsHyphenAndLatin1Alone) {
   text_buffer({"a1b-\xe4"});
   put_mark(1, 5);
   EXPECT_EQ(upperregion(FALSE, 1), TRUE);
-  EXPECT_EQ(lines_text(), "A1B-\xe4");
+  EXPECT_EQ(buffer_text(), "A1B-\xe4\n");
 }
 
 TEST(CaseRegionTest, MarksTheBufferChangedEvenWithoutLetters) {
@@ -206,13 +206,13 @@ TEST(CaseRegionTest, MarksTheBufferChangedEvenWithoutLetters) {
 TEST(CaseRegionTest, RefusalsChangeNothing) {
   text_buffer({"abc"});
   EXPECT_EQ(upperregion(FALSE, 1), FALSE);
-  EXPECT_EQ(message_line(), "No mark set in this window");
+  EXPECT_EQ(message(), "No mark set in this window");
   put_mark(1, 3);
   curbp->modes |= MODE_VIEW;
   EXPECT_EQ(upperregion(FALSE, 1), FALSE);
   EXPECT_EQ(lowerregion(FALSE, 1), FALSE);
-  EXPECT_EQ(message_line(), "(Key illegal in VIEW mode)");
-  EXPECT_EQ(lines_text(), "abc");
+  EXPECT_EQ(message(), "(Key illegal in VIEW mode)");
+  EXPECT_EQ(buffer_text(), "abc\n");
   EXPECT_EQ(curbp->flags & BUF_CHANGED, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,6 @@
 #include "input/input.h"
 #include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {
@@ -21,6 +21,13 @@ using qvtest::message;
 
 char home[] = "/tmp/qv_home_XXXXXX";
 bool have_home = false;
+// The test's HOME goes when the process ends.
+struct HomeCleanup {
+  ~HomeCleanup() {
+    std::error_code ec;
+    if (have_home) std::filesystem::remove_all(home, ec);
+  }
+} home_cleanup;
 
 // Runs the start-up with these arguments on the in-memory terminal, with HOME
 // a directory of the test's own (empty unless the test puts files there).

@@ -8,11 +8,11 @@
 #include "input/input.h"
 #include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {
 
+using qvtest::message;
 using qvtest::line_no;
 using qvtest::put_dot;
 using qvtest::text_buffer;
@@ -27,11 +27,6 @@ void screen(int screen_rows = 24, int nlines = 60) {
 }
 
 // The message line as shown, trailing blanks dropped.
-std::string message() {
-  std::string s = qvtest::screen_row(term.last_row);
-  return s.substr(0, s.find_last_not_of(' ') + 1);
-}
-
 int window_count() {
   int k = 0;
   for (window* wp = wheadp; wp; wp = wp->next) ++k;

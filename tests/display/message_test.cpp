@@ -10,12 +10,6 @@ using namespace qvtest;
 
 namespace {
 
-std::string message() {
-  std::string r = screen_row(23);
-  r.erase(r.find_last_not_of(' ') + 1);
-  return r;
-}
-
 // Passes its own arguments on through "%*".
 void indirect(const char* fmt, ...) {
   va_list ap;

@@ -11,8 +11,8 @@
 
 #include "core/core.h"
 #include "display/display.h"
+#include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qvtest {
 

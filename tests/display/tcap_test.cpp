@@ -461,3 +461,46 @@ TEST(TcapOpenFailures, RealDescriptionsFitTheArea) {
 }
 
 }  // namespace
+
+// Going from inside a row to the start of the next one sends "\r\n" where the
+// terminal's cursor-down is a newline and the cursor is known and inside the
+// screen; every other move is a full address.
+TEST_F(PtyTest, MoveToTheNextRowStartIsACarriageReturnAndNewline) {
+  struct Case {
+    int from_row, from_col, to_row, to_col;
+    const char* sent;
+  } cases[] = {
+      {4, 10, 5, 0, "\r\n"},
+      {4, 0, 5, 0, "\r\n"},
+      {22, 79, 23, 0, "\r\n"},           // onto the message line: no scroll
+      {4, 80, 5, 0, "\x1b[6;1H"},        // past the last column terminals differ
+      {-1, -1, 5, 0, "\x1b[6;1H"},       // after a scroll the cursor is unknown
+      {999, 999, 0, 0, "\x1b[1;1H"},     // after opening likewise
+      {4, 10, 5, 1, "\x1b[6;2H"},
+      {4, 10, 6, 0, "\x1b[7;1H"},
+      {5, 10, 4, 0, "\x1b[5;1H"},
+  };
+  use_terminal("xterm", false);
+  qv::tcapopen();
+  drain();
+  for (const Case& c : cases) {
+    qv::ttrow = c.from_row;
+    qv::ttcol = c.from_col;
+    qv::movecursor(c.to_row, c.to_col);
+    qv::term.flush();
+    EXPECT_EQ(drain(), c.sent) << c.from_row << "," << c.from_col << " -> " << c.to_row << "," << c.to_col;
+    EXPECT_EQ(qv::ttrow, c.to_row);
+    EXPECT_EQ(qv::ttcol, c.to_col);
+  }
+  qv::tcapclose();
+
+  use_terminal("qv-noscroll", true);  // no cursor-down capability
+  qv::tcapopen();
+  drain();
+  qv::ttrow = 4;
+  qv::ttcol = 10;
+  qv::movecursor(5, 0);
+  qv::term.flush();
+  EXPECT_EQ(drain(), "\x1b[6;1H");
+  qv::tcapclose();
+}

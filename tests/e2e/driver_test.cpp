@@ -161,6 +161,22 @@ bool sets_region(const std::string& out) {
   }
   return false;
 }
+// Whether standout on (ESC [ 7 m) and off (ESC [ 2 7 m) strictly alternate:
+// no so or se is ever sent for a state already in force (the first one, for
+// a state not known yet, may be either).
+bool standout_alternates(const std::string& out) {
+  int on = -1;
+  for (size_t i = out.find("\x1b["); i != std::string::npos; i = out.find("\x1b[", i + 1)) {
+    if (out.compare(i, 4, "\x1b[7m") == 0) {
+      if (on == 1) return false;
+      on = 1;
+    } else if (out.compare(i, 5, "\x1b[27m") == 0) {
+      if (on == 0) return false;
+      on = 0;
+    }
+  }
+  return true;
+}
 bool has(const std::string& out, const char* seq) { return out.find(seq) != std::string::npos; }
 
 TEST(DriverE2E, ScrollingIsRightOnEveryKindOfTerminal) {
@@ -186,6 +202,10 @@ TEST(DriverE2E, ScrollingIsRightOnEveryKindOfTerminal) {
     EXPECT_EQ(has(out, "\x1b[L") && has(out, "\x1b[M"), c.method == DELINS);
     if (c.method == REGION) {
       EXPECT_TRUE(has(out, "\x1bM"));  // reverse scroll on the way up
+    }
+    if (std::string(c.term) != "vt100") {
+      EXPECT_TRUE(standout_alternates(out));
+      EXPECT_TRUE(has(out, "\x1b[7m"));
     }
     if (std::string(c.term) == "qv-noel") {
       EXPECT_FALSE(has(out, "\x1b[K"));

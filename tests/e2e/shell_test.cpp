@@ -24,9 +24,9 @@ struct ShellFixture : ::testing::Test {
     e2e::remove_tree(tmp);
   }
   e2e::Options options() {
-    e2e::Options o;
-    o.cwd = dir;
-    o.env = {{"HOME", dir}, {"TMPDIR", tmp}, {"SHELL", "/bin/sh"}};
+    e2e::Options o = e2e::home_in(dir);
+    o.env.push_back({"TMPDIR", tmp});
+    o.env.push_back({"SHELL", "/bin/sh"});
     return o;
   }
   bool ready(e2e::Session& s) { return s.wait_text("Quarvel 4.0.15: "); }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "edit/edit.h"
+#include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {
@@ -22,7 +22,7 @@ TEST(TwiddleTest, SwapsAroundDotOrTheLastTwo) {
     text_buffer({c.text});
     put_dot(1, c.offset);
     EXPECT_EQ(twiddle(FALSE, 1), c.status) << c.text;
-    EXPECT_EQ(lines_text(), c.want);
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\n");
     EXPECT_EQ(curwp->dot_offset, c.offset) << "dot does not move";
   }
 }
@@ -40,7 +40,7 @@ TEST(TwiddleTest, EndOfBufferFails) {
   text_buffer({"ab"});
   put_dot(2, 0);
   EXPECT_EQ(twiddle(FALSE, 1), FALSE);
-  EXPECT_EQ(lines_text(), "ab");
+  EXPECT_EQ(buffer_text(), "ab\n");
 }
 
 TEST(QuoteTest, InsertsTheNextCharacterAsItself) {
@@ -59,9 +59,9 @@ TEST(QuoteTest, InsertsTheNextCharacterAsItself) {
     mem.keys.clear();
     mem.keys.push_back(c.key);
     EXPECT_EQ(quote(TRUE, c.n), c.status) << c.key;
-    EXPECT_EQ(lines_text(), c.want) << c.key;
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\n") << c.key;
     EXPECT_TRUE(mem.keys.empty()) << "the key is read whatever the count";
-    EXPECT_EQ(integrity(), "");
+    EXPECT_TRUE(lists_intact());
   }
 }
 
@@ -69,8 +69,8 @@ TEST(QuoteTest, RefusedInViewMode) {
   text_buffer({"ab"});
   curbp->modes |= MODE_VIEW;
   EXPECT_EQ(quote(FALSE, 1), FALSE);
-  EXPECT_EQ(message_line(), "(Key illegal in VIEW mode)");
-  EXPECT_EQ(lines_text(), "ab");
+  EXPECT_EQ(message(), "(Key illegal in VIEW mode)");
+  EXPECT_EQ(buffer_text(), "ab\n");
 }
 
 TEST(ForwdelTest, DeletesForwardAndKillsOnlyWithAnArgument) {
@@ -89,10 +89,10 @@ TEST(ForwdelTest, DeletesForwardAndKillsOnlyWithAnArgument) {
     put_dot(1, 2);
     lastflag = thisflag = 0;
     EXPECT_EQ(forwdel(c.f, c.n), c.status) << c.n;
-    EXPECT_EQ(lines_text(), c.want) << c.n;
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\n") << c.n;
     EXPECT_EQ(kill_text(), c.kill) << c.n;
     EXPECT_EQ(thisflag & CMD_KILL ? TRUE : FALSE, c.f) << c.n;
-    EXPECT_EQ(integrity(), "");
+    EXPECT_TRUE(lists_intact());
   }
 }
 
@@ -111,7 +111,7 @@ TEST(BackdelTest, DeletesBackward) {
     put_dot(c.offset == 0 ? 2 : 1, c.offset);
     lastflag = thisflag = 0;
     EXPECT_EQ(backdel(c.f, c.n), c.status) << c.n;
-    EXPECT_EQ(lines_text(), c.want) << c.n;
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\n") << c.n;
     EXPECT_EQ(kill_text(), c.kill) << c.n;
     EXPECT_EQ(curwp->dot_offset, c.dot) << c.n;
   }
@@ -121,7 +121,7 @@ TEST(BackdelTest, OverTheLineEndJoinsLines) {
   text_buffer({"abc", "de"});
   put_dot(2, 0);
   EXPECT_EQ(backdel(FALSE, 1), TRUE);
-  EXPECT_EQ(lines_text(), "abcde");
+  EXPECT_EQ(buffer_text(), "abcde\n");
   EXPECT_EQ(curwp->dot_offset, 3);
 }
 
@@ -134,7 +134,7 @@ TEST(BackdelTest, BackwardKillsAppendInTheOrderOfDeletion) {
   thisflag = 0;
   EXPECT_EQ(backdel(TRUE, 2), TRUE);  // "cd"
   EXPECT_EQ(kill_text(), "efcd");
-  EXPECT_EQ(lines_text(), "ab");
+  EXPECT_EQ(buffer_text(), "ab\n");
 }
 
 TEST(DeleteTest, RefusedInViewMode) {
@@ -143,8 +143,8 @@ TEST(DeleteTest, RefusedInViewMode) {
     put_dot(1, 1);
     curbp->modes |= MODE_VIEW;
     EXPECT_EQ(cmd(TRUE, 1), FALSE);
-    EXPECT_EQ(message_line(), "(Key illegal in VIEW mode)");
-    EXPECT_EQ(lines_text(), "abc");
+    EXPECT_EQ(message(), "(Key illegal in VIEW mode)");
+    EXPECT_EQ(buffer_text(), "abc\n");
     EXPECT_EQ(curwp->dot_offset, 1);
   }
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "edit/edit.h"
-#include "support/textbuf.h"
+#include "support/editor.h"
 
 namespace qv {
 namespace {

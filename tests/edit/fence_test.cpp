@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {

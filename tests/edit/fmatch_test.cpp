@@ -6,7 +6,6 @@
 #include "edit/edit.h"
 #include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {

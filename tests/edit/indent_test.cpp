@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "edit/edit.h"
-#include "support/textbuf.h"
+#include "support/editor.h"
 
 namespace qv {
 namespace {
@@ -40,7 +40,7 @@ TEST(InsbraceTest, ReindentsToTheOpenersLine) {
     EXPECT_EQ(std::string(curbp->header->prev->text, llength(curbp->header->prev)), c.want_last)
         << c.lines[0];
     EXPECT_EQ(curwp->dot_offset, llength(curbp->header->prev)) << "dot behind the fence";
-    EXPECT_EQ(integrity(), "");
+    EXPECT_TRUE(lists_intact());
   }
 }
 
@@ -48,14 +48,14 @@ TEST(InsbraceTest, OtherLinesStayAsTheyWere) {
   text_buffer({"  {", "x", "      "});
   dot_at_last_line_end();
   EXPECT_EQ(insbrace(2, '}'), TRUE);
-  EXPECT_EQ(lines_text(), "  {\nx\n  }}");
+  EXPECT_EQ(buffer_text(), "  {\nx\n  }}\n");
 }
 
 TEST(InsbraceTest, OtherCharactersAreRefused) {
   text_buffer({"{", "  "});
   dot_at_last_line_end();
   EXPECT_EQ(insbrace(1, 'x'), FALSE);
-  EXPECT_EQ(lines_text(), "{\n  ");
+  EXPECT_EQ(buffer_text(), "{\n  \n");
 }
 
 TEST(InspoundTest, MovesToColumnZeroAfterBlanksOnly) {
@@ -67,8 +67,8 @@ TEST(InspoundTest, MovesToColumnZeroAfterBlanksOnly) {
     text_buffer({c.text});
     dot_at_last_line_end();
     EXPECT_EQ(inspound(), TRUE);
-    EXPECT_EQ(lines_text(), c.want) << '"' << c.text << '"';
-    EXPECT_EQ(integrity(), "");
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\n") << '"' << c.text << '"';
+    EXPECT_TRUE(lists_intact());
   }
 }
 
@@ -76,7 +76,7 @@ TEST(InspoundTest, KeepsWhatFollowsDot) {
   text_buffer({"   define"});
   put_dot(1, 3);
   EXPECT_EQ(inspound(), TRUE);
-  EXPECT_EQ(lines_text(), "#define");
+  EXPECT_EQ(buffer_text(), "#define\n");
   EXPECT_EQ(curwp->dot_offset, 1);
 }
 

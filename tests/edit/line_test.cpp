@@ -2,7 +2,7 @@
 
 #include "edit/edit.h"
 #include "input/input.h"
-#include "support/textbuf.h"
+#include "support/editor.h"
 
 namespace qv {
 namespace {
@@ -21,10 +21,10 @@ TEST(OpenlineTest, BreaksTheLineAndKeepsDotInFront) {
     text_buffer({"abcd"});
     put_dot(1, 2);
     EXPECT_EQ(openline(TRUE, c.n), c.status) << c.n;
-    EXPECT_EQ(lines_text(), c.want) << c.n;
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\n") << c.n;
     EXPECT_EQ(dot_line_no(), 1);
     EXPECT_EQ(curwp->dot_offset, 2);
-    EXPECT_EQ(integrity(), "");
+    EXPECT_TRUE(lists_intact());
   }
 }
 
@@ -41,7 +41,7 @@ TEST(NewlineTest, BreaksLines) {
     put_dot(1, 2);
     curwp->flags = 0;
     EXPECT_EQ(newline(TRUE, c.n), c.status) << c.n;
-    EXPECT_EQ(lines_text(), c.want) << c.n;
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\n") << c.n;
     EXPECT_EQ(dot_line_no(), c.line);
     if (c.n > 0) {
       EXPECT_TRUE(curwp->flags & REDRAW_INSERTED);
@@ -54,7 +54,7 @@ TEST(NewlineTest, AtTheEndOfTheBufferAddsALine) {
   put_dot(2, 0);
   curbp->modes |= MODE_CMODE;  // CMODE indentation is not done on the end line
   EXPECT_EQ(newline(FALSE, 1), TRUE);
-  EXPECT_EQ(lines_text(), "ab\n");
+  EXPECT_EQ(buffer_text(), "ab\n\n");
   EXPECT_EQ(curwp->dot_line, curbp->header);
 }
 
@@ -72,8 +72,8 @@ TEST(NewlineTest, CmodeCarriesTheIndentation) {
     curbp->modes |= MODE_CMODE;
     put_dot(1, static_cast<int>(std::string(c.text).size()));
     EXPECT_EQ(newline(c.n != 1, c.n), TRUE);
-    EXPECT_EQ(lines_text(), c.want) << '"' << c.text << '"';
-    EXPECT_EQ(integrity(), "");
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\n") << '"' << c.text << '"';
+    EXPECT_TRUE(lists_intact());
   }
 }
 
@@ -83,7 +83,7 @@ TEST(NewlineTest, CmodeBraceUsesSoftTabs) {
   tabsize = 4;
   put_dot(1, 3);
   EXPECT_EQ(newline(FALSE, 1), TRUE);
-  EXPECT_EQ(lines_text(), "  {\n    ");  // two copied, two to the soft tab stop
+  EXPECT_EQ(buffer_text(), "  {\n    \n");  // two copied, two to the soft tab stop
   tabsize = 0;
 }
 
@@ -101,8 +101,8 @@ TEST(NewlineTest, RefusedInViewMode) {
     put_dot(1, 1);
     curbp->modes |= MODE_VIEW;
     EXPECT_EQ(cmd(FALSE, 1), FALSE);
-    EXPECT_EQ(message_line(), "(Key illegal in VIEW mode)");
-    EXPECT_EQ(lines_text(), "ab");
+    EXPECT_EQ(message(), "(Key illegal in VIEW mode)");
+    EXPECT_EQ(buffer_text(), "ab\n");
   }
 }
 
@@ -120,7 +120,7 @@ TEST(IndentTest, NewLineGetsTheIndentationAsTabsOfEight) {
     tabmask = c.mask;
     put_dot(1, static_cast<int>(std::string(c.text).size()));
     EXPECT_EQ(indent(FALSE, 1), TRUE);
-    EXPECT_EQ(lines_text(), c.want) << '"' << c.text << '"';
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\n") << '"' << c.text << '"';
   }
   tabmask = 7;
 }
@@ -129,10 +129,10 @@ TEST(IndentTest, RepeatsMeasureTheNewLine) {
   text_buffer({"  ab"});
   put_dot(1, 3);  // the whole indentation counts, wherever dot is
   EXPECT_EQ(indent(TRUE, 2), TRUE);
-  EXPECT_EQ(lines_text(), "  a\n  \n  b");
+  EXPECT_EQ(buffer_text(), "  a\n  \n  b\n");
   EXPECT_EQ(indent(TRUE, 0), TRUE);
   EXPECT_EQ(indent(TRUE, -1), FALSE);
-  EXPECT_EQ(lines_text(), "  a\n  \n  b");
+  EXPECT_EQ(buffer_text(), "  a\n  \n  b\n");
 }
 
 TEST(DeblankTest, RemovesTheRunOfEmptyLines) {
@@ -145,9 +145,9 @@ TEST(DeblankTest, RemovesTheRunOfEmptyLines) {
     kdelete();
     kinsert('k');
     EXPECT_EQ(deblank(FALSE, 1), TRUE);
-    EXPECT_EQ(lines_text(), c.want) << c.dot_line;
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\n") << c.dot_line;
     EXPECT_EQ(kill_text(), "k") << "the kill buffer is not touched";
-    EXPECT_EQ(integrity(), "");
+    EXPECT_TRUE(lists_intact());
   }
 }
 
@@ -155,18 +155,18 @@ TEST(DeblankTest, OnlyEmptyLinesAreBlank) {
   text_buffer({"a", " ", "b"});
   put_dot(2, 0);
   EXPECT_EQ(deblank(FALSE, 1), TRUE);
-  EXPECT_EQ(lines_text(), "a\n \nb");
+  EXPECT_EQ(buffer_text(), "a\n \nb\n");
 }
 
 TEST(DeblankTest, AtTheBufferEnds) {
   text_buffer({"", "", "a", "", ""});
   put_dot(1, 0);
   EXPECT_EQ(deblank(FALSE, 1), TRUE);  // the blank first line stays
-  EXPECT_EQ(lines_text(), "\na\n\n");
+  EXPECT_EQ(buffer_text(), "\na\n\n\n");
   put_dot(4, 0);
   EXPECT_EQ(deblank(FALSE, 1), TRUE);  // trailing empty lines go
-  EXPECT_EQ(lines_text(), "\na");
-  EXPECT_EQ(integrity(), "");
+  EXPECT_EQ(buffer_text(), "\na\n");
+  EXPECT_TRUE(lists_intact());
 }
 
 TEST(DeblankTest, RefusedInViewMode) {
@@ -174,8 +174,8 @@ TEST(DeblankTest, RefusedInViewMode) {
   put_dot(2, 0);
   curbp->modes |= MODE_VIEW;
   EXPECT_EQ(deblank(FALSE, 1), FALSE);
-  EXPECT_EQ(message_line(), "(Key illegal in VIEW mode)");
-  EXPECT_EQ(lines_text(), "a\n\nb");
+  EXPECT_EQ(message(), "(Key illegal in VIEW mode)");
+  EXPECT_EQ(buffer_text(), "a\n\nb\n");
 }
 
 // Runs killtext as the command loop would, handing on the command flags.
@@ -194,7 +194,7 @@ TEST(KilltextTest, RepeatedKillsCollectInOrder) {
   EXPECT_EQ(kill_text(), "ab\n");
   EXPECT_EQ(kill_line(FALSE, 1), TRUE);
   EXPECT_EQ(kill_text(), "ab\ncd");
-  EXPECT_EQ(lines_text(), "\nef");
+  EXPECT_EQ(buffer_text(), "\nef\n");
   thisflag = 0;  // another command in between starts afresh
   put_dot(2, 0);
   EXPECT_EQ(kill_line(FALSE, 1), TRUE);
@@ -217,19 +217,19 @@ TEST(KilltextTest, Arguments) {
     kinsert('k');
     lastflag = thisflag = 0;
     EXPECT_EQ(killtext(c.f, c.n), c.status) << c.n;
-    EXPECT_EQ(lines_text(), c.want) << c.n;
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\n") << c.n;
     EXPECT_EQ(kill_text(), c.kill) << c.n;
     EXPECT_EQ(curwp->dot_offset, c.dot) << c.n;
     EXPECT_TRUE(thisflag & CMD_KILL);
-    EXPECT_EQ(integrity(), "");
+    EXPECT_TRUE(lists_intact());
   }
 }
 
 TEST(KilltextTest, NegativeArgumentSaysSo) {
   text_buffer({"abcd"});
   EXPECT_EQ(killtext(TRUE, -2), FALSE);
-  EXPECT_EQ(message_line(), "neg kill");
-  EXPECT_EQ(lines_text(), "abcd");
+  EXPECT_EQ(message(), "neg kill");
+  EXPECT_EQ(buffer_text(), "abcd\n");
 }
 
 TEST(KilltextTest, RefusedInViewMode) {
@@ -237,8 +237,8 @@ TEST(KilltextTest, RefusedInViewMode) {
   kinsert('k');
   curbp->modes |= MODE_VIEW;
   EXPECT_EQ(killtext(FALSE, 1), FALSE);
-  EXPECT_EQ(message_line(), "(Key illegal in VIEW mode)");
-  EXPECT_EQ(lines_text(), "abcd");
+  EXPECT_EQ(message(), "(Key illegal in VIEW mode)");
+  EXPECT_EQ(buffer_text(), "abcd\n");
   EXPECT_EQ(kill_text(), "k");
 }
 

@@ -2,8 +2,8 @@
 
 #include "display/display.h"
 #include "edit/edit.h"
+#include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {
@@ -21,7 +21,7 @@ TEST(WritemsgTest, ShowsTheTextAsTyped) {
     text_buffer({});
     type(std::string(c.typed) + "\r");
     EXPECT_EQ(writemsg(FALSE, 1), TRUE);
-    EXPECT_EQ(message_line(), c.shown);
+    EXPECT_EQ(message(), c.shown);
   }
 }
 
@@ -30,8 +30,8 @@ TEST(WritemsgTest, LongestReplyOfPercentSignsFits) {
   type(std::string(127, '%') + "\r");
   EXPECT_EQ(writemsg(FALSE, 1), TRUE);
   // Doubled, every one shows as itself, as far as the 80 columns reach.
-  EXPECT_GE(message_line().size(), 79u);
-  EXPECT_EQ(message_line().find_first_not_of('%'), std::string::npos);
+  EXPECT_GE(message().size(), 79u);
+  EXPECT_EQ(message().find_first_not_of('%'), std::string::npos);
 }
 
 TEST(WritemsgTest, ShowsEvenWithMessagesOff) {
@@ -40,7 +40,7 @@ TEST(WritemsgTest, ShowsEvenWithMessagesOff) {
   discmd = FALSE;
   EXPECT_EQ(writemsg(FALSE, 1), TRUE);
   discmd = TRUE;
-  EXPECT_EQ(message_line(), "shown");
+  EXPECT_EQ(message(), "shown");
 }
 
 TEST(WritemsgTest, AbortedOrEmptyPromptIsReturned) {
@@ -57,11 +57,11 @@ TEST(WritemsgTest, AbortedOrEmptyPromptIsReturned) {
 TEST(ClrmesTest, ClearsEvenWithMessagesOff) {
   text_buffer({});
   mlwrite("something");
-  ASSERT_EQ(message_line(), "something");
+  ASSERT_EQ(message(), "something");
   discmd = FALSE;
   EXPECT_EQ(clrmes(FALSE, 1), TRUE);
   discmd = TRUE;
-  EXPECT_EQ(message_line(), "");
+  EXPECT_EQ(message(), "");
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "edit/edit.h"
 #include "display/display.h"
+#include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {
@@ -50,7 +50,7 @@ TEST(ModeCommandTest, AddAndDeleteInTheBuffer) {
   EXPECT_EQ(answer(delmode, "wrap"), TRUE);  // deleting an absent mode is fine
   EXPECT_EQ(curbp->modes, MODE_MAGIC | MODE_EXACT);
   EXPECT_EQ(gmode, 0);
-  EXPECT_EQ(message_line(), "");
+  EXPECT_EQ(message(), "");
 }
 
 TEST(ModeCommandTest, GlobalModesLeaveTheBufferAlone) {
@@ -80,7 +80,7 @@ TEST(ModeCommandTest, UnknownModeFails) {
   curbp->modes = MODE_CMODE;
   for (command_function cmd : {setmode, delmode, setgmode, delgmode}) {
     EXPECT_EQ(answer(cmd, "foo"), FALSE);
-    EXPECT_EQ(message_line(), "No such mode!");
+    EXPECT_EQ(message(), "No such mode!");
     EXPECT_EQ(answer(cmd, "wraps"), FALSE);
   }
   EXPECT_EQ(curbp->modes, MODE_CMODE);

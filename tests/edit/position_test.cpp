@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "edit/edit.h"
-#include "support/textbuf.h"
+#include "support/editor.h"
 
 namespace qv {
 namespace {
@@ -20,7 +20,7 @@ TEST(ShowcposTest, ReportsLineColumnAndCharacter) {
     text_buffer({"ab", "cd"});
     put_dot(c.line, c.offset);
     EXPECT_EQ(showcpos(FALSE, 1), TRUE);
-    EXPECT_EQ(message_line(), c.want);
+    EXPECT_EQ(message(), c.want);
   }
 }
 
@@ -28,13 +28,13 @@ TEST(ShowcposTest, ColumnsCountTabs) {
   text_buffer({"\tx\x01"});
   put_dot(1, 1);
   EXPECT_EQ(showcpos(FALSE, 1), TRUE);
-  EXPECT_EQ(message_line(), "Line 1/2 Col 8/11 Char 1/4 (25%) char = 0x78");
+  EXPECT_EQ(message(), "Line 1/2 Col 8/11 Char 1/4 (25%) char = 0x78");
 }
 
 TEST(ShowcposTest, EmptyBuffer) {
   text_buffer({});
   EXPECT_EQ(showcpos(FALSE, 1), TRUE);
-  EXPECT_EQ(message_line(), "Line 1/1 Col 0/0 Char 0/0 (0%) char = 0x0");
+  EXPECT_EQ(message(), "Line 1/1 Col 0/0 Char 0/0 (0%) char = 0x0");
 }
 
 TEST(ShowcposTest, DotAndTextStay) {
@@ -42,17 +42,17 @@ TEST(ShowcposTest, DotAndTextStay) {
   put_dot(1, 1);
   showcpos(FALSE, 1);
   EXPECT_EQ(curwp->dot_offset, 1);
-  EXPECT_EQ(lines_text(), "abc");
+  EXPECT_EQ(buffer_text(), "abc\n");
 }
 
 TEST(SetfillcolTest, TakesTheCountWithOrWithoutAnArgument) {
   text_buffer({});
   EXPECT_EQ(setfillcol(TRUE, 60), TRUE);
   EXPECT_EQ(fillcol, 60);
-  EXPECT_EQ(message_line(), "(Fill column is 60)");
+  EXPECT_EQ(message(), "(Fill column is 60)");
   EXPECT_EQ(setfillcol(FALSE, 1), TRUE);
   EXPECT_EQ(fillcol, 1);
-  EXPECT_EQ(message_line(), "(Fill column is 1)");
+  EXPECT_EQ(message(), "(Fill column is 1)");
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "edit/edit.h"
 #include "support/editor.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {

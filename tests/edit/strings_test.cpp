@@ -2,8 +2,8 @@
 
 #include "display/display.h"
 #include "edit/edit.h"
+#include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {
@@ -25,7 +25,7 @@ TEST(IstringTest, InsertsTheStringCountTimes) {
     put_dot(1, 1);
     type(std::string("xy") + META);
     EXPECT_EQ(istring(c.f, c.n), TRUE) << c.n;
-    EXPECT_EQ(lines_text(), c.want) << c.n;
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\n") << c.n;
   }
 }
 
@@ -34,8 +34,8 @@ TEST(IstringTest, NewlinesInTheReplyBreakTheLine) {
   put_dot(1, 1);
   type(std::string("1\r2") + META);  // Enter does not end this prompt
   EXPECT_EQ(istring(FALSE, 1), TRUE);
-  EXPECT_EQ(lines_text(), "a1\n2b");
-  EXPECT_EQ(integrity(), "");
+  EXPECT_EQ(buffer_text(), "a1\n2b\n");
+  EXPECT_TRUE(lists_intact());
 }
 
 TEST(OvstringTest, OverwritesTheString) {
@@ -43,7 +43,7 @@ TEST(OvstringTest, OverwritesTheString) {
   put_dot(1, 1);
   type(std::string("XY") + META);
   EXPECT_EQ(ovstring(TRUE, 2), TRUE);
-  EXPECT_EQ(lines_text(), "aXYXYf");
+  EXPECT_EQ(buffer_text(), "aXYXYf\n");
   EXPECT_EQ(curwp->dot_offset, 5);
 }
 
@@ -57,14 +57,14 @@ TEST(StringCommandTest, PromptsAndFailures) {
     int status = 0;
     EXPECT_EQ(prompt_of(c.cmd, &status), c.prompt);
     EXPECT_EQ(status, STATUS_ABORT);
-    EXPECT_EQ(lines_text(), "ab");
+    EXPECT_EQ(buffer_text(), "ab\n");
     type(std::string(1, META));
     EXPECT_EQ(c.cmd(FALSE, 1), FALSE);  // empty reply
     type(std::string("q") + META);
     curbp->modes |= MODE_VIEW;
     EXPECT_EQ(c.cmd(FALSE, 1), FALSE);
-    EXPECT_EQ(message_line(), "(Key illegal in VIEW mode)");
-    EXPECT_EQ(lines_text(), "ab");
+    EXPECT_EQ(message(), "(Key illegal in VIEW mode)");
+    EXPECT_EQ(buffer_text(), "ab\n");
   }
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "edit/edit.h"
-#include "support/textbuf.h"
+#include "support/editor.h"
 
 namespace qv {
 namespace {
@@ -13,22 +13,22 @@ TEST(TabTest, ArgumentSetsTheSoftTabSize) {
   put_dot(1, 6);
   EXPECT_EQ(tab(TRUE, 4), TRUE);
   EXPECT_EQ(tabsize, 4);
-  EXPECT_EQ(lines_text(), "abcdef");
+  EXPECT_EQ(buffer_text(), "abcdef\n");
   EXPECT_EQ(tab(FALSE, 1), TRUE);  // column 6: two spaces to column 8
-  EXPECT_EQ(lines_text(), "abcdef  ");
+  EXPECT_EQ(buffer_text(), "abcdef  \n");
   EXPECT_EQ(tab(FALSE, 1), TRUE);  // at a stop: a whole step
-  EXPECT_EQ(lines_text(), "abcdef      ");
+  EXPECT_EQ(buffer_text(), "abcdef      \n");
   EXPECT_EQ(tab(TRUE, 0), TRUE);   // back to real tabs
   EXPECT_EQ(tabsize, 0);
   EXPECT_EQ(tab(FALSE, 1), TRUE);
-  EXPECT_EQ(lines_text(), "abcdef      \t");
+  EXPECT_EQ(buffer_text(), "abcdef      \t\n");
 }
 
 TEST(TabTest, NegativeArgumentFails) {
   text_buffer({"ab"});
   EXPECT_EQ(tab(TRUE, -1), FALSE);
   EXPECT_EQ(tabsize, 0);
-  EXPECT_EQ(lines_text(), "ab");
+  EXPECT_EQ(buffer_text(), "ab\n");
 }
 
 TEST(TabTest, SoftTabsCountDisplayColumns) {
@@ -36,7 +36,7 @@ TEST(TabTest, SoftTabsCountDisplayColumns) {
   put_dot(1, 2);  // column 9
   tabsize = 4;
   EXPECT_EQ(tab(FALSE, 1), TRUE);
-  EXPECT_EQ(lines_text(), "\tx   ");
+  EXPECT_EQ(buffer_text(), "\tx   \n");
 }
 
 TEST(DetabTest, ExpandsTabsToTheSameColumns) {
@@ -53,10 +53,10 @@ TEST(DetabTest, ExpandsTabsToTheSameColumns) {
     text_buffer({c.text, "next"});
     tabmask = c.mask;
     EXPECT_EQ(detab(FALSE, 1), TRUE);
-    EXPECT_EQ(lines_text(), std::string(c.want) + "\nnext");
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\nnext\n");
     EXPECT_EQ(dot_line_no(), 2) << "dot at the start of the next line";
     EXPECT_EQ(curwp->dot_offset, 0);
-    EXPECT_EQ(integrity(), "");
+    EXPECT_TRUE(lists_intact());
   }
   tabmask = 7;
 }
@@ -66,11 +66,11 @@ TEST(DetabTest, CountsLinesBothWays) {
   put_dot(2, 1);
   thisflag = 0;
   EXPECT_EQ(detab(TRUE, 2), TRUE);
-  EXPECT_EQ(lines_text(), "\t1\n        2\n        3\n\t4");
+  EXPECT_EQ(buffer_text(), "\t1\n        2\n        3\n\t4\n");
   EXPECT_EQ(dot_line_no(), 4);
   EXPECT_FALSE(thisflag & CMD_VERTICAL);
   EXPECT_EQ(detab(TRUE, -9), TRUE);  // upwards, past the first line
-  EXPECT_EQ(lines_text(), "        1\n        2\n        3\n        4");
+  EXPECT_EQ(buffer_text(), "        1\n        2\n        3\n        4\n");
   EXPECT_EQ(dot_line_no(), 1);
   EXPECT_EQ(curwp->dot_offset, 0);
 }
@@ -79,7 +79,7 @@ TEST(DetabTest, ZeroCountOnlyGoesToTheLineStart) {
   text_buffer({"a\tb"});
   put_dot(1, 2);
   EXPECT_EQ(detab(TRUE, 0), TRUE);
-  EXPECT_EQ(lines_text(), "a\tb");
+  EXPECT_EQ(buffer_text(), "a\tb\n");
   EXPECT_EQ(curwp->dot_offset, 0);
 }
 
@@ -101,10 +101,10 @@ TEST(EntabTest, CompressesRunsOfSpacesThatReachATabStop) {
   for (const Case& c : cases) {
     text_buffer({c.text, "next"});
     EXPECT_EQ(entab(FALSE, 1), TRUE) << c.text;
-    EXPECT_EQ(lines_text(), std::string(c.want) + "\nnext") << '"' << c.text << '"';
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\nnext\n") << '"' << c.text << '"';
     EXPECT_EQ(dot_line_no(), 2);
     EXPECT_EQ(curwp->dot_offset, 0);
-    EXPECT_EQ(integrity(), "");
+    EXPECT_TRUE(lists_intact());
   }
 }
 
@@ -115,7 +115,7 @@ TEST(EntabTest, DetabThenEntabGivesBackTheLine) {
     detab(FALSE, 1);
     put_dot(1, 0);
     entab(FALSE, 1);
-    EXPECT_EQ(lines_text(), l);
+    EXPECT_EQ(buffer_text(), std::string(l) + "\n");
   }
 }
 
@@ -132,9 +132,9 @@ TEST(TrimTest, DropsTrailingBlanksAfterDot) {
     text_buffer({c.text, "next"});
     put_dot(1, c.offset);
     EXPECT_EQ(trim(FALSE, 1), TRUE);
-    EXPECT_EQ(lines_text(), std::string(c.want) + "\nnext") << '"' << c.text << '"';
+    EXPECT_EQ(buffer_text(), std::string(c.want) + "\nnext\n") << '"' << c.text << '"';
     EXPECT_EQ(dot_line_no(), 2);
-    EXPECT_EQ(integrity(), "");
+    EXPECT_TRUE(lists_intact());
   }
 }
 
@@ -150,17 +150,17 @@ TEST(TrimTest, KeepsOtherWindowsWithinTheLine) {
   other->mark_offset = 7;
   put_mark(1, 5);
   EXPECT_EQ(trim(FALSE, 1), TRUE);
-  EXPECT_EQ(lines_text(), "abc\nx");
+  EXPECT_EQ(buffer_text(), "abc\nx\n");
   EXPECT_EQ(other->dot_offset, 3);
   EXPECT_EQ(other->mark_offset, 3);
   EXPECT_EQ(wheadp->mark_offset, 3);
-  EXPECT_EQ(integrity(), "");
+  EXPECT_TRUE(lists_intact());
 }
 
 TEST(TrimTest, SeveralLines) {
   text_buffer({"a  ", "b\t", "c "});
   EXPECT_EQ(trim(TRUE, 5), TRUE);
-  EXPECT_EQ(lines_text(), "a\nb\nc");
+  EXPECT_EQ(buffer_text(), "a\nb\nc\n");
   EXPECT_TRUE(curbp->flags & BUF_CHANGED);
 }
 
@@ -170,8 +170,8 @@ TEST(LineConversionTest, RefusedInViewMode) {
     put_dot(1, 1);
     curbp->modes |= MODE_VIEW;
     EXPECT_EQ(cmd(FALSE, 1), FALSE);
-    EXPECT_EQ(message_line(), "(Key illegal in VIEW mode)");
-    EXPECT_EQ(lines_text(), "\ta  \n        b");
+    EXPECT_EQ(message(), "(Key illegal in VIEW mode)");
+    EXPECT_EQ(buffer_text(), "\ta  \n        b\n");
     EXPECT_EQ(dot_line_no(), 1);
     EXPECT_EQ(curwp->dot_offset, 1);
   }

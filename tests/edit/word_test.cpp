@@ -6,12 +6,13 @@
 #include "core/core.h"
 #include "display/display.h"
 #include "edit/edit.h"
+#include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {
 
+using qvtest::message;
 using qvtest::dot_line_no;
 using qvtest::line_no;
 using qvtest::put_dot;
@@ -20,11 +21,6 @@ using qvtest::text_buffer;
 std::string text_of(int n) {
   line* lp = line_no(n);
   return std::string(lp->text, lp->used);
-}
-
-std::string message() {
-  std::string s = qvtest::screen_row(term.last_row);
-  return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
 TEST(InWordTest, WordCharacterSet) {

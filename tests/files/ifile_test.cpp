@@ -7,7 +7,6 @@
 #include "files/tempfiles.h"
 #include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qv {
 namespace {

@@ -10,17 +10,14 @@
 #include "display/display.h"
 #include "files/files.h"
 #include "files/tempfiles.h"
+#include "support/editor.h"
 #include "support/memterm.h"
 
 namespace qv {
 namespace {
 
+using qvtest::message;
 using qvtest::TempDir;
-
-std::string message() {
-  std::string r = qvtest::screen_row(qv::term.last_row);
-  return r.substr(0, r.find_last_not_of(' ') + 1);
-}
 
 std::string me() {
   char host[65] = "";

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -22,6 +23,9 @@ class FlookTest : public ::testing::Test {
     root_ = tmpl;
     for (const char* d : {"/home", "/cwd", "/p1", "/p2"}) mkdir((root_ + d).c_str(), 0755);
     ASSERT_EQ(chdir((root_ + "/cwd").c_str()), 0);
+  }
+  void TearDown() override {
+    if (chdir("/") == 0) std::filesystem::remove_all(root_);
   }
   void put(const std::string& rel, mode_t mode = 0644) {
     std::ofstream(root_ + rel) << "; nothing\n";

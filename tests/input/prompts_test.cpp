@@ -10,12 +10,6 @@ using namespace qvtest;
 
 namespace {
 
-std::string message() {
-  std::string r = screen_row(23);
-  r.erase(r.find_last_not_of(' ') + 1);
-  return r;
-}
-
 struct Reply {
   int status;
   std::string text;

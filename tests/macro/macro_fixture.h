@@ -8,7 +8,6 @@
 #include "macro/macro.h"
 #include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 #include "edit/edit.h"
 #include "input/input.h"
 
@@ -30,13 +29,6 @@ inline int run_macro(const std::string& text, const char* name = "[test]") {
 inline int run_line(const char* cline) {
   qv::execlevel = 0;
   return qv::docmd(cline);
-}
-
-// The message line without its trailing blanks.
-inline std::string message() {
-  std::string row = screen_row(qv::term.last_row);
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
 }
 
 }  // namespace qvtest

@@ -14,7 +14,6 @@
 #include "search/search.h"
 #include "support/editor.h"
 #include "support/memterm.h"
-#include "support/textbuf.h"
 
 namespace qvtest {
 
@@ -39,15 +38,6 @@ inline void search_buffer(const std::vector<std::string>& lines, int modes = 0) 
 
 inline Pos dot() {
   return {dot_line_no(), qv::curwp->dot_offset};
-}
-
-inline int line_number(const qv::line* target) {
-  int n = 1;
-  for (qv::line* lp = qv::curbp->header->next; lp != target; lp = lp->next) {
-    if (lp == qv::curbp->header) return -1;
-    ++n;
-  }
-  return n;
 }
 
 inline Pos match_pos() {

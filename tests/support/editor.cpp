@@ -12,6 +12,21 @@ using qv::buffer;
 using qv::line;
 using qv::window;
 
+namespace {
+
+// A line of exactly text's length, made by hand (lfree gives such lines back too).
+line* new_line(const std::string& text) {
+  auto* lp = new line{};
+  ++qv::line_serial;  // the mode line keeps line counts while this stays the same
+  lp->size = static_cast<int>(text.size());
+  lp->used = lp->size;
+  lp->text = new char[text.size() + 1];
+  std::memcpy(lp->text, text.data(), text.size());
+  return lp;
+}
+
+}  // namespace
+
 void start_editor(int rows, int cols) {
   install_memterm(rows, cols);
   qv::vtinit();
@@ -37,10 +52,7 @@ void set_text(const std::string& text, buffer* bp) {
     if (end == std::string::npos) end = text.size();
     line* lp = qv::lalloc(static_cast<int>(end - start));
     std::memcpy(lp->text, text.data() + start, end - start);
-    lp->next = bp->header;
-    lp->prev = bp->header->prev;
-    bp->header->prev->next = lp;
-    bp->header->prev = lp;
+    qv::llink(lp, bp->header);
     start = end + 1;
   }
   bp->dot_line = bp->header->next;
@@ -55,6 +67,56 @@ void set_text(const std::string& text, buffer* bp) {
   }
 }
 
+void text_buffer(const std::vector<std::string>& lines, int rows) {
+  if (mem.grid.empty()) install_memterm();
+  auto* bp = new buffer{};
+  line* header = new_line("");
+  header->next = header->prev = header;
+  for (const std::string& s : lines) qv::llink(new_line(s), header);
+  bp->header = header;
+  bp->dot_line = header->next;
+  bp->window_count = 1;
+  qv::strncpy(bp->name, "main", qv::BUF_NAME_LEN - 1);
+  auto* wp = new window{};
+  wp->buf = bp;
+  wp->top_line = wp->dot_line = header->next;
+  wp->rows = rows;
+  qv::bheadp = qv::curbp = bp;
+  qv::wheadp = qv::curwp = wp;
+}
+
+void run_keys(const std::string& keys) {
+  type(keys);
+  while (!mem.keys.empty()) qv::editcmd();
+}
+
+line* line_no(int n) {
+  line* lp = qv::curbp->header->next;
+  while (--n > 0 && lp != qv::curbp->header) lp = lp->next;
+  return lp;
+}
+
+void put_dot(int n, int off) {
+  qv::curwp->dot_line = line_no(n);
+  qv::curwp->dot_offset = off;
+}
+
+int line_number(const line* target) {
+  int n = 1;
+  for (line* lp = qv::curbp->header->next; lp != target; lp = lp->next) {
+    if (lp == qv::curbp->header) return -1;
+    ++n;
+  }
+  return n;
+}
+
+int dot_line_no() { return line_number(qv::curwp->dot_line); }
+
+void put_mark(int n, int off) {
+  qv::curwp->mark_line = line_no(n);
+  qv::curwp->mark_offset = off;
+}
+
 std::string buffer_text(buffer* bp) {
   if (bp == nullptr) bp = qv::curbp;
   std::string s;
@@ -65,10 +127,39 @@ std::string buffer_text(buffer* bp) {
   return s;
 }
 
+std::string kill_text() {
+  std::string s;
+  for (qv::kill_chunk* kp = qv::kbufh; kp != nullptr; kp = kp->next)
+    s.append(kp->text, kp->next == nullptr ? qv::kused : qv::KILL_CHUNK_SIZE);
+  return s;
+}
+
 std::string message() {
   std::string row = screen_row(qv::term.last_row);
   row.erase(row.find_last_not_of(' ') + 1);
   return row;
+}
+
+namespace {
+
+std::string prompt_seen;  // what prompt_of saw
+
+// Notes the message line at the first key read and answers with the abort key.
+int read_after_prompt() {
+  if (prompt_seen.empty()) prompt_seen = message();
+  return 0x07;
+}
+
+}  // namespace
+
+std::string prompt_of(qv::command_function cmd, int* status) {
+  prompt_seen.clear();
+  int (*saved)() = qv::term.read_char;
+  qv::term.read_char = read_after_prompt;
+  int s = cmd(qv::FALSE, 1);
+  qv::term.read_char = saved;
+  if (status != nullptr) *status = s;
+  return prompt_seen;
 }
 
 namespace {
