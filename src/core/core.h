@@ -80,6 +80,7 @@ struct line {
   char* text;      // the characters; no NUL, no line end
 };
 
+// Length of lp's text; the character at offset n (0..255); stores c at offset n.
 inline int llength(const line* lp) { return lp->used; }
 inline int lgetc(const line* lp, int n) { return static_cast<unsigned char>(lp->text[n]); }
 inline void lputc(line* lp, int n, int c) { lp->text[n] = static_cast<char>(c); }
