@@ -165,6 +165,14 @@ extern int tabmask;             // tab stop mask (tab width - 1)
 
 // ---- Shared helpers --------------------------------------------------------
 
+// The display column after the character c (0..255) shown from column col: a tab
+// runs to the next tab stop, a control character shows as two (^X), others one.
+inline int next_column(int col, int c) {
+  if (c == '\t') return (col | tabmask) + 1;
+  if (c < 0x20 || c == 0x7F) return col + 2;
+  return col + 1;
+}
+
 // Copies at most n characters of src and always writes a terminator after them
 // (dst needs n + 1 bytes); n <= 0 writes only the terminator. No padding.
 char* strncpy(char* dst, const char* src, int n);
