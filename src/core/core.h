@@ -176,6 +176,9 @@ inline int next_column(int col, int c) {
 // Copies at most n characters of src and always writes a terminator after them
 // (dst needs n + 1 bytes); n <= 0 writes only the terminator. No padding.
 char* strncpy(char* dst, const char* src, int n);
+// Writes num right-aligned in width characters plus a NUL into buf (wider when
+// num needs more digits); returns buf.
+char* ltoa(char* buf, int width, long long num);
 
 // ---- Line primitives and the kill buffer (at dot of curwp) -------------------
 // Every changing primitive refuses in VIEW mode through rdonly (FALSE) and
@@ -230,9 +233,6 @@ int anycb();                     // TRUE when a visible buffer is changed
 // Fills "*List*" with the buffer listing, invisible buffers too when iflag.
 int makelist(int iflag);
 int addline(const char* text);   // appends a line to "*List*"; FALSE when out of memory
-// Writes num right-aligned in width characters plus a NUL into buf (wider when
-// num needs more digits); returns buf.
-char* ltoa(char* buf, int width, long long num);
 
 // ---- Main loop ----------------------------------------------------------------
 constexpr int GFLAG_READ_FIRST = 0x01;  // gflags: read the first file at start-up
