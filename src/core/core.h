@@ -80,6 +80,7 @@ struct line {
   char* text;      // the characters; no NUL, no line end
 };
 
+// Length of lp's text; the character at offset n (0..255); stores c at offset n.
 inline int llength(const line* lp) { return lp->used; }
 inline int lgetc(const line* lp, int n) { return static_cast<unsigned char>(lp->text[n]); }
 inline void lputc(line* lp, int n, int c) { lp->text[n] = static_cast<char>(c); }
@@ -164,9 +165,20 @@ extern int tabmask;             // tab stop mask (tab width - 1)
 
 // ---- Shared helpers --------------------------------------------------------
 
+// The display column after the character c (0..255) shown from column col: a tab
+// runs to the next tab stop, a control character shows as two (^X), others one.
+inline int next_column(int col, int c) {
+  if (c == '\t') return (col | tabmask) + 1;
+  if (c < 0x20 || c == 0x7F) return col + 2;
+  return col + 1;
+}
+
 // Copies at most n characters of src and always writes a terminator after them
 // (dst needs n + 1 bytes); n <= 0 writes only the terminator. No padding.
 char* strncpy(char* dst, const char* src, int n);
+// Writes num right-aligned in width characters plus a NUL into buf (wider when
+// num needs more digits); returns buf.
+char* ltoa(char* buf, int width, long long num);
 
 // ---- Line primitives and the kill buffer (at dot of curwp) -------------------
 // Every changing primitive refuses in VIEW mode through rdonly (FALSE) and
@@ -202,6 +214,9 @@ int lover(const char* s);        // overwrites with s at dot, a newline breaking
 const char* getctext();          // first 127 bytes of the dot line; static, overwritten by the next call
 int putctext(const char* s);     // replaces the dot line's text with s (old text to the kill buffer)
 void kdelete();                  // empties the kill buffer
+// Begins a killing command: empties the kill buffer unless the command just
+// before killed too (so that a run of kills adds up), and sets CMD_KILL in thisflag.
+void start_kill();
 int kinsert(int c);              // appends c to the kill buffer; FALSE when out of memory
 
 // ---- Buffers ------------------------------------------------------------------
@@ -221,9 +236,6 @@ int anycb();                     // TRUE when a visible buffer is changed
 // Fills "*List*" with the buffer listing, invisible buffers too when iflag.
 int makelist(int iflag);
 int addline(const char* text);   // appends a line to "*List*"; FALSE when out of memory
-// Writes num right-aligned in width characters plus a NUL into buf (wider when
-// num needs more digits); returns buf.
-char* ltoa(char* buf, int width, long long num);
 
 // ---- Main loop ----------------------------------------------------------------
 constexpr int GFLAG_READ_FIRST = 0x01;  // gflags: read the first file at start-up
