@@ -214,6 +214,9 @@ int lover(const char* s);        // overwrites with s at dot, a newline breaking
 const char* getctext();          // first 127 bytes of the dot line; static, overwritten by the next call
 int putctext(const char* s);     // replaces the dot line's text with s (old text to the kill buffer)
 void kdelete();                  // empties the kill buffer
+// Begins a killing command: empties the kill buffer unless the command just
+// before killed too (so that a run of kills adds up), and sets CMD_KILL in thisflag.
+void start_kill();
 int kinsert(int c);              // appends c to the kill buffer; FALSE when out of memory
 
 // ---- Buffers ------------------------------------------------------------------
@@ -292,6 +295,9 @@ void wrelease(window* wp);
 // wp stops showing its buffer (wp->buf is left for the caller to change): one
 // window fewer on it, and the last one to leave hands it wp's dot and mark.
 void wleave(window* wp);
+// Every window onto bp shows it again from its first line, with dot there and
+// no mark, redrawn in full with its mode line.
+void wrewind(buffer* bp);
 // wp shows bp: one window more on bp; wp takes the dot and mark of another
 // window on bp, else bp's saved ones, and its top line goes to that dot.
 void wshow(window* wp, buffer* bp);

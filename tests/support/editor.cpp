@@ -12,21 +12,6 @@ using qv::buffer;
 using qv::line;
 using qv::window;
 
-namespace {
-
-// A line of exactly text's length, made by hand (lfree gives such lines back too).
-line* new_line(const std::string& text) {
-  auto* lp = new line{};
-  ++qv::line_serial;  // the mode line keeps line counts while this stays the same
-  lp->size = static_cast<int>(text.size());
-  lp->used = lp->size;
-  lp->text = new char[text.size() + 1];
-  std::memcpy(lp->text, text.data(), text.size());
-  return lp;
-}
-
-}  // namespace
-
 void start_editor(int rows, int cols) {
   install_memterm(rows, cols);
   qv::vtinit();
@@ -65,6 +50,16 @@ void set_text(const std::string& text, buffer* bp) {
     wp->mark_offset = 0;
     wp->flags |= qv::REDRAW_HARD;
   }
+}
+
+line* new_line(const std::string& text) {
+  auto* lp = new line{};
+  ++qv::line_serial;  // the mode line keeps line counts while this stays the same
+  lp->size = static_cast<int>(text.size());
+  lp->used = lp->size;
+  lp->text = new char[text.size() + 1];
+  std::memcpy(lp->text, text.data(), text.size());
+  return lp;
 }
 
 void text_buffer(const std::vector<std::string>& lines, int rows) {

@@ -38,6 +38,10 @@ void set_text(const std::string& text, qv::buffer* bp = nullptr);
 // terminal behind `term` unless one was installed already; opens no screen.
 void text_buffer(const std::vector<std::string>& lines, int rows = 22);
 
+// A line record of exactly text's length made by hand, not linked anywhere
+// (lfree gives such lines back too).
+qv::line* new_line(const std::string& text);
+
 // ---- Positions in curbp --------------------------------------------------------
 // The line with number n (1 is the first; the count + 1 is the header).
 qv::line* line_no(int n);
