@@ -12,7 +12,7 @@
 #include "support/editor.h"
 #include "support/failing_alloc.h"
 #include "support/memterm.h"
-#include "../files/tempfiles.h"
+#include "support/tempfiles.h"
 
 namespace qv {
 namespace {
