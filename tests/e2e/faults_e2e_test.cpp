@@ -204,3 +204,50 @@ TEST(FaultReadOnly, SaveWriteFileQuickExitAndTheSignalSaveChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real editor in a small address space: yanking a megabyte at a time
+// until memory runs out reports it, keeps the text and the editor running.
+// (AddressSanitizer reserves far more address space than any such limit.)
+TEST(FaultMemory, YankingUntilMemoryRunsOutKeepsTheEditorAndItsText) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address space limit cannot work under AddressSanitizer";
+#else
+  Dir d;
+  e2e::write_file(d.at("m.txt"), std::string(1000, 'm') + "\nlast line\n");
+  e2e::Options o = in(d);
+  o.program = "/bin/sh";
+  e2e::Session s(o);
+  s.start({"-c", "ulimit -v 200000; exec \"$0\" m.txt", QV_BINARY});
+  ASSERT_TRUE(s.wait_text("mmmm")) << s.dump();
+  // Copy the long line and its line end, then yank it a thousand times a turn.
+  s.keys("M-.^NM-W");
+  bool out = false;
+  for (int turn = 0; turn < 400 && !out; ++turn) {
+    ASSERT_TRUE(cleared(s)) << s.dump();
+    const size_t m = s.mark();
+    s.keys("^U1000^Y^X=");  // the position report shows once the yank is done
+    ASSERT_TRUE(s.wait_for([&] { return s.row(MSG).rfind("Line ", 0) == 0; }, 30000)) << s.dump();
+    out = s.since(m).find("(OUT OF MEMORY)") != std::string::npos;
+    ASSERT_FALSE(s.exited()) << s.dump();
+  }
+  ASSERT_TRUE(out) << "memory never ran out\n" << s.dump();
+  // Still working: to the start, and the original text is there.
+  s.keys("^G^L");
+  ASSERT_TRUE(s.wait_row(MSG, "")) << s.dump();
+  s.keys("M-<LT>");
+  ASSERT_TRUE(s.wait_row(0, std::string(79, 'm') + "$")) << s.dump();
+  // The last line is still in the text (the yank may have stopped inside a
+  // line, so it may no longer stand alone): a search finds it.
+  const size_t m = s.mark();
+  s.keys("^Slast line<ESC>^X=");
+  ASSERT_TRUE(s.wait_for([&] { return s.row(MSG).rfind("Line ", 0) == 0; }, 30000)) << s.dump();
+  EXPECT_EQ(s.since(m).find("Not found"), std::string::npos) << s.dump();
+  s.keys("^U1^X^C");
+  EXPECT_EQ(s.wait_exit(10000), 1) << s.dump();
+  EXPECT_EQ(e2e::read_file(d.at("m.txt")), std::string(1000, 'm') + "\nlast line\n");
+#endif
+}
+
+}  // namespace
