@@ -386,7 +386,7 @@ def type_keys(s, text):
                 if len(s.out) <= before:
                     return False
                 r, c = s.screen.cursor()
-                return c > 0 and s.screen.row(r)[c - 1:c] == ch
+                return c > 0 and s.screen.row(r).ljust(COLS)[c - 1] == ch
             ok = s.wait_for(echoed, 10)
         if not ok:
             raise Fail("key %r not echoed\n%s" % (ch, s.dump()))
@@ -570,7 +570,7 @@ def growth_part(q, runs):
                 sizes[i - 1], sizes[i], opens[i] / opens[i - 1], searches[i] / searches[i - 1]))
 
         # Typing at the end of a long buffer against a short one.
-        keys = "the quick brown fox jumps over the lazy dog " * 5
+        keys = "\n".join(["the quick brown fox jumps over the lazy dog, then back again"] * 4)
         for n in (10, 100000):
             path = os.path.join(d, "t%d.txt" % n)
             make_file(path, n)
