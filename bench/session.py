@@ -135,21 +135,24 @@ class Session:
         self.pid, self.fd = pid, fd
 
     def pump(self, timeout):
-        """Reads what the program wrote within timeout seconds; False on end of output."""
-        r, _, _ = select.select([self.fd], [], [], timeout)
-        if not r:
-            return True
-        try:
-            data = os.read(self.fd, 65536)
-        except OSError:
-            return False
-        if not data:
-            return False
-        self.out += data
-        reply = self.screen.feed(data)
-        if reply:
-            os.write(self.fd, reply)
-        return True
+        """Reads what the program wrote within timeout seconds, and whatever
+        follows at once (so that the screen is looked at between bursts of
+        output, not after every write); False on end of output."""
+        while True:
+            r, _, _ = select.select([self.fd], [], [], timeout)
+            if not r:
+                return True
+            try:
+                data = os.read(self.fd, 65536)
+            except OSError:
+                return False
+            if not data:
+                return False
+            self.out += data
+            reply = self.screen.feed(data)
+            if reply:
+                os.write(self.fd, reply)
+            timeout = 0
 
     def wait_for(self, pred, timeout=60.0):
         end = time.monotonic() + timeout
