@@ -53,23 +53,6 @@ void show_listing(window* wp) {
 
 }  // namespace
 
-char* ltoa(char* buf, int width, long long num) {
-  char digits[24];
-  int nd = 0;
-  const bool negative = num < 0;
-  unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(num) : num;
-  do {
-    digits[nd++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  if (negative) digits[nd++] = '-';
-  const int pad = width > nd ? width - nd : 0;
-  for (int i = 0; i < pad; ++i) buf[i] = ' ';
-  for (int i = 0; i < nd; ++i) buf[pad + i] = digits[nd - 1 - i];
-  buf[pad + nd] = '\0';
-  return buf;
-}
-
 int addline(const char* text) {
   const int n = static_cast<int>(std::strlen(text));
   line* lp = lalloc(n);

@@ -80,6 +80,7 @@ struct line {
   char* text;      // the characters; no NUL, no line end
 };
 
+// Length of lp's text; the character at offset n (0..255); stores c at offset n.
 inline int llength(const line* lp) { return lp->used; }
 inline int lgetc(const line* lp, int n) { return static_cast<unsigned char>(lp->text[n]); }
 inline void lputc(line* lp, int n, int c) { lp->text[n] = static_cast<char>(c); }
@@ -164,9 +165,20 @@ extern int tabmask;             // tab stop mask (tab width - 1)
 
 // ---- Shared helpers --------------------------------------------------------
 
+// The display column after the character c (0..255) shown from column col: a tab
+// runs to the next tab stop, a control character shows as two (^X), others one.
+inline int next_column(int col, int c) {
+  if (c == '\t') return (col | tabmask) + 1;
+  if (c < 0x20 || c == 0x7F) return col + 2;
+  return col + 1;
+}
+
 // Copies at most n characters of src and always writes a terminator after them
 // (dst needs n + 1 bytes); n <= 0 writes only the terminator. No padding.
 char* strncpy(char* dst, const char* src, int n);
+// Writes num right-aligned in width characters plus a NUL into buf (wider when
+// num needs more digits); returns buf.
+char* ltoa(char* buf, int width, long long num);
 
 // ---- Line primitives and the kill buffer (at dot of curwp) -------------------
 // Every changing primitive refuses in VIEW mode through rdonly (FALSE) and
@@ -221,9 +233,6 @@ int anycb();                     // TRUE when a visible buffer is changed
 // Fills "*List*" with the buffer listing, invisible buffers too when iflag.
 int makelist(int iflag);
 int addline(const char* text);   // appends a line to "*List*"; FALSE when out of memory
-// Writes num right-aligned in width characters plus a NUL into buf (wider when
-// num needs more digits); returns buf.
-char* ltoa(char* buf, int width, long long num);
 
 // ---- Main loop ----------------------------------------------------------------
 constexpr int GFLAG_READ_FIRST = 0x01;  // gflags: read the first file at start-up

@@ -28,13 +28,7 @@ int getgoal(line* lp) {
   int col = 0;
   int i = 0;
   for (; i < llength(lp); ++i) {
-    int c = lgetc(lp, i);
-    int next = col;
-    if (c == '\t')
-      next |= tabmask;
-    else if (c < 0x20 || c == 0x7F)
-      ++next;
-    ++next;
+    const int next = next_column(col, lgetc(lp, i));
     if (next > curgoal) break;
     col = next;
   }

@@ -200,6 +200,12 @@ void mlerase();                      // erase the message line
 void mlrestore();
 // Notes that a key was read: the message standing has had its chance to be seen.
 void mlseen();
+// The last formatted message as text, empty once a key was read after it
+// (so a prompt can learn what its caller wrote before it).
+const char* mllast();
+// Set by a prompt while it reads its answer: shows the question and the answer
+// typed so far again after a resize has redrawn the screen. Null otherwise.
+extern void (*mlrepaint)();
 // Message line output stops short of the last column (writing it on the bottom
 // row could scroll the screen); characters past it only advance ttcol.
 bool mlshown(int col);               // whether column col of the cursor's row is sent

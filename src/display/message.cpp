@@ -140,6 +140,11 @@ int mlprompt(const char* fmt) { return mlformat(fmt, nullptr); }
 
 void mlseen() { last_message_len = 0; }
 
+const char* mllast() {
+  last_message[last_message_len] = '\0';
+  return last_message;
+}
+
 void mlrestore() {
   if (no_terminal() || !discmd || last_message_len == 0) return;
   movecursor(term.last_row, 0);

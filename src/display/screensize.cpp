@@ -9,6 +9,8 @@
 
 namespace qv {
 
+void (*mlrepaint)() = nullptr;
+
 void getscreensize(int* widthp, int* heightp) {
   *widthp = 0;
   *heightp = 0;
@@ -42,6 +44,10 @@ int newscreensize(int rows, int cols) {
   if (rows - 1 < term.max_rows) newsize(TRUE, rows);
   if (cols <= term.max_cols) newwidth(TRUE, cols);
   update(TRUE);
+  // The redraw emptied the message line and left the cursor in the text: a
+  // question being answered there must show again, or its echo lands in the
+  // text rows.
+  if (mlrepaint != nullptr) mlrepaint();
   return TRUE;
 }
 

@@ -181,7 +181,12 @@ void tcapclose() {
 }
 
 void tcapkopen() {
-  if (!screen_taken) putpad(TI);
+  if (!screen_taken) {
+    putpad(TI);
+    // The screen taken may show anything (a terminal's alternate screen comes
+    // back cleared): what the editor believes shown no longer holds.
+    if (TI != nullptr) sgarbf = TRUE;
+  }
   screen_taken = true;
   ttflush();
   strncpy(sres, "NORMAL", SRES_LEN);

@@ -161,12 +161,7 @@ void updpos() {
   curcol = 0;
   const line* dp = curwp->dot_line;
   for (int i = 0; i < curwp->dot_offset && i < llength(dp); ++i) {
-    int c = lgetc(dp, i);
-    if (c == '\t')
-      curcol |= tabmask;
-    else if (c < 0x20 || c == 0x7F)
-      ++curcol;
-    ++curcol;
+    curcol = next_column(curcol, lgetc(dp, i));
   }
   if (curcol >= term.cols - 1 && curwp->rows > 0) {
     vscreen[currow]->flags |= ROW_CHANGED | ROW_EXTENDED;

@@ -5,17 +5,6 @@
 
 namespace qv {
 
-namespace {
-
-// Column after the byte c when it starts at column col.
-int next_column(int col, int c) {
-  if (c == '\t') return (col | tabmask) + 1;
-  if (c < 0x20 || c == 0x7F) return col + 2;
-  return col + 1;
-}
-
-}  // namespace
-
 int getccol(int first_nonblank) {
   const line* lp = curwp->dot_line;
   int col = 0;

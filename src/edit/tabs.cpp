@@ -8,13 +8,6 @@ namespace {
 
 int next_tab_stop(int col) { return (col | tabmask) + 1; }
 
-// Column after byte c at column col, as the screen shows it.
-int next_column(int col, int c) {
-  if (c == '\t') return next_tab_stop(col);
-  if (c < 0x20 || c == 0x7F) return col + 2;
-  return col + 1;
-}
-
 // Runs convert on n lines from dot's line (downwards for positive n, upwards
 // for negative); dot ends on the line after the last one treated.
 int each_line(int f, int n, int (*convert)()) {

@@ -1,6 +1,9 @@
 // The line layer's state, opening and closing files.
 #include "files/files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "display/display.h"
@@ -21,9 +24,24 @@ bool writing = false;  // ffp was opened by ffwopen
 char stream_buffer[FILE_BUFFER_SIZE];
 }  // namespace
 
-int ffropen(const char* fn) {
+FILE* open_stream(const char* fn, bool write) {
   // Close-on-exec: the shell commands must not inherit an open text file.
-  FILE* fp = std::fopen(fn, "re");
+  // Without O_NONBLOCK, opening a named pipe waits for its other end, and the
+  // editor would hang with no way to interrupt it.
+  const int mode = write ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
+  const int fd = ::open(fn, mode | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  // Once open, reads and writes block as usual, so a pipe with a partner is
+  // read or written to its end.
+  const int flags = ::fcntl(fd, F_GETFL);
+  FILE* fp = nullptr;
+  if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) fp = ::fdopen(fd, write ? "w" : "r");
+  if (fp == nullptr) ::close(fd);
+  return fp;
+}
+
+int ffropen(const char* fn) {
+  FILE* fp = open_stream(fn, false);
   if (fp == nullptr) return IO_NOT_FOUND;
   std::setvbuf(fp, stream_buffer, _IOFBF, FILE_BUFFER_SIZE);
   ffp = fp;
@@ -73,7 +91,7 @@ int ffclose() {
 }
 
 int fexist(const char* fname) {
-  FILE* fp = std::fopen(fname, "re");
+  FILE* fp = open_stream(fname, false);
   if (fp == nullptr) return FALSE;
   std::fclose(fp);
   return TRUE;

@@ -65,6 +65,10 @@ int ffputline(const char* buf, int nbuf);
 int ffgetline();
 // TRUE if fname can be opened for reading; ffp is not touched.
 int fexist(const char* fname);
+// A stream on fn opened with fopen's mode "r" or "w" (close-on-exec), whose
+// opening never waits: a named pipe without a writer reads as empty, one
+// without a reader cannot be opened for writing. Null (errno set) on failure.
+FILE* open_stream(const char* fn, bool write);
 
 // ---- Safe replacement of a file being written (under ffwopen/ffclose) -------------
 // Opens a stream whose contents will replace fn: a new temporary file in the

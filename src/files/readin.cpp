@@ -1,6 +1,7 @@
 // Reading a whole file into the current buffer.
 #include "files/files.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "display/display.h"
@@ -56,7 +57,14 @@ int readin(const char* fname, int lockfl) {
     execute(HOOK_READ, FALSE, 1);
     release_keyboard();
     s = ffropen(fname);
-    if (s == IO_NOT_FOUND) {
+    if (s == IO_NOT_FOUND && errno != ENOENT && errno != ENOTDIR) {
+      // The file is there but cannot be read. Taken for a new file, the empty
+      // buffer would replace its contents at the next save; as a failed read
+      // it is marked truncated, and the save asks first.
+      s = IO_ERROR;
+      curbp->flags |= BUF_TRUNCATED;
+      report_lines("Read", s, 0, true);
+    } else if (s == IO_NOT_FOUND) {
       mlwrite("(New file)");
     } else {
       mlwrite("(Reading file)");

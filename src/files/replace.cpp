@@ -117,7 +117,7 @@ FILE* replace_open(const char* fn) {
   if (resolve_links(fn, target)) {
     if (FILE* fp = open_replacement(target)) return fp;
   }
-  return std::fopen(fn, "we");
+  return open_stream(fn, true);
 }
 
 int replace_close(FILE* fp, int keep) {

@@ -93,14 +93,17 @@ int startup(const char* sfname) {
 
   char path[FLOOK_LEN];
   qv::strncpy(path, found, FLOOK_LEN - 1);
-  // Files the user names on the command line run as they are; the default
-  // startup file is only trusted from home, since it may otherwise come with a
-  // directory of downloaded files.
-  if (!from_home && is_default) {
+  // Outside the home directory anybody who may write the file could choose
+  // what it runs.
+  if (!from_home) {
     if (const char* why = startup_distrust(path)) {
       mlwrite("(Startup file %s not run: %s)", path, why);
       return STATUS_FALSE;
     }
+  }
+  // The default startup file of the current directory (a relative path) may
+  // have come with a directory of downloaded files: it runs restricted.
+  if (!from_home && is_default && path[0] != '/') {
     const int saved = restflag;
     restflag = TRUE;
     const int status = dofile(path);

@@ -100,6 +100,25 @@ void outstring(const char* s);  // sends s at the cursor when disinp; ttcol unch
 int echo_width(int c);          // columns the echo of c takes
 void echo_char(int c);          // echoes c (the character itself only when disinp)
 void unecho_char(int c);        // erases the echo of c with backspaces
+// While one lives, a resize that redraws the screen shows the question and the
+// answer answer[0..length) again on the message line, echoed as a reply
+// (name_echo FALSE) or as a command name. Prompts that read keys make one.
+class prompt_shown {
+ public:
+  prompt_shown(const char* question, const char* answer, const int& length, bool name_echo);
+  ~prompt_shown();
+  prompt_shown(const prompt_shown&) = delete;
+  prompt_shown& operator=(const prompt_shown&) = delete;
+
+ private:
+  static void repaint();
+  char question_[2 * 128 + 1];
+  const char* answer_;
+  const int& length_;
+  bool name_echo_;
+  prompt_shown* outer_;
+  void (*outer_repaint_)();
+};
 // Completes buf[0..cpos) against `names` (size bytes): the command when the name
 // is unique (the rest echoed), else extends buf with what all candidates share
 // (ringing the bell when none) and returns null. cpos follows buf.

@@ -73,6 +73,38 @@ void unecho_char(int c) {
   ttcol -= width;
 }
 
+namespace {
+prompt_shown* shown_prompt = nullptr;  // the innermost prompt reading keys
+}  // namespace
+
+prompt_shown::prompt_shown(const char* question, const char* answer, const int& length,
+                           bool name_echo)
+    : answer_(answer), length_(length), name_echo_(name_echo), outer_(shown_prompt),
+      outer_repaint_(mlrepaint) {
+  strncpy(question_, question, static_cast<int>(sizeof question_) - 1);
+  shown_prompt = this;
+  mlrepaint = repaint;
+}
+
+prompt_shown::~prompt_shown() {
+  shown_prompt = outer_;
+  mlrepaint = outer_repaint_;
+}
+
+void prompt_shown::repaint() {
+  const prompt_shown* p = shown_prompt;
+  if (p == nullptr) return;
+  mlprompt(p->question_);
+  for (int i = 0; i < p->length_; ++i) {
+    const int c = static_cast<unsigned char>(p->answer_[i]);
+    if (p->name_echo_)
+      mlputc(c);
+    else
+      echo_char(c);
+  }
+  term.flush();
+}
+
 void outstring(const char* s) {
   if (!disinp) return;
   while (*s != '\0') put_raw(static_cast<unsigned char>(*s++));
@@ -91,6 +123,16 @@ int mlyesno(const char* question) {
   strncpy(text, question, QUESTION_LEN - 1 - static_cast<int>(std::strlen(suffix)));
   std::strcat(text, suffix);
   const int abort = ectoc(abortc);
+  // The question shows as text; a resize repaints it through the formatter.
+  char format[2 * QUESTION_LEN];
+  int len = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p == '%') format[len++] = '%';
+    format[len++] = *p;
+  }
+  format[len] = '\0';
+  const int none = 0;
+  const prompt_shown showing(format, "", none, false);
   for (;;) {
     mlwrite("%s", text);
     int c = tgetc();
@@ -113,6 +155,7 @@ int getstring(const char* prompt, char* buf, int nbuf, int eolchar) {
   const bool files = is_file_prompt(prompt);
   mlprompt(prompt);
   int cpos = 0;
+  const prompt_shown showing(prompt, buf, cpos, false);
   bool quoted = false;
   bool completing = false;  // the previous key was a completion key
   for (;;) {

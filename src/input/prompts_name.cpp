@@ -23,6 +23,8 @@ command_function getname() {
   char buf[NAME_LEN];
   int cpos = 0;
   const int abort = ectoc(abortc);
+  // The caller wrote the question (": " and the like) just before.
+  const prompt_shown showing(mllast(), buf, cpos, true);
   for (;;) {
     buf[cpos] = '\0';
     int c = tgetc();

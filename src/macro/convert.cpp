@@ -34,19 +34,7 @@ int32_t atoi(const char* st) {
 
 const char* itoa(int32_t i) {
   static char result[STRING_LEN];
-  char digits[16];
-  int nd = 0;
-  // Work on the unsigned magnitude so that the smallest number prints too.
-  uint32_t magnitude = i < 0 ? 0u - static_cast<uint32_t>(i) : static_cast<uint32_t>(i);
-  do {
-    digits[nd++] = static_cast<char>('0' + magnitude % 10u);
-    magnitude /= 10u;
-  } while (magnitude != 0);
-  int len = 0;
-  if (i < 0) result[len++] = '-';
-  while (nd > 0) result[len++] = digits[--nd];
-  result[len] = '\0';
-  return result;
+  return ltoa(result, 0, i);
 }
 
 int stol(const char* val) {

@@ -27,7 +27,6 @@ constexpr int IS_FORWARD = 0x13;    // ^S
 constexpr int IS_VMSQUOTE = 0x16;   // ^V
 constexpr int IS_VMSFORW = 0x18;    // ^X
 constexpr int IS_RUBOUT = 0x7F;     // DEL
-constexpr int PROMPT_ROOM = 64;
 constexpr int BELL = 0x07;
 
 void ring() {
@@ -100,11 +99,8 @@ int get_char() {
 }
 
 int promptpattern(const char* prompt) {
-  char text[PAT_LEN + PROMPT_ROOM + 16];
-  qv::strncpy(text, prompt, PAT_LEN);
-  std::strcat(text, " (");
-  expandp(pat, text + std::strlen(text), PROMPT_ROOM);
-  std::strcat(text, ")<Meta>: ");
+  char text[PATTERN_PROMPT_LEN];
+  pattern_prompt(text, prompt, pat);
   if (!clexec) mlwrite(text);
   // Echoing starts where the shown prompt ends; "%%" shows as one character.
   int shown = 0;

@@ -41,8 +41,6 @@ int expandp(const char* srcstr, char* deststr, int maxlength) {
 
 namespace {
 
-constexpr int PROMPT_ROOM = 64;
-
 // Sets the derived state of a pattern just read or reused and compiles it.
 int take_pattern(char* apat, int is_search) {
   if (is_search) {
@@ -59,12 +57,16 @@ int take_pattern(char* apat, int is_search) {
 
 }  // namespace
 
-int prompt_for_pattern(const char* prompt, char* apat, int is_search) {
-  char text[PAT_LEN + PROMPT_ROOM + 16];
+void pattern_prompt(char* text, const char* prompt, const char* apat) {
   qv::strncpy(text, prompt, PAT_LEN);
   std::strcat(text, " (");
   expandp(apat, text + std::strlen(text), PROMPT_ROOM);
   std::strcat(text, ")<Meta>: ");
+}
+
+int prompt_for_pattern(const char* prompt, char* apat, int is_search) {
+  char text[PATTERN_PROMPT_LEN];
+  pattern_prompt(text, prompt, apat);
 
   char reply[PAT_LEN];
   reply[0] = '\0';

@@ -132,6 +132,8 @@ int substitute_matches(int asking, int f, int n) {
     answer act = answer::substitute;
     if (asking) {
       mlwrite(query);
+      const int none = 0;
+      const prompt_shown showing(query, "", none, false);  // again after a resize
       for (bool decided = false; !decided;) {
         update(TRUE);
         int c = tgetc();

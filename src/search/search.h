@@ -92,6 +92,10 @@ extern int (*saved_get_char)(); // term.read_char while uneat stands in for it
 // tap and matchlen. Compiles it in MAGIC mode, else clears both compiled
 // patterns. TRUE, FALSE (empty and nothing to reuse, or a compile error), ABORT.
 int prompt_for_pattern(const char* prompt, char* apat, int is_search);
+constexpr int PROMPT_ROOM = 64;  // room for the old pattern in a pattern prompt
+constexpr int PATTERN_PROMPT_LEN = PAT_LEN + PROMPT_ROOM + 16;
+// Writes "<prompt> (<apat made printable>)<Meta>: " into text (PATTERN_PROMPT_LEN bytes).
+void pattern_prompt(char* text, const char* prompt, const char* apat);
 // Scans from dot for the plain pattern (pat forward, tap reverse); on success
 // places dot per beg_or_end, sets matchline/matchoff and REDRAW_MOVE; TRUE/FALSE.
 int scanner(const char* patrn, int direct, int beg_or_end);

@@ -19,6 +19,7 @@ namespace {
 
 using qvtest::buffer_text;
 using qvtest::message;
+using qvtest::run_keys;
 using qvtest::set_text;
 using qvtest::start_editor;
 
@@ -47,11 +48,6 @@ void start() {
 }
 
 // Runs command passes until every queued key is used.
-void run_keys(const std::string& keys) {
-  qvtest::type(keys);
-  while (!qvtest::mem.keys.empty()) editcmd();
-}
-
 TEST(NumericArgumentTest, UniversalAndMetaDigits) {
   struct Case { const char* keys; int f, n; const char* shown; };
   const Case cases[] = {

@@ -10,6 +10,8 @@ namespace qv {
 namespace {
 
 using qvtest::buffer_text;
+using qvtest::kill_text;
+using qvtest::run_keys;
 using qvtest::set_text;
 using qvtest::start_editor;
 
@@ -95,19 +97,6 @@ TEST(YankTest, DotEndsBehindTheTextAndNoMarkIsSet) {
 namespace qv {
 namespace {
 
-std::string killed() {
-  std::string s;
-  for (kill_chunk* kp = kbufh; kp != nullptr; kp = kp->next) {
-    s.append(kp->text, kp->next == nullptr ? kused : KILL_CHUNK_SIZE);
-  }
-  return s;
-}
-
-void run_keys(const std::string& keys) {
-  qvtest::type(keys);
-  while (!qvtest::mem.keys.empty()) editcmd();
-}
-
 TEST(KillProtocolTest, ConsecutiveKillsAppendAndAnythingElseStartsAfresh) {
   struct Case { const char* keys; const char* killed; const char* after; };
   const Case cases[] = {
@@ -121,7 +110,7 @@ TEST(KillProtocolTest, ConsecutiveKillsAppendAndAnythingElseStartsAfresh) {
     set_text("one\ntwo\nthree\n");
     lastflag = 0;
     run_keys(c.keys);
-    EXPECT_EQ(killed(), c.killed) << c.keys;
+    EXPECT_EQ(kill_text(), c.killed) << c.keys;
     EXPECT_EQ(buffer_text(), c.after) << c.keys;
   }
 }

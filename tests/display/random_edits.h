@@ -62,7 +62,7 @@ inline void random_step(std::mt19937& rng, bool two_windows, int& serial) {
       if (lp == qv::curbp->header || lp->used > 60) break;
       std::string s(lp->text, lp->used);
       s += static_cast<char>('a' + pick(26));
-      set_text(lp, s);
+      set_line_text(lp, s);
       qv::curwp->dot_offset = lp->used;
       flag_all(qv::REDRAW_EDIT);
       break;

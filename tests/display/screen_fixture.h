@@ -83,7 +83,7 @@ inline std::vector<std::string> numbered(int n) {
 }
 
 // Replaces the text of lp (the old storage is left alone; tests do not free).
-inline void set_text(qv::line* lp, const std::string& s) {
+inline void set_line_text(qv::line* lp, const std::string& s) {
   lp->text = new char[s.size() + 1];
   std::memcpy(lp->text, s.data(), s.size());
   lp->size = lp->used = static_cast<int>(s.size());
@@ -104,14 +104,7 @@ inline void unlink_line(int n) {
 
 // Inserts a new line of text s before line number n of curbp.
 inline void insert_line_before(int n, const std::string& s) {
-  qv::line* at = line_no(n);
-  auto* lp = new qv::line{};
-  ++qv::line_serial;
-  set_text(lp, s);
-  lp->prev = at->prev;
-  lp->next = at;
-  at->prev->next = lp;
-  at->prev = lp;
+  qv::llink(new_line(s), line_no(n));
 }
 
 // Text of a screen image row, first cols characters.

@@ -65,7 +65,7 @@ TEST(Scroll, InsertedLineScrollsDown) {
 
 TEST(Scroll, LineSplitInTheMiddleKeepsItsRow) {
   screen_with(numbered(40));
-  set_text(line_no(3), "lin");
+  set_line_text(line_no(3), "lin");
   insert_line_before(4, "e 3");
   put_dot(4, 0);
   redraw(qv::REDRAW_HARD | qv::REDRAW_INSERTED);

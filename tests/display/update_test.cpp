@@ -58,7 +58,7 @@ TEST(Update, TypingAtEndOfLineSendsOneCharacter) {
   qv::curwp->flags = qv::REDRAW_MOVE;
   qv::update(qv::FALSE);
   trace.clear();
-  set_text(line_no(1), "hellox");
+  set_line_text(line_no(1), "hellox");
   qv::curwp->dot_offset = 6;
   qv::curwp->flags = qv::REDRAW_EDIT;
   qv::update(qv::FALSE);
@@ -76,7 +76,7 @@ TEST(Update, NothingFlaggedSendsOnlyTheFlush) {
 
 TEST(Update, KeyboardMacroPlaybackDrawsNothingUnlessForced) {
   screen_with({"abc"});
-  set_text(line_no(1), "abcd");
+  set_line_text(line_no(1), "abcd");
   qv::curwp->flags = qv::REDRAW_EDIT;
   qv::kbdmode = qv::KBD_PLAY;
   EXPECT_EQ(qv::update(qv::FALSE), qv::STATUS_TRUE);
@@ -281,8 +281,8 @@ TEST(Update, ScreenGrowsWithTheDriver) {
 
 TEST(Update, HardRedrawStillSendsOnlyChangedRows) {
   screen_with(numbered(30));
-  set_text(line_no(5), "line five");
-  set_text(line_no(9), "line nine");
+  set_line_text(line_no(5), "line five");
+  set_line_text(line_no(9), "line nine");
   qv::curwp->flags = qv::REDRAW_HARD;
   qv::update(qv::FALSE);
   EXPECT_EQ(trace, "<m4,5><r0>five<r0><m8,5><r0>nine<r0><m0,0>");

@@ -6,22 +6,10 @@
 
 namespace {
 
-struct Dir {
-  std::string path = e2e::make_temp_dir("qvcore");
-  ~Dir() { e2e::remove_tree(path); }
-};
-
-e2e::Options in(const Dir& d) {
-  e2e::Options o;
-  o.cwd = d.path;
-  o.env = {{"HOME", d.path}};
-  return o;
-}
-
 TEST(CoreSession, TypeSaveAndLeaveWithAStatus) {
-  Dir d;
+  e2e::TempDir d("qvcore");
   e2e::write_file(d.path + "/notes", "one\n");
-  e2e::Session s(in(d));
+  e2e::Session s(e2e::home_in(d.path));
   s.start({"notes"});
   ASSERT_TRUE(s.wait_text("one")) << s.dump();
   s.keys("^U3x");
@@ -35,8 +23,8 @@ TEST(CoreSession, TypeSaveAndLeaveWithAStatus) {
 }
 
 TEST(CoreSession, SelectListAndDeleteBuffers) {
-  Dir d;
-  e2e::Session s(in(d));
+  e2e::TempDir d("qvcore");
+  e2e::Session s(e2e::home_in(d.path));
   s.start({});
   ASSERT_TRUE(s.wait_text("main")) << s.dump();
   s.keys("^XBscratch<RET>hello");
@@ -56,10 +44,10 @@ TEST(CoreSession, SelectListAndDeleteBuffers) {
 
 TEST(CoreSession, TerminationSavesChangedBuffersAndExitsZero) {
   for (int signo : {SIGTERM, SIGHUP}) {
-    Dir d;
+    e2e::TempDir d("qvcore");
     e2e::write_file(d.path + "/a", "alpha\n");
     e2e::write_file(d.path + "/b", "beta\n");
-    e2e::Session s(in(d));
+    e2e::Session s(e2e::home_in(d.path));
     s.start({"a", "b"});
     ASSERT_TRUE(s.wait_text("alpha")) << s.dump();
     s.keys("A");
@@ -89,7 +77,7 @@ bool read_until(int fd, std::string* out, const std::string& text) {
 }
 
 TEST(CoreSession, ARealHangUpStillSavesTheChangedBuffers) {
-  Dir d;
+  e2e::TempDir d("qvcore");
   e2e::write_file(d.path + "/a", "alpha\n");
   int master = -1;
   struct winsize ws {24, 80, 0, 0};
@@ -116,8 +104,8 @@ TEST(CoreSession, ARealHangUpStillSavesTheChangedBuffers) {
 }
 
 TEST(CoreSession, BadArgumentsDoNoHarm) {
-  Dir d;
-  e2e::Session s(in(d));
+  e2e::TempDir d("qvcore");
+  e2e::Session s(e2e::home_in(d.path));
   s.start({"-x", "-", "-k" + std::string(400, 'k'), "-s" + std::string(400, 's'),
            std::string(300, 'f'), "@" + d.path + "/missing"});
   // The file name too long for its field is refused, not cut into another name.

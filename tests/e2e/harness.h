@@ -89,6 +89,24 @@ inline void remove_tree(const std::string& dir) {
   if (pid > 0) waitpid(pid, &st, 0);
 }
 
+// A fresh directory for one test, removed with everything in it at the end.
+struct TempDir {
+  std::string path;
+  explicit TempDir(const char* tag = "qve2e") : path(make_temp_dir(tag)) {}
+  ~TempDir() { remove_tree(path); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+};
+
+// Options for a session that works in dir and has its HOME there, so that no
+// file of the user's own home directory is read.
+inline Options home_in(const std::string& dir) {
+  Options o;
+  o.cwd = dir;
+  o.env = {{"HOME", dir}};
+  return o;
+}
+
 inline void write_file(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -76,6 +77,27 @@ TEST(HelpE2E, StartupFileInTheWorkingDirectoryRunsRestrictedOrNotAtAll) {
     e2e::Session s(d.options());
     s.start();
     ASSERT_TRUE(s.wait_row(23, "(Startup file .ovrexrc not run: writable by others)")) << s.dump();
+    s.keys("^X^C");
+    EXPECT_EQ(s.wait_exit(), 0);
+  }
+  // A startup file named with "@" follows the same rule, and runs unrestricted
+  // once it may be trusted.
+  unlink((d.cwd + "/.ovrexrc").c_str());
+  e2e::write_file(d.cwd + "/named.cmd", "write-message \"named ran\"\n");
+  chmod((d.cwd + "/named.cmd").c_str(), 0666);
+  {
+    e2e::Session s(d.options());
+    s.start({"@named.cmd"});
+    ASSERT_TRUE(s.wait_row(23, "(Startup file named.cmd not run: writable by others)")) << s.dump();
+    s.keys("^X^C");
+    EXPECT_EQ(s.wait_exit(), 0);
+  }
+  e2e::write_file(d.cwd + "/named.cmd", "find-file made-by-named\n");
+  chmod((d.cwd + "/named.cmd").c_str(), 0644);
+  {
+    e2e::Session s(d.options());
+    s.start({"@named.cmd"});
+    ASSERT_TRUE(s.wait_text("made-by-named")) << s.dump();
     s.keys("^X^C");
     EXPECT_EQ(s.wait_exit(), 0);
   }

@@ -5,23 +5,11 @@
 #include <string>
 
 #include "e2e/harness.h"
+#include "e2e/macro_session.h"
 
 namespace {
 
-// A session whose HOME and working directory are a fresh directory.
-struct MacroSession {
-  std::string home = e2e::make_temp_dir("qvmacro");
-  e2e::Session s;
-  MacroSession() : s(options(home)) {}
-  ~MacroSession() { e2e::remove_tree(home); }
-  static e2e::Options options(const std::string& home) {
-    e2e::Options o;
-    o.cwd = home;
-    o.env = {{"HOME", home}, {"PATH", "/usr/bin:/bin"}};
-    return o;
-  }
-  std::string path(const std::string& name) const { return home + "/" + name; }
-};
+using e2e::MacroSession;
 
 TEST(MacroE2E, ExecuteCommandLineWithFunctionsAndVariables) {
   MacroSession m;

@@ -6,24 +6,13 @@
 
 namespace {
 
-struct Dir {
-  std::string path = e2e::make_temp_dir("qvsearch");
-  ~Dir() { e2e::remove_tree(path); }
-};
-
 // The editor on a file holding text, its first line shown.
 struct Editor {
-  Dir d;
+  e2e::TempDir d{"qvsearch"};
   e2e::Session s;
-  explicit Editor(const std::string& text) : s(options(d)) {
+  explicit Editor(const std::string& text) : s(e2e::home_in(d.path)) {
     e2e::write_file(d.path + "/f.txt", text);
     s.start({"f.txt"});
-  }
-  static e2e::Options options(const Dir& d) {
-    e2e::Options o;
-    o.cwd = d.path;
-    o.env = {{"HOME", d.path}};
-    return o;
   }
   // Waits for the screen to settle and returns the cursor.
   std::pair<int, int> at() {
@@ -163,9 +152,9 @@ TEST(SearchSession, IncrementalSearchBackward) {
 namespace {
 
 TEST(SearchSession, StartUpPatternServesBothHunts) {
-  Dir d;
+  e2e::TempDir d("qvsearch");
   e2e::write_file(d.path + "/f.txt", "foo bar foo\n");
-  e2e::Session s(Editor::options(d));
+  e2e::Session s(e2e::home_in(d.path));
   s.start({"-sfoo", "f.txt"});
   ASSERT_TRUE(s.wait_text("foo bar foo")) << s.dump();
   s.keys("M-Xhunt-backward<RET>X");

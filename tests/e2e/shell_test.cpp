@@ -24,9 +24,9 @@ struct ShellFixture : ::testing::Test {
     e2e::remove_tree(tmp);
   }
   e2e::Options options() {
-    e2e::Options o;
-    o.cwd = dir;
-    o.env = {{"HOME", dir}, {"TMPDIR", tmp}, {"SHELL", "/bin/sh"}};
+    e2e::Options o = e2e::home_in(dir);
+    o.env.push_back({"TMPDIR", tmp});
+    o.env.push_back({"SHELL", "/bin/sh"});
     return o;
   }
   bool ready(e2e::Session& s) { return s.wait_text("Quarvel 4.0.15: "); }
@@ -108,6 +108,26 @@ TEST_F(ShellFixture, ExecuteProgramAlwaysWaits) {
   EXPECT_GE(s.find("ran").first, 0);
   s.keys("<RET>");
   ASSERT_TRUE(ready(s)) << s.dump();
+}
+
+TEST_F(ShellFixture, TheScreenTakenBackLaterIsRedrawn) {
+  // execute-program leaves the terminal's own screen; the next file write
+  // takes the editor's screen back, which the terminal shows empty.
+  e2e::write_file(dir + "/t.txt", "first\nsecond\n");
+  e2e::Session s(options());
+  s.start({"t.txt"});
+  ASSERT_TRUE(s.wait_row(0, "first")) << s.dump();
+  s.keys("^X$");
+  ASSERT_TRUE(s.wait_text("!")) << s.dump();
+  s.keys("echo ran<RET>");
+  ASSERT_TRUE(s.wait_text("(End)")) << s.dump();
+  s.keys("<RET>");
+  ASSERT_TRUE(s.wait_row(1, "second")) << s.dump();
+  s.keys("x^X^S");
+  ASSERT_TRUE(s.wait_text("-- Quarvel 4.0.15: t.txt")) << s.dump();  // saved
+  s.settle();
+  EXPECT_EQ(s.row(0), "xfirst") << s.dump();
+  EXPECT_EQ(s.row(1), "second") << s.dump();
 }
 
 TEST_F(ShellFixture, PipeCommandShowsOutputInAViewBufferAndLeavesNoWorkFile) {

@@ -12,9 +12,7 @@ class EditorSession : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = e2e::make_temp_dir("qvwin");
-    e2e::Options o;
-    o.cwd = dir_;
-    o.env = {{"HOME", dir_}};
+    e2e::Options o = e2e::home_in(dir_);
     e2e::write_file(dir_ + "/notes.txt", "alpha\nbeta\n");
     s_ = std::make_unique<e2e::Session>(o);
     s_->start({"notes.txt"});
@@ -118,9 +116,7 @@ TEST(WindowE2E, GrowThenDeleteRedrawsTheRows) {
   std::string text;
   for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\n";
   e2e::write_file(dir + "/many.txt", text);
-  e2e::Options o;
-  o.cwd = dir;
-  o.env = {{"HOME", dir}};
+  e2e::Options o = e2e::home_in(dir);
   {
     e2e::Session s(o);
     s.start({"many.txt"});

@@ -15,9 +15,10 @@
 namespace qv {
 namespace {
 
-using qvtest::message;
 using qvtest::dot_line_no;
+using qvtest::kill_text;
 using qvtest::line_no;
+using qvtest::message;
 using qvtest::put_dot;
 using Lines = std::vector<std::string>;
 
@@ -34,13 +35,6 @@ Lines buffer_lines() {
   for (line* lp = curbp->header->next; lp != curbp->header; lp = lp->next)
     out.emplace_back(lp->text, lp->used);
   return out;
-}
-
-std::string killed() {
-  std::string s;
-  for (kill_chunk* kp = kbufh; kp; kp = kp->next)
-    s.append(kp->text, kp->next ? KILL_CHUNK_SIZE : kused);
-  return s;
 }
 
 // ---- wrap-word ------------------------------------------------------------------
@@ -126,7 +120,7 @@ TEST(DeleteWordTest, NextWord) {
     put_dot(c.line, c.offset);
     EXPECT_EQ(delfword(c.f, c.n), c.status) << c.before[0] << " n=" << c.n;
     EXPECT_EQ(buffer_lines(), c.after) << c.before[0] << " n=" << c.n;
-    EXPECT_EQ(killed(), c.kill) << c.before[0] << " n=" << c.n;
+    EXPECT_EQ(kill_text(), c.kill) << c.before[0] << " n=" << c.n;
     if (c.status == TRUE) {
       EXPECT_EQ(dot_line_no(), c.line);
       EXPECT_EQ(curwp->dot_offset, c.offset);
@@ -153,7 +147,7 @@ TEST(DeleteWordTest, PreviousWord) {
     put_dot(c.line, c.offset);
     EXPECT_EQ(delbword(TRUE, c.n), c.status) << c.before[0] << " n=" << c.n;
     EXPECT_EQ(buffer_lines(), c.after) << c.before[0] << " n=" << c.n;
-    EXPECT_EQ(killed(), c.kill) << c.before[0] << " n=" << c.n;
+    EXPECT_EQ(kill_text(), c.kill) << c.before[0] << " n=" << c.n;
   }
 }
 
@@ -164,15 +158,15 @@ TEST(DeleteWordTest, KillsAppendOnlyAfterAKill) {
   lastflag = thisflag;
   thisflag = 0;
   EXPECT_EQ(delfword(FALSE, 1), TRUE);
-  EXPECT_EQ(killed(), "one two ");
+  EXPECT_EQ(kill_text(), "one two ");
   lastflag = 0;  // another command in between
   thisflag = 0;
   EXPECT_EQ(delfword(FALSE, 1), TRUE);
-  EXPECT_EQ(killed(), "three ");
+  EXPECT_EQ(kill_text(), "three ");
   put_dot(1, 4);
   lastflag = CMD_KILL;
   EXPECT_EQ(delbword(FALSE, 1), TRUE);
-  EXPECT_EQ(killed(), "three four");
+  EXPECT_EQ(kill_text(), "three four");
   EXPECT_EQ(buffer_lines(), Lines{""});
 }
 
@@ -336,7 +330,7 @@ TEST(KillParagraphTest, KillsParagraphsWithTheirEmptyLine) {
     put_dot(1, 2);
     EXPECT_EQ(killpara(TRUE, c.n), c.status) << c.n;
     EXPECT_EQ(buffer_lines(), c.after) << c.n;
-    EXPECT_EQ(killed(), c.kill) << c.n;
+    EXPECT_EQ(kill_text(), c.kill) << c.n;
   }
 }
 

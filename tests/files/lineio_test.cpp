@@ -120,6 +120,22 @@ TEST(LineLayer, ReadingADirectoryIsAReadError) {
   ffclose();
 }
 
+// A named pipe nobody writes to (or reads from) must not stop the editor in
+// open(): reading finds it empty, writing cannot open it. The alarm turns a
+// hang into a failure.
+TEST(LineLayer, NamedPipeWithoutPartnerDoesNotBlock) {
+  TempDir dir;
+  std::string fn = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(fn.c_str(), 0600), 0);
+  ::alarm(10);
+  EXPECT_EQ(fexist(fn.c_str()), TRUE);
+  ASSERT_EQ(ffropen(fn.c_str()), IO_OK);
+  EXPECT_EQ(ffgetline(), IO_EOF);
+  EXPECT_EQ(ffclose(), IO_OK);
+  EXPECT_EQ(ffwopen(fn.c_str()), IO_ERROR);
+  ::alarm(0);
+}
+
 TEST(LineLayer, OpenForWritingFailsInAMissingDirectory) {
   TempDir dir;
   std::string fn = dir.file("no/such/file");

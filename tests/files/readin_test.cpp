@@ -98,6 +98,25 @@ TEST_F(ReadinTest, ReadErrorReportsAndTruncates) {
   EXPECT_TRUE(curbp->flags & BUF_TRUNCATED);
 }
 
+// A file that is there but cannot be read is no new file: the empty buffer is
+// marked truncated, so that a save asks before replacing the real contents.
+TEST_F(ReadinTest, UnreadableFileIsAReadErrorNotANewFile) {
+  std::string fn = dir.file("secret");
+  qvtest::write_bytes(fn, "contents\n");
+  ASSERT_EQ(::chmod(fn.c_str(), 0200), 0);
+  qvtest::give_to_child_user(fn);
+  int rc = qvtest::run_in_child({.unprivileged = true}, [&] {
+    if (readin(fn.c_str(), FALSE) != STATUS_FALSE) return 1;
+    if (qvtest::message() != "(I/O ERROR, Read 0 lines)") return 2;
+    if (!(curbp->flags & BUF_TRUNCATED)) return 3;
+    if (std::string(curbp->file_name) != fn) return 4;
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
+  ASSERT_EQ(::chmod(fn.c_str(), 0644), 0);
+  EXPECT_EQ(qvtest::read_bytes(fn), "contents\n");
+}
+
 TEST_F(ReadinTest, RefusedLockEmptiesTheFileNameAndKeepsTheText) {
   qvtest::set_text("kept\n");
   std::string fn = dir.file("theirs");

@@ -40,15 +40,6 @@ inline Pos dot() {
   return {dot_line_no(), qv::curwp->dot_offset};
 }
 
-inline int line_number(const qv::line* target) {
-  int n = 1;
-  for (qv::line* lp = qv::curbp->header->next; lp != target; lp = lp->next) {
-    if (lp == qv::curbp->header) return -1;
-    ++n;
-  }
-  return n;
-}
-
 inline Pos match_pos() {
   return {line_number(qv::matchline), qv::matchoff};
 }

@@ -12,21 +12,6 @@ using qv::buffer;
 using qv::line;
 using qv::window;
 
-namespace {
-
-// A line of exactly text's length, made by hand (lfree gives such lines back too).
-line* new_line(const std::string& text) {
-  auto* lp = new line{};
-  ++qv::line_serial;  // the mode line keeps line counts while this stays the same
-  lp->size = static_cast<int>(text.size());
-  lp->used = lp->size;
-  lp->text = new char[text.size() + 1];
-  std::memcpy(lp->text, text.data(), text.size());
-  return lp;
-}
-
-}  // namespace
-
 void start_editor(int rows, int cols) {
   install_memterm(rows, cols);
   qv::vtinit();
@@ -67,6 +52,16 @@ void set_text(const std::string& text, buffer* bp) {
   }
 }
 
+line* new_line(const std::string& text) {
+  auto* lp = new line{};
+  ++qv::line_serial;  // the mode line keeps line counts while this stays the same
+  lp->size = static_cast<int>(text.size());
+  lp->used = lp->size;
+  lp->text = new char[text.size() + 1];
+  std::memcpy(lp->text, text.data(), text.size());
+  return lp;
+}
+
 void text_buffer(const std::vector<std::string>& lines, int rows) {
   if (mem.grid.empty()) install_memterm();
   auto* bp = new buffer{};
@@ -85,6 +80,11 @@ void text_buffer(const std::vector<std::string>& lines, int rows) {
   qv::wheadp = qv::curwp = wp;
 }
 
+void run_keys(const std::string& keys) {
+  type(keys);
+  while (!mem.keys.empty()) qv::editcmd();
+}
+
 line* line_no(int n) {
   line* lp = qv::curbp->header->next;
   while (--n > 0 && lp != qv::curbp->header) lp = lp->next;
@@ -96,14 +96,16 @@ void put_dot(int n, int off) {
   qv::curwp->dot_offset = off;
 }
 
-int dot_line_no() {
+int line_number(const line* target) {
   int n = 1;
-  for (line* lp = qv::curbp->header->next; lp != qv::curwp->dot_line; lp = lp->next) {
+  for (line* lp = qv::curbp->header->next; lp != target; lp = lp->next) {
     if (lp == qv::curbp->header) return -1;
     ++n;
   }
   return n;
 }
+
+int dot_line_no() { return line_number(qv::curwp->dot_line); }
 
 void put_mark(int n, int off) {
   qv::curwp->mark_line = line_no(n);

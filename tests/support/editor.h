@@ -38,15 +38,26 @@ void set_text(const std::string& text, qv::buffer* bp = nullptr);
 // terminal behind `term` unless one was installed already; opens no screen.
 void text_buffer(const std::vector<std::string>& lines, int rows = 22);
 
+// A line record of exactly text's length made by hand, not linked anywhere
+// (lfree gives such lines back too).
+qv::line* new_line(const std::string& text);
+
 // ---- Positions in curbp --------------------------------------------------------
 // The line with number n (1 is the first; the count + 1 is the header).
 qv::line* line_no(int n);
 // Puts dot on line number n at offset off.
 void put_dot(int n, int off);
+// The number of line target in curbp (the count + 1 for the header); -1 when
+// target is not one of its lines.
+int line_number(const qv::line* target);
 // The line number of dot.
 int dot_line_no();
 // Puts the mark on line number n at offset off.
 void put_mark(int n, int off);
+
+// ---- Running -------------------------------------------------------------------
+// Types keys and runs editcmd, as the command loop does, until all are read.
+void run_keys(const std::string& keys);
 
 // ---- What the editor left --------------------------------------------------------
 // The text of bp (default curbp), every line followed by "\n".

@@ -1,0 +1,54 @@
+// A terminal resized while a question stands on the message line: the redraw
+// for the new size must bring the question and the typed answer back, and
+// what is typed afterwards must land on the message line, not in the text.
+#include "e2e/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+e2e::Options options() {
+  e2e::Options o;
+  o.env.push_back({"HOME", "/nonexistent-qv-home"});
+  return o;
+}
+
+std::string file_with(const std::string& text) {
+  std::string dir = e2e::make_temp_dir();
+  e2e::write_file(dir + "/t.txt", text);
+  return dir;
+}
+
+TEST(PromptResizeE2E, QuestionAndAnswerSurviveAResize) {
+  struct Case {
+    const char* keys;     // opens the prompt and types part of an answer
+    const char* shown;    // the message line before the resize
+    const char* more;     // typed after the resize
+    const char* after;    // the message line then
+  } cases[] = {
+      {"^Sab", "Search ()<Meta>: ab", "c", "Search ()<Meta>: abc"},
+      {"M-xfor", ": for", "w", ": forw"},
+      {"^X^Fno", "Find file: no", "t", "Find file: not"},
+  };
+  for (const auto& c : cases) {
+    e2e::Options o = options();
+    o.cwd = file_with("first line\nsecond line\n");
+    e2e::Session s(o);
+    s.start({"t.txt"});
+    ASSERT_TRUE(s.wait_row(0, "first line")) << s.dump();
+    s.keys(c.keys);
+    ASSERT_TRUE(s.wait_row(23, c.shown)) << s.dump();
+    s.settle();
+    s.resize(20, 70);
+    ASSERT_TRUE(s.wait_row(19, c.shown)) << c.keys << "\n" << s.dump();
+    s.keys(c.more);
+    ASSERT_TRUE(s.wait_row(19, c.after)) << c.keys << "\n" << s.dump();
+    s.settle();
+    EXPECT_EQ(s.row(0), "first line") << c.keys << "\n" << s.dump();
+    e2e::remove_tree(o.cwd);
+  }
+}
+
+}  // namespace
