@@ -543,6 +543,23 @@ def growth_part(q, runs):
     try:
         sizes = [25000, 50000, 100000]
         opens, searches = [], []
+        # Start-up alone: the open of a 10-line file, taken off the opens below.
+        path = os.path.join(d, "small.txt")
+        make_file(path, 10)
+        t10 = []
+        for _ in range(runs):
+            s = Session([q.argv[0], os.path.basename(path)], d, env_for(d))
+            try:
+                if not s.wait_for(lambda: s.has("000001 ") and s.has("000010 "), 60):
+                    raise Fail("no first screen\n" + s.dump())
+                t10.append(time.monotonic() - s.t_start)
+            finally:
+                s.finish()
+            for f in os.listdir(d):
+                if f.endswith(".lock~"):
+                    os.unlink(os.path.join(d, f))
+        base = stats(t10)[0]
+        print("      10 lines  open %7.1f ms (start-up)" % (base * 1000), flush=True)
         for n in sizes:
             path = os.path.join(d, "g%d.txt" % n)
             make_file(path, n)
@@ -569,8 +586,9 @@ def growth_part(q, runs):
             print("  %6d lines  open %7.1f ms  search (line %d) %7.1f ms" % (n, opens[-1] * 1000, n - 1000,
                                                                           searches[-1] * 1000), flush=True)
         for i in range(1, len(sizes)):
-            print("  %6d -> %6d lines: open x%.2f  search x%.2f per doubling" % (
-                sizes[i - 1], sizes[i], opens[i] / opens[i - 1], searches[i] / searches[i - 1]))
+            print("  %6d -> %6d lines: open x%.2f (x%.2f without start-up)  search x%.2f per doubling" % (
+                sizes[i - 1], sizes[i], opens[i] / opens[i - 1],
+                (opens[i] - base) / max(opens[i - 1] - base, 1e-9), searches[i] / searches[i - 1]))
 
         # Typing at the end of a long buffer against a short one.
         keys = "\n".join(["the quick brown fox jumps over the lazy dog, then back again"] * 4)
