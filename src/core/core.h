@@ -214,6 +214,9 @@ int lover(const char* s);        // overwrites with s at dot, a newline breaking
 const char* getctext();          // first 127 bytes of the dot line; static, overwritten by the next call
 int putctext(const char* s);     // replaces the dot line's text with s (old text to the kill buffer)
 void kdelete();                  // empties the kill buffer
+// Begins a killing command: empties the kill buffer unless the command just
+// before killed too (so that a run of kills adds up), and sets CMD_KILL in thisflag.
+void start_kill();
 int kinsert(int c);              // appends c to the kill buffer; FALSE when out of memory
 
 // ---- Buffers ------------------------------------------------------------------

@@ -16,6 +16,11 @@ void kdelete() {
   kused = KILL_CHUNK_SIZE;
 }
 
+void start_kill() {
+  if (!(lastflag & CMD_KILL)) kdelete();
+  thisflag |= CMD_KILL;
+}
+
 int kinsert(int c) {
   if (kused >= KILL_CHUNK_SIZE) {
     kill_chunk* kp = new (std::nothrow) kill_chunk{};

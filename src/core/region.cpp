@@ -64,12 +64,6 @@ int getregion(region* rp) {
 
 namespace {
 
-// Kill commands append to the kill buffer of a kill that ran just before.
-void start_kill() {
-  if (!(lastflag & CMD_KILL)) kdelete();
-  thisflag |= CMD_KILL;
-}
-
 // Applies change to every byte of the region in place; line ends are skipped.
 void change_region(const region& r, int (*change)(int)) {
   line* lp = r.start_line;

@@ -5,17 +5,6 @@
 
 namespace qv {
 
-namespace {
-
-// Deleting with an argument saves the text, appending to the kill of the
-// command just before.
-void start_kill() {
-  if (!(lastflag & CMD_KILL)) kdelete();
-  thisflag |= CMD_KILL;
-}
-
-}  // namespace
-
 int twiddle(int, int) {
   if (curbp->modes & MODE_VIEW) return rdonly();
   line* lp = curwp->dot_line;

@@ -47,8 +47,7 @@ int deblank(int, int) {
 
 int killtext(int f, int n) {
   if (curbp->modes & MODE_VIEW) return rdonly();
-  if (!(lastflag & CMD_KILL)) kdelete();
-  thisflag |= CMD_KILL;
+  start_kill();
   line* lp = curwp->dot_line;
   long chunk;
   if (!f) {

@@ -3,11 +3,6 @@
 
 namespace qv {
 
-static void start_kill() {
-  if (!(lastflag & CMD_KILL)) kdelete();
-  thisflag |= CMD_KILL;
-}
-
 static bool blank_or_eol_at_dot() {
   if (curwp->dot_offset >= llength(curwp->dot_line)) return true;
   int c = lgetc(curwp->dot_line, curwp->dot_offset);

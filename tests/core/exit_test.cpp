@@ -13,6 +13,7 @@
 #include "files/files.h"
 #include "support/editor.h"
 #include "support/memterm.h"
+#include "support/tempfiles.h"
 
 namespace qv {
 namespace {
@@ -22,18 +23,7 @@ using qvtest::set_text;
 using qvtest::start_editor;
 using qvtest::type;
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-
-std::string temp_dir() {
-  char dir[] = "/tmp/qv_exit_XXXXXX";
-  EXPECT_NE(mkdtemp(dir), nullptr);
-  return dir;
-}
 
 // A changed buffer with text and a file name in dir.
 buffer* changed(const char* name, const std::string& dir, unsigned extra_flags = 0) {
@@ -73,7 +63,8 @@ TEST(QuitTest, DecliningKeepsTheEditorRunning) {
 
 TEST(QuickExitTest, SavesChangedVisibleCompleteBuffersThenAsks) {
   start_editor();
-  const std::string dir = temp_dir();
+  const qvtest::TempDir tmp("qv_exit_");
+  const std::string& dir = tmp.path;
   changed("a", dir);
   changed("i", dir, BUF_INVISIBLE);
   changed("t", dir, BUF_TRUNCATED);
@@ -81,7 +72,7 @@ TEST(QuickExitTest, SavesChangedVisibleCompleteBuffersThenAsks) {
   type("n");  // the truncated buffer makes quit ask
   EXPECT_EQ(quickexit(FALSE, 1), TRUE);
   EXPECT_EQ(curbp, before);
-  EXPECT_EQ(read_file(dir + "/a"), "a text\n");
+  EXPECT_EQ(qvtest::read_bytes(dir + "/a"), "a text\n");
   EXPECT_FALSE(exists(dir + "/i"));
   EXPECT_FALSE(exists(dir + "/t"));
   std::remove((dir + "/a").c_str());
@@ -90,7 +81,8 @@ TEST(QuickExitTest, SavesChangedVisibleCompleteBuffersThenAsks) {
 
 TEST(QuickExitTest, AFailedSaveStopsAndKeepsTheCurrentBuffer) {
   start_editor();
-  const std::string dir = temp_dir();
+  const qvtest::TempDir tmp("qv_exit_");
+  const std::string& dir = tmp.path;
   buffer* bad = changed("b", dir + "/missing");
   changed("c", dir);
   buffer* before = curbp;
@@ -103,10 +95,11 @@ TEST(QuickExitTest, AFailedSaveStopsAndKeepsTheCurrentBuffer) {
 
 TEST(QuickExitTest, ExitsWhenNothingIsLeftChanged) {
   start_editor();
-  const std::string dir = temp_dir();
+  const qvtest::TempDir tmp("qv_exit_");
+  const std::string& dir = tmp.path;
   changed("a", dir);
   EXPECT_EXIT(quickexit(FALSE, 1), testing::ExitedWithCode(0), "");
-  EXPECT_EQ(read_file(dir + "/a"), "a text\n");
+  EXPECT_EQ(qvtest::read_bytes(dir + "/a"), "a text\n");
   std::remove((dir + "/a").c_str());
   rmdir(dir.c_str());
 }
@@ -114,7 +107,8 @@ TEST(QuickExitTest, ExitsWhenNothingIsLeftChanged) {
 TEST(ExitSignalTest, SavesInListOrderAtTheNextSafePointAndExitsZero) {
   for (int signo : {SIGHUP, SIGTERM}) {
     start_editor();
-    const std::string dir = temp_dir();
+    const qvtest::TempDir tmp("qv_exit_");
+  const std::string& dir = tmp.path;
     changed("a", dir);
     changed("b", dir + "/missing");  // fails: what follows is not saved
     changed("c", dir);
@@ -127,7 +121,7 @@ TEST(ExitSignalTest, SavesInListOrderAtTheNextSafePointAndExitsZero) {
           run_noted_signals();
         },
         testing::ExitedWithCode(0), "");
-    EXPECT_EQ(read_file(dir + "/a"), "a text\n");
+    EXPECT_EQ(qvtest::read_bytes(dir + "/a"), "a text\n");
     EXPECT_FALSE(exists(dir + "/c"));
     std::remove((dir + "/a").c_str());
     rmdir(dir.c_str());

@@ -19,25 +19,14 @@
 #include <functional>
 #include <string>
 
+#include "terminfo_entry.h"
+
 namespace {
 
 using qv::TRUE;
 using qv::FALSE;
 
-std::string source_dir() {
-  std::string f = __FILE__;
-  return f.substr(0, f.rfind('/'));
-}
-
-// Compiles one of the test terminfo sources into a fresh directory.
-std::string compile_entry(const std::string& name) {
-  char templ[] = "/tmp/qvtiXXXXXX";
-  std::string dir = mkdtemp(templ);
-  std::string cmd = "tic -x -o " + dir + " " + source_dir() + "/../e2e/terminfo/" + name +
-                    ".ti >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "tic failed for " << name;
-  return dir;
-}
+using qvtest::compile_entry;
 
 // Standard input and output on a pty slave for the duration of a test.
 class PtyTest : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "random_edits.h"
+#include "terminfo_entry.h"
 
 using namespace qvtest;
 
@@ -113,23 +114,7 @@ class DriverOnPty {
   std::string pending_;
 };
 
-// Compiles a test terminfo entry into a private directory for TERMINFO.
-std::string compile_entry(const std::string& name) {
-  char tmpl[] = "/tmp/qvtiXXXXXX";
-  std::string dir = mkdtemp(tmpl);
-  std::string src = std::string(QV_TERMINFO_SRC_DIR) + "/" + name + ".ti";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    execlp("tic", "tic", "-x", "-o", dir.c_str(), src.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
-  return dir;
-}
+using qvtest::compile_entry;
 
 struct Case {
   const char* term;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "files/files.h"
-#include "files/tempfiles.h"
+#include "support/tempfiles.h"
 #include "support/editor.h"
 #include "support/memterm.h"
 

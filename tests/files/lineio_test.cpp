@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "files/files.h"
-#include "files/tempfiles.h"
+#include "support/tempfiles.h"
 
 namespace qv {
 namespace {

@@ -7,7 +7,7 @@
 #include "display/display.h"
 #include "files/files.h"
 #include "input/input.h"
-#include "files/tempfiles.h"
+#include "support/tempfiles.h"
 #include "support/editor.h"
 #include "support/memterm.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "eval.h"
-#include "files/tempfiles.h"
+#include "support/tempfiles.h"
 #include "macro_fixture.h"
 #include "search/search.h"
 

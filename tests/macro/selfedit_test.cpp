@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "files/tempfiles.h"
+#include "support/tempfiles.h"
 #include "macro_fixture.h"
 
 namespace {

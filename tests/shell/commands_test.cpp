@@ -19,6 +19,7 @@
 #include "macro/macro.h"
 #include "support/editor.h"
 #include "support/memterm.h"
+#include "support/tempfiles.h"
 
 namespace {
 
@@ -26,20 +27,9 @@ using qvtest::mem;
 using qv::TRUE;
 using qv::FALSE;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class ShellCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    char d[] = "/tmp/qvshXXXXXX";
-    dir = mkdtemp(d);
-    char t[] = "/tmp/qvshtmpXXXXXX";
-    tmp = mkdtemp(t);
     setenv("TMPDIR", tmp.c_str(), 1);
     ASSERT_EQ(chdir(dir.c_str()), 0);
     qvtest::start_editor();
@@ -47,7 +37,6 @@ class ShellCommands : public ::testing::Test {
   void TearDown() override {
     if (chdir("/") != 0) {
     }
-    std::system(("rm -rf " + dir + " " + tmp).c_str());
   }
   std::vector<std::string> tmp_files() {
     std::vector<std::string> v;
@@ -58,7 +47,8 @@ class ShellCommands : public ::testing::Test {
     }
     return v;
   }
-  std::string dir, tmp;
+  qvtest::TempDir dir_made{"qvsh"}, tmp_made{"qvshtmp"};  // removed when the test ends
+  const std::string dir = dir_made.path, tmp = tmp_made.path;
 };
 
 TEST_F(ShellCommands, RestrictedModeRefusesEveryoneButSuspend) {
@@ -138,7 +128,7 @@ TEST_F(ShellCommands, PipeCommandTwiceLeavesOneViewBufferWithTheSecondOutput) {
   int windows = 0;
   for (qv::window* wp = qv::wheadp; wp; wp = wp->next) ++windows;
   EXPECT_EQ(windows, 2);  // "main" and "command"
-  EXPECT_EQ(slurp(dir + "/command"), "the user's own file\n");
+  EXPECT_EQ(qvtest::read_bytes(dir + "/command"), "the user's own file\n");
   EXPECT_TRUE(tmp_files().empty());
   EXPECT_TRUE(qvtest::lists_intact());
 }
@@ -173,7 +163,7 @@ TEST_F(ShellCommands, FilterOnAChangedBufferAsksAndNoLeavesItAsItWas) {
 TEST_F(ShellCommands, ShellCommandFromACommandLineDoesNotWait) {
   qvtest::type("q");
   EXPECT_EQ(qv::docmd("shell-command \"echo ran >ran.txt\""), qv::STATUS_TRUE);
-  EXPECT_EQ(slurp(dir + "/ran.txt"), "ran\n");
+  EXPECT_EQ(qvtest::read_bytes(dir + "/ran.txt"), "ran\n");
   EXPECT_EQ(mem.keys.size(), 1u);  // no key was read
   EXPECT_TRUE(qv::sgarbf);
 }
@@ -183,7 +173,7 @@ TEST_F(ShellCommands, ExecuteProgramWaitsForSpaceOrReturnEvenFromACommandLine) {
     mem.keys.clear();
     qvtest::type(keys);
     EXPECT_EQ(qv::docmd("execute-program \"echo ran >ran.txt\""), qv::STATUS_TRUE);
-    EXPECT_EQ(slurp(dir + "/ran.txt"), "ran\n");
+    EXPECT_EQ(qvtest::read_bytes(dir + "/ran.txt"), "ran\n");
     ASSERT_EQ(mem.keys.size(), 1u) << keys;  // read up to the space or return
     EXPECT_EQ(mem.keys.front(), 'z');
     bool shown = false;

@@ -1,4 +1,4 @@
-// Helpers for the file tests: a private temporary directory, whole-file reads
+// Helpers for tests that touch files: a private temporary directory, whole-file reads
 // and writes, and running a piece of a test in a child process (with a file
 // size limit, or as an unprivileged user so that permissions apply to root too).
 #pragma once
@@ -24,12 +24,12 @@
 
 namespace qvtest {
 
-// A fresh directory under /tmp, removed with everything in it at the end.
+// A fresh directory /tmp/<tag>XXXXXX, removed with everything in it at the end.
 struct TempDir {
   std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/qvfilesXXXXXX";
-    char* p = ::mkdtemp(tmpl);
+  explicit TempDir(const char* tag = "qvfiles") {
+    std::string tmpl = std::string("/tmp/") + tag + "XXXXXX";
+    char* p = ::mkdtemp(tmpl.data());
     path = p ? p : "";
     ::chmod(path.c_str(), 0755);  // an unprivileged child must reach it
   }
