@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Quarvel twice (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every test in both builds.
+# and runs every test in both builds, then builds the fuzz targets with clang and
+# runs each for a bounded time (scripts/fuzz.sh; QV_FUZZ_SECONDS, default 60).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
@@ -17,4 +18,6 @@ for kind in plain asan; do
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$dir" -j"$jobs" --output-on-failure || status=1
 done
+echo "== fuzz targets: ${QV_FUZZ_SECONDS:-60} seconds each"
+"$top/scripts/fuzz.sh" || status=1
 exit $status

@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "files/files.h"
 #include "input/input.h"
+#include "macro/macro.h"
 
 namespace qv {
 
@@ -106,6 +107,11 @@ int zotbuf(buffer* bp) {
     pb->next = bp->next;
   }
   if (blistp == bp) blistp = nullptr;
+  // Store mode outlives the run that began it: it must not fill a freed buffer.
+  if (bstore == bp) {
+    mstore = FALSE;
+    bstore = nullptr;
+  }
   delete bp;
   return TRUE;
 }

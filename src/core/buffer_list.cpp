@@ -42,15 +42,6 @@ void list_line(char* out, const buffer* bp) {
   strncpy(out + len, bp->file_name, LIST_LINE_MAX - len);
 }
 
-void show_listing(window* wp) {
-  line* first = blistp->header->next;
-  wp->top_line = wp->dot_line = first;
-  wp->dot_offset = 0;
-  wp->mark_line = nullptr;
-  wp->mark_offset = 0;
-  wp->flags |= REDRAW_MODE | REDRAW_HARD;
-}
-
 }  // namespace
 
 int addline(const char* text) {
@@ -97,9 +88,7 @@ int listbuffers(int f, int) {
     wleave(wp);
     wshow(wp, blistp);
   }
-  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
-    if (wp->buf == blistp) show_listing(wp);
-  }
+  wrewind(blistp);
   return TRUE;
 }
 

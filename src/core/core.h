@@ -295,6 +295,9 @@ void wrelease(window* wp);
 // wp stops showing its buffer (wp->buf is left for the caller to change): one
 // window fewer on it, and the last one to leave hands it wp's dot and mark.
 void wleave(window* wp);
+// Every window onto bp shows it again from its first line, with dot there and
+// no mark, redrawn in full with its mode line.
+void wrewind(buffer* bp);
 // wp shows bp: one window more on bp; wp takes the dot and mark of another
 // window on bp, else bp's saved ones, and its top line goes to that dot.
 void wshow(window* wp, buffer* bp);

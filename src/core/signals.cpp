@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "display/display.h"
+#include "files/files.h"
 #include "input/input.h"
 
 namespace qv {
@@ -55,6 +56,17 @@ void detach_terminal() {
   term.read_char = abort_key;
 }
 
+// quick-exit stops at the first save that fails so that the user can act; on
+// a signal nobody can, so a failure must not cost the buffers after it.
+void save_every_changed() {
+  for (buffer* bp = bheadp; bp != nullptr; bp = bp->next) {
+    if ((bp->flags & (BUF_INVISIBLE | BUF_CHANGED | BUF_TRUNCATED)) != BUF_CHANGED) continue;
+    curbp = bp;
+    mlwrite("(Saving %s)", bp->file_name);
+    filesave(FALSE, 0);
+  }
+}
+
 void exit_now() {
   // A second signal, or a terminal that died while the saves asked something:
   // no answer can come, so leave at once.
@@ -62,7 +74,7 @@ void exit_now() {
   exiting = true;
   exit_signal = 0;
   if (terminal_gone()) detach_terminal();
-  quickexit(FALSE, 0);
+  save_every_changed();
   quit(TRUE, 0);
 }
 

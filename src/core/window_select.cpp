@@ -44,6 +44,17 @@ void wshow(window* wp, buffer* bp) {
   wp->top_line = wp->dot_line;
 }
 
+void wrewind(buffer* bp) {
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+    if (wp->buf != bp) continue;
+    wp->top_line = wp->dot_line = bp->header->next;
+    wp->dot_offset = 0;
+    wp->mark_line = nullptr;
+    wp->mark_offset = 0;
+    wp->flags |= REDRAW_MODE | REDRAW_HARD;
+  }
+}
+
 void wrelease(window* wp) {
   wleave(wp);
   // A saved window that is gone must not come back through a reused address.

@@ -41,6 +41,10 @@ namespace {
 
 char newline_sf[] = "\n";  // scroll forward of a terminal without sf
 bool newline_moves = false;  // "\r\n" goes to the start of the next row
+// Bottom row of the scrolling region last set, -1 while none was: a newline
+// there scrolls the region. It can differ from last_row once
+// change-screen-size has moved last_row since the region was reset.
+int region_bottom = -1;
 
 // What the terminal's standout is known to be: -1 unknown, else 0 or 1.
 int standout_state = -1;
@@ -173,6 +177,19 @@ bool screen_taken = false;
 }  // namespace
 
 void tcapclose() {
+  // A region bounded by a screen made smaller with change-screen-size would
+  // stay in force for the shell: give it the whole terminal back. Setting a
+  // region homes the cursor.
+  if (region_bottom >= 0) {
+    int width = 0, height = 0;
+    getscreensize(&width, &height);
+    const int bottom = height > 0 ? height - 1 : term.last_row;
+    if (region_bottom != bottom) {
+      tcapscrollregion(0, bottom);
+      ttrow = -1;
+      ttcol = -1;
+    }
+  }
   tcapmove(term.last_row, 0);
   putpad(TE);
   screen_taken = false;
@@ -200,7 +217,7 @@ void tcapmove(int row, int col) {
   // address takes 6 to 8. The cursor must be known and not past the last column
   // (where terminals differ), and the newline must not scroll.
   if (newline_moves && col == 0 && row == ttrow + 1 && ttrow >= 0 && row <= term.last_row && ttcol >= 0 &&
-      ttcol < term.cols) {
+      ttcol < term.cols && ttrow != region_bottom) {
     ttputc('\r');
     ttputc('\n');
     return;
@@ -226,6 +243,7 @@ void tcaprev(int state) {
 int tcapcres(const char*) { return STATUS_TRUE; }
 
 void tcapscrollregion(int top, int bot) {
+  region_bottom = bot;
   ttputc(static_cast<unsigned char>(PC));
   putpad(tgoto(CS, bot, top));
 }

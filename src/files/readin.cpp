@@ -11,18 +11,6 @@ namespace qv {
 
 namespace {
 
-// Every window onto curbp starts again at the top of its new text.
-void reset_windows() {
-  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
-    if (wp->buf != curbp) continue;
-    wp->top_line = wp->dot_line = curbp->header->next;
-    wp->dot_offset = 0;
-    wp->mark_line = nullptr;
-    wp->mark_offset = 0;
-    wp->flags |= REDRAW_MODE | REDRAW_HARD;
-  }
-}
-
 // Links the lines of the open file in at the end of curbp; the status that
 // ended the reading.
 int read_lines(int& nline) {
@@ -76,7 +64,7 @@ int readin(const char* fname, int lockfl) {
     }
   }
   take_keyboard();
-  reset_windows();
+  wrewind(curbp);  // every window onto it starts again at the top of its new text
   return s == IO_NOT_FOUND || s == IO_ERROR ? STATUS_FALSE : STATUS_TRUE;
 }
 

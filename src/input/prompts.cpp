@@ -26,6 +26,27 @@ bool is_file_prompt(const char* prompt) {
 
 void put_raw(int c) { term.put_char(c & 0xFF); }
 
+// After an ESC: whether "[" or "O" is already waiting (in the keyboard macro
+// being played, or typed ahead), so that the ESC starts a function key's
+// sequence rather than being pressed on its own.
+bool sequence_follows() {
+  if (kbdmode == KBD_PLAY) return kbdptr < kbdend && (*kbdptr == '[' || *kbdptr == 'O');
+  return typahead() && kbdqp && (kbdq == '[' || kbdq == 'O');
+}
+
+// Reads the rest of a function key's sequence (ESC already read): "O" and one
+// character, or "[", parameters and a final character.
+void skip_sequence() {
+  if (tgetc() == 'O') {
+    tgetc();
+    return;
+  }
+  for (int i = 0; i < 16; ++i) {
+    int c = tgetc();
+    if (c >= 0x40 && c <= 0x7E) return;
+  }
+}
+
 }  // namespace
 
 int echo_width(int c) {
@@ -162,6 +183,14 @@ int getstring(const char* prompt, char* buf, int nbuf, int eolchar) {
     int c = get1key();
     bool was_completing = completing;
     completing = false;
+    if (!quoted && c == (KC_CONTROL | '[') && sequence_follows()) {
+      // A function key has nothing to do in a reply: it neither ends it (where
+      // ESC is the end key) nor types its sequence.
+      skip_sequence();
+      term.beep();
+      term.flush();
+      continue;
+    }
     if (!quoted && c == (KC_CONTROL | 'M')) c = KC_CONTROL | 'J';
     if (!quoted && c == eolchar) {
       buf[cpos] = '\0';

@@ -131,6 +131,8 @@ int envset(int vnum, const char* value) {
       curwp->flags |= REDRAW_MODE;
       break;
     case EVCFNAME:
+      // Naming the file would let save-file write anywhere in restricted mode.
+      if (restflag) return resterr();
       qv::strncpy(curbp->file_name, value, FILE_NAME_LEN - 1);
       curwp->flags |= REDRAW_MODE;
       break;

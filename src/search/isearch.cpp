@@ -201,7 +201,14 @@ int isearch(int f, int n) {
     }
     bool replay = false;
     while (!replay) {
-      if (code == metac) return TRUE;
+      if (code == metac) {
+        // ESC with "[" or "O" already waiting is a function key's sequence,
+        // not the end key: it ends the search and runs as the next command.
+        if (code == (KC_CONTROL | '[') && kbdmode != KBD_PLAY && typahead() && kbdqp &&
+            (kbdq == '[' || kbdq == 'O'))
+          reeat(0x1B);
+        return TRUE;
+      }
       bool add = false;
       switch (c) {
         case IS_QUOTE:

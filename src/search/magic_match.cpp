@@ -2,11 +2,40 @@
 // backtracking closures, and the scan over the buffer.
 #include "search/search.h"
 
+#include <cstdint>
+#include <unordered_set>
+
 #include "display/display.h"
 
 namespace qv {
 
 namespace {
+
+// Closures backtrack, and closures in a row can try exponentially many ways
+// to split one run ("a*a*a*...b" against a line of a's). Whether the rest of
+// a pattern matches from a position never changes during one attempt, so once
+// an attempt has tried many splits, the positions where a rest failed are
+// remembered and not tried again: the work stays polynomial.
+constexpr long MEMO_AFTER_TRIES = 512;
+
+struct rest_key {
+  const pattern_element* rest;
+  const line* lp;
+  int off;
+  bool operator==(const rest_key&) const = default;
+};
+
+struct rest_key_hash {
+  size_t operator()(const rest_key& k) const {
+    size_t h = std::hash<const void*>()(k.rest);
+    h = h * 1000003u ^ std::hash<const void*>()(k.lp);
+    return h * 1000003u ^ static_cast<size_t>(k.off);
+  }
+};
+
+int match_depth = 0;    // nesting of match_here; 0 between attempts
+long rest_tries = 0;    // rests tried in this attempt
+std::unordered_set<rest_key, rest_key_hash> failed_rests;
 
 bool exact_mode() {
   return (curwp->buf->modes & MODE_EXACT) != 0;
@@ -90,7 +119,37 @@ int element_matches(int c, const pattern_element* mt) {
   }
 }
 
+namespace {
+
+int match_at(pattern_element* mcptr, int direct, line*& pcwline, int& pcwoff);
+
+// Tries the rest of a pattern after a closure, remembering failures once the
+// attempt has become expensive.
+bool rest_matches(pattern_element* rest, int direct, line*& lp, int& off) {
+  const bool memo = ++rest_tries > MEMO_AFTER_TRIES;
+  const rest_key key{rest, lp, off};
+  if (memo && failed_rests.count(key) != 0) return false;
+  if (match_at(rest, direct, lp, off)) return true;
+  if (memo) failed_rests.insert(key);
+  return false;
+}
+
+}  // namespace
+
 int match_here(pattern_element* mcptr, int direct, line*& pcwline, int& pcwoff) {
+  if (match_depth == 0) {
+    rest_tries = 0;
+    if (!failed_rests.empty()) failed_rests.clear();
+  }
+  ++match_depth;
+  const int status = match_at(mcptr, direct, pcwline, pcwoff);
+  --match_depth;
+  return status;
+}
+
+namespace {
+
+int match_at(pattern_element* mcptr, int direct, line*& pcwline, int& pcwoff) {
   line* lp = pcwline;
   int off = pcwoff;
   int len = 0;
@@ -111,7 +170,7 @@ int match_here(pattern_element* mcptr, int direct, line*& pcwline, int& pcwoff) 
       for (int k = count; k >= 0; --k) {
         line* rest_line = lp;
         int rest_off = direct == SEARCH_FORWARD ? off + k : off - k;
-        if (match_here(mp + 1, direct, rest_line, rest_off)) {
+        if (rest_matches(mp + 1, direct, rest_line, rest_off)) {
           matchlen += len + k;
           pcwline = rest_line;
           pcwoff = rest_off;
@@ -139,6 +198,8 @@ int match_here(pattern_element* mcptr, int direct, line*& pcwline, int& pcwoff) 
   pcwoff = off;
   return TRUE;
 }
+
+}  // namespace
 
 int mcscanner(pattern_element* mcpatrn, int direct, int beg_or_end) {
   line* header = curwp->buf->header;

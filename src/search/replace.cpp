@@ -73,6 +73,14 @@ constexpr const char* QUERY_HELP =
 
 enum class answer { substitute, skip, quit_here, quit_back };
 
+// Moves dot one character forward; false when it could not (the end of the buffer).
+bool step_forward() {
+  const line* before_line = curwp->dot_line;
+  const int before_off = curwp->dot_offset;
+  forwchar(FALSE, 1);
+  return curwp->dot_line != before_line || curwp->dot_offset != before_off;
+}
+
 }  // namespace
 
 int delins(int dlength, const char* instr, int use_meta) {
@@ -199,10 +207,7 @@ int substitute_matches(int asking, int f, int n) {
       return FALSE;
     }
     if (act == answer::skip) {
-      line* before_line = curwp->dot_line;
-      int before_off = curwp->dot_offset;
-      forwchar(FALSE, 1);
-      if (curwp->dot_line == before_line && curwp->dot_offset == before_off) break;
+      if (!step_forward()) break;
       continue;
     }
 
@@ -219,13 +224,8 @@ int substitute_matches(int asking, int f, int n) {
     // The match ran to the end of the buffer: nothing can follow it, and a
     // scan from the header line would start over at the top.
     if (curwp->dot_line == curbp->header) break;
-    if (empty_match) {
-      // An empty match would be found again right here: move on, as N does.
-      line* before_line = curwp->dot_line;
-      int before_off = curwp->dot_offset;
-      forwchar(FALSE, 1);
-      if (curwp->dot_line == before_line && curwp->dot_offset == before_off) break;
-    }
+    // An empty match would be found again right here: move on, as N does.
+    if (empty_match && !step_forward()) break;
   }
   mlwrite("%d substitutions", substitutions);
   return TRUE;

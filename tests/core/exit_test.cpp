@@ -110,7 +110,7 @@ TEST(ExitSignalTest, SavesInListOrderAtTheNextSafePointAndExitsZero) {
     const qvtest::TempDir tmp("qv_exit_");
   const std::string& dir = tmp.path;
     changed("a", dir);
-    changed("b", dir + "/missing");  // fails: what follows is not saved
+    changed("b", dir + "/missing");  // fails: the saves go on all the same
     changed("c", dir);
     changed("t", dir, BUF_TRUNCATED);  // still changed: quit asks, then goes anyway
     catch_exit_signals();
@@ -122,8 +122,10 @@ TEST(ExitSignalTest, SavesInListOrderAtTheNextSafePointAndExitsZero) {
         },
         testing::ExitedWithCode(0), "");
     EXPECT_EQ(qvtest::read_bytes(dir + "/a"), "a text\n");
-    EXPECT_FALSE(exists(dir + "/c"));
+    EXPECT_EQ(qvtest::read_bytes(dir + "/c"), "c text\n");
+    EXPECT_FALSE(exists(dir + "/t"));
     std::remove((dir + "/a").c_str());
+    std::remove((dir + "/c").c_str());
     rmdir(dir.c_str());
   }
 }

@@ -1,6 +1,8 @@
-// A terminal resized while a question stands on the message line: the redraw
-// for the new size must bring the question and the typed answer back, and
-// what is typed afterwards must land on the message line, not in the text.
+// Questions on the message line against the terminal: resized while a question
+// stands, the redraw for the new size brings the question and the typed answer
+// back, and what is typed afterwards lands on the message line, not in the
+// text; a function key pressed in a reply neither ends it nor types its escape
+// sequence.
 #include "e2e/harness.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,27 @@ TEST(PromptResizeE2E, QuestionAndAnswerSurviveAResize) {
     EXPECT_EQ(s.row(0), "first line") << c.keys << "\n" << s.dump();
     e2e::remove_tree(o.cwd);
   }
+}
+
+TEST(PromptResizeE2E, AFunctionKeyInAReplyIsIgnored) {
+  e2e::Options o = options();
+  o.cwd = file_with("one foo two foo\n");
+  e2e::Session s(o);
+  s.start({"t.txt"});
+  ASSERT_TRUE(s.wait_row(0, "one foo two foo")) << s.dump();
+  // The search prompt ends with ESC, which starts every arrow key's sequence.
+  s.keys("^Sfo<DOWN><RIGHT>o");
+  ASSERT_TRUE(s.wait_row(23, "Search ()<Meta>: foo")) << s.dump();
+  s.keys("<ESC>");
+  s.settle();
+  EXPECT_EQ(s.cursor(), (std::pair<int, int>{0, 7})) << s.dump();
+  EXPECT_EQ(s.row(0), "one foo two foo") << s.dump();
+  // Elsewhere ESC is an answer character, and a sequence would be three.
+  s.keys("M-xwrite-message<RET>");
+  ASSERT_TRUE(s.wait_text("Message to write: ")) << s.dump();
+  s.keys("a<UP>b<RET>");
+  ASSERT_TRUE(s.wait_row(23, "ab")) << s.dump();
+  e2e::remove_tree(o.cwd);
 }
 
 }  // namespace

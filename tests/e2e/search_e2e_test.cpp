@@ -131,6 +131,22 @@ TEST(SearchSession, IncrementalSearch) {
 
 namespace {
 
+TEST(SearchSession, AFunctionKeyEndsAnIncrementalSearchAndRuns) {
+  // The key's escape sequence must not end the search at its ESC and then
+  // type the rest of the sequence into the text.
+  Editor e("foo bar\nbaz qux\n");
+  ASSERT_TRUE(e.s.wait_text("foo bar")) << e.s.dump();
+  e.s.keys("^XSba");
+  ASSERT_TRUE(e.s.wait_text("ISearch:  ()<Meta>: ba")) << e.s.dump();
+  EXPECT_EQ(e.at(), (Cursor{0, 6}));
+  e.s.keys("<DOWN>");
+  EXPECT_EQ(e.at(), (Cursor{1, 6}));
+  EXPECT_EQ(e.s.row(0), "foo bar");
+  EXPECT_EQ(e.s.row(1), "baz qux");
+  e.s.keys("^XRq<LEFT>Z");  // the sequence runs as the next command
+  ASSERT_TRUE(e.s.wait_row(1, "bazZ qux")) << e.s.dump();
+}
+
 TEST(SearchSession, IncrementalSearchBackward) {
   Editor e("foo bar foo baz\n");
   ASSERT_TRUE(e.s.wait_text("foo bar foo baz")) << e.s.dump();

@@ -1,0 +1,206 @@
+// Faults around the real editor: signals and a vanished terminal while several
+// buffers are changed and one of them cannot be saved, a full disk and a
+// read-only directory during save, write-file, quick-exit and the signal
+// saves. The text on disk is never truncated or damaged, nothing is left
+// behind, and every buffer that can be saved is.
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "e2e/harness.h"
+
+namespace {
+
+constexpr int MSG = 23;  // the message line of a 24-row screen
+
+struct Dir {
+  std::string path = e2e::make_temp_dir("qvfault");
+  ~Dir() {
+    chmod_tree();
+    e2e::remove_tree(path);
+  }
+  std::string at(const std::string& name) const { return path + "/" + name; }
+  void chmod_tree() const {
+    ::chmod(path.c_str(), 0755);
+    ::chmod(at("ro").c_str(), 0755);
+  }
+};
+
+std::set<std::string> entries(const std::string& dir) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") names.insert(n);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
+e2e::Options in(const Dir& d) {
+  e2e::Options o;
+  o.cwd = d.path;
+  o.env = {{"HOME", d.path}};
+  return o;
+}
+
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// a, b and c read and changed; then b is made unsavable (a directory takes its
+// place), and `end` ends the session some way.
+void three_changed_one_unsavable(const std::function<void(e2e::Session&)>& end, const char* how) {
+  SCOPED_TRACE(how);
+  Dir d;
+  e2e::write_file(d.at("a"), "alpha\n");
+  e2e::write_file(d.at("b"), "beta\n");
+  e2e::write_file(d.at("c"), "gamma\n");
+  e2e::Session s(in(d));
+  s.start({"a", "b", "c"});
+  ASSERT_TRUE(s.wait_row(0, "alpha")) << s.dump();
+  s.keys("A");
+  ASSERT_TRUE(s.wait_row(0, "Aalpha")) << s.dump();
+  s.keys("^X^Fb<RET>");
+  ASSERT_TRUE(s.wait_row(0, "beta")) << s.dump();
+  s.keys("B");
+  ASSERT_TRUE(s.wait_row(0, "Bbeta")) << s.dump();
+  s.keys("^X^Fc<RET>");
+  ASSERT_TRUE(s.wait_row(0, "gamma")) << s.dump();
+  s.keys("C");
+  ASSERT_TRUE(s.wait_row(0, "Cgamma")) << s.dump();
+  s.settle();
+  ASSERT_EQ(::unlink(d.at("b").c_str()), 0);
+  ASSERT_EQ(::mkdir(d.at("b").c_str(), 0755), 0);
+  end(s);
+  EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+  EXPECT_EQ(e2e::read_file(d.at("a")), "Aalpha\n");
+  EXPECT_EQ(e2e::read_file(d.at("c")), "Cgamma\n");
+  EXPECT_TRUE(is_directory(d.at("b")));
+  EXPECT_EQ(entries(d.path), (std::set<std::string>{"a", "b", "c"}));  // no locks, no temporaries
+}
+
+TEST(FaultSignals, EveryChangedBufferIsSavedPastOneThatFails) {
+  three_changed_one_unsavable([](e2e::Session& s) { kill(s.pid(), SIGHUP); }, "hang-up");
+  three_changed_one_unsavable([](e2e::Session& s) { kill(s.pid(), SIGTERM); }, "termination");
+  three_changed_one_unsavable(
+      [](e2e::Session& s) {
+        // The terminal goes away: the pty's master is closed (its number then
+        // reads the end of /dev/null, so the session sees the end of output).
+        const int fd = s.master_fd();
+        const int nul = ::open("/dev/null", O_RDONLY);
+        ASSERT_GE(nul, 0);
+        ASSERT_EQ(::dup2(nul, fd), fd);
+        ::close(nul);
+      },
+      "terminal closed");
+}
+
+// A 512-byte file size limit (SIGXFSZ ignored): any save of more fails.
+e2e::Options size_limited(const Dir& d) {
+  e2e::Options o = in(d);
+  o.program = "/bin/sh";
+  return o;
+}
+
+std::vector<std::string> limited_args(const std::vector<std::string>& files) {
+  std::vector<std::string> args{"-c", "ulimit -f 1; trap '' XFSZ; exec \"$0\" \"$@\"", QV_BINARY};
+  args.insert(args.end(), files.begin(), files.end());
+  return args;
+}
+
+// Redraws (^L empties the message line) and waits until that is seen, so that
+// the next message cannot be confused with the last one.
+bool cleared(e2e::Session& s) {
+  s.keys("^L");
+  return s.wait_row(MSG, "");
+}
+
+bool save_failed(e2e::Session& s) {
+  return s.wait_for([&] {
+    const std::string m = s.row(MSG);
+    return m == "Write I/O error" || m == "Error closing file";
+  });
+}
+
+TEST(FaultFullDisk, SaveWriteFileQuickExitAndTheSignalSaveNeverTruncate) {
+  for (int signo : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(signo);
+    Dir d;
+    const std::string original = "keep me\n", other = "other file\n";
+    e2e::write_file(d.at("full.txt"), original);
+    e2e::write_file(d.at("other.txt"), other);
+    e2e::Session s(size_limited(d));
+    s.start(limited_args({"full.txt"}));
+    ASSERT_TRUE(s.wait_row(0, "keep me")) << s.dump();
+    const std::string line(100, 'z');
+    for (int i = 0; i < 8; ++i) s.type(line + "\r");
+    ASSERT_TRUE(s.wait_text("keep me")) << s.dump();
+    s.settle();
+
+    s.keys("^X^S");
+    ASSERT_TRUE(save_failed(s)) << s.dump();
+    EXPECT_EQ(e2e::read_file(d.at("full.txt")), original);
+
+    ASSERT_TRUE(cleared(s)) << s.dump();
+    s.keys("^X^Wother.txt<RET>");
+    ASSERT_TRUE(save_failed(s)) << s.dump();
+    EXPECT_EQ(e2e::read_file(d.at("other.txt")), other);
+
+    ASSERT_TRUE(cleared(s)) << s.dump();
+    s.keys("M-Z");  // quick-exit: the failed save keeps the editor running
+    ASSERT_TRUE(save_failed(s)) << s.dump();
+    ASSERT_TRUE(cleared(s)) << s.dump();
+    EXPECT_FALSE(s.exited());
+    EXPECT_EQ(e2e::read_file(d.at("full.txt")), original);
+
+    kill(s.pid(), signo);  // the save fails again; the exit goes on
+    EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+    EXPECT_EQ(e2e::read_file(d.at("full.txt")), original);
+    EXPECT_EQ(e2e::read_file(d.at("other.txt")), other);
+    EXPECT_EQ(entries(d.path), (std::set<std::string>{"full.txt", "other.txt"}));
+  }
+}
+
+// The editor as an unprivileged user (root ignores permissions) in a directory
+// it cannot write, on a file it cannot write.
+TEST(FaultReadOnly, SaveWriteFileQuickExitAndTheSignalSaveChangeNothing) {
+  Dir d;
+  ::chmod(d.path.c_str(), 0755);
+  const std::string ro = d.at("ro");
+  ASSERT_EQ(::mkdir(ro.c_str(), 0755), 0);
+  const std::string original = "read only\n";
+  e2e::write_file(ro + "/f.txt", original);
+  ::chmod((ro + "/f.txt").c_str(), 0444);
+  ::chmod(ro.c_str(), 0555);
+  e2e::Options o = in(d);
+  o.cwd = ro;
+  std::vector<std::string> args{"f.txt"};
+  if (geteuid() == 0) {
+    o.program = "/usr/bin/setpriv";
+    args = {"--reuid=65534", "--regid=65534", "--clear-groups", QV_BINARY, "f.txt"};
+  }
+  e2e::Session s(o);
+  s.start(args);
+  ASSERT_TRUE(s.wait_row(0, "read only")) << s.dump();
+  s.keys("x");
+  ASSERT_TRUE(s.wait_row(0, "xread only")) << s.dump();
+  const char* attempts[] = {"^X^S", "^X^Wnew.txt<RET>", "M-Z"};
+  for (const char* keys : attempts) {
+    SCOPED_TRACE(keys);
+    ASSERT_TRUE(cleared(s)) << s.dump();
+    s.keys(keys);
+    ASSERT_TRUE(s.wait_row(MSG, "Cannot open file for writing")) << s.dump();
+    EXPECT_FALSE(s.exited());
+  }
+  kill(s.pid(), SIGHUP);
+  EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+  EXPECT_EQ(e2e::read_file(ro + "/f.txt"), original);
+  EXPECT_EQ(entries(ro), std::set<std::string>{"f.txt"});
+}
+
+}  // namespace

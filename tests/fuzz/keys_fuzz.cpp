@@ -1,0 +1,52 @@
+// Random keystrokes into the command loop of an editor in restricted mode on
+// the in-memory terminal, then ^G and exit-ovrex. The first two bytes choose the
+// screen size. After every command the buffers and windows must be sound.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/core.h"
+#include "display/display.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+// At most two ^U in a row and short digit runs: 4^8 repetitions or a count of
+// nine digits would only make the input slow.
+std::string tame(const std::string& in) {
+  std::string out;
+  int reps = 0;
+  for (char c : qvfuzz::clamp_numbers(in, 3)) {
+    if (c == 0x15) {
+      if (++reps > 2) continue;
+    } else if (!(c >= '0' && c <= '9')) {
+      reps = 0;
+    }
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2 || size > 4096) return 0;
+  const int rows = 3 + data[0] % 40;
+  const int cols = 10 + data[1] % 120;
+  std::string keys = tame(std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
+  keys += '\x07';  // whatever was asked is abandoned
+  qvfuzz::fresh_editor(rows, cols, keys);
+  qvfuzz::check_invariants("start-up");
+  qvfuzz::run_guarded([&] {
+    // One command per turn; prompts inside a command read the keys they need.
+    for (size_t turns = 0; turns < keys.size() + 1; ++turns) {
+      qv::editcmd();
+      qvfuzz::check_invariants("a command");
+    }
+    qv::update(qv::TRUE);
+    qvfuzz::check_invariants("the last redisplay");
+    qv::quit(qv::TRUE, 0);
+  });
+  qvfuzz::check_invariants("the exit");
+  return 0;
+}
