@@ -84,6 +84,16 @@ struct line {
 inline int llength(const line* lp) { return lp->used; }
 inline int lgetc(const line* lp, int n) { return static_cast<unsigned char>(lp->text[n]); }
 inline void lputc(line* lp, int n, int c) { lp->text[n] = static_cast<char>(c); }
+// The character at offset off of lp, a line end reading as '\n', with (lp, off)
+// moved past it: the way a region is read from its start.
+inline int lnextc(line*& lp, int& off) {
+  if (off >= lp->used) {
+    lp = lp->next;
+    off = 0;
+    return '\n';
+  }
+  return lgetc(lp, off++);
+}
 
 struct kill_chunk {
   kill_chunk* next;             // following chunk; null in the last
@@ -200,6 +210,9 @@ bool line_store_free(line* lp);
 void llink(line* lp, line* at);
 // Moves every position on lp to the start of the following line, unlinks and frees lp.
 void lfree(line* lp);
+// The number of lp among the lines of the ring headed by header (1 for the
+// first); the line count + 1 for the header or a line not in the ring.
+int line_number(const line* header, const line* lp);
 void lchange(int flag);          // marks curbp changed; ORs flag (REDRAW_HARD alone
                                  // when not shown exactly once) into its windows
 int linsert(int n, int c);       // inserts n copies of c at dot; dot ends behind them
