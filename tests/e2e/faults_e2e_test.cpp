@@ -196,7 +196,7 @@ TEST(FaultMemory, YankingUntilMemoryRunsOutKeepsTheEditorAndItsText) {
 #else
   Dir d;
   e2e::write_file(d.at("m.txt"), std::string(1000, 'm') + "\nlast line\n");
-  e2e::Options o = in(d);
+  e2e::Options o = e2e::home_in(d.path);
   o.program = "/bin/sh";
   e2e::Session s(o);
   s.start({"-c", "ulimit -v 200000; exec \"$0\" m.txt", QV_BINARY});
