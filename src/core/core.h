@@ -265,6 +265,10 @@ void catch_exit_signals();
 // hang-up or termination saves the changed buffers (quickexit) and exits with
 // status 0, and then this does not return.
 void run_noted_signals();
+// The terminal takes no more output: drops all further output, answers every
+// question with the abort key, and notes an exit that the next safe point runs
+// like a hang-up's (the changed buffers saved), ending with status.
+void terminal_lost(int status);
 
 // ---- Cursor motion and the mark ---------------------------------------------
 extern int curgoal;             // goal column kept by a run of line motions ($target)

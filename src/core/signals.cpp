@@ -18,6 +18,7 @@ namespace {
 volatile std::sig_atomic_t exit_signal = 0;
 volatile std::sig_atomic_t size_signal = 0;
 bool exiting = false;
+int exit_status = 0;  // of an exit noted by terminal_lost; a signal's is 0
 
 void catch_signal(int signo, void (*handler)(int)) {
   struct sigaction sa {};
@@ -70,12 +71,12 @@ void save_every_changed() {
 void exit_now() {
   // A second signal, or a terminal that died while the saves asked something:
   // no answer can come, so leave at once.
-  if (exiting) quit(TRUE, 0);
+  if (exiting) quit(TRUE, exit_status);
   exiting = true;
   exit_signal = 0;
   if (terminal_gone()) detach_terminal();
   save_every_changed();
-  quit(TRUE, 0);
+  quit(TRUE, exit_status);
 }
 
 }  // namespace
@@ -83,6 +84,12 @@ void exit_now() {
 void exit_on_signal(int) { exit_signal = 1; }
 
 void note_size_change(int) { size_signal = 1; }
+
+void terminal_lost(int status) {
+  detach_terminal();
+  exit_status = status;
+  exit_signal = 1;
+}
 
 void catch_size_signal() { catch_signal(SIGWINCH, note_size_change); }
 

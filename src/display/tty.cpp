@@ -103,7 +103,10 @@ void ttflush() {
       int err = n < 0 ? errno : EIO;
       tobuf_used = 0;
       ttclose();  // the user's terminal must not stay raw behind a dead editor
-      std::exit(err);
+      // Ending here would lose every changed buffer. As after a hang-up, they
+      // are saved at the next safe point, and the editor ends with err.
+      terminal_lost(err);
+      return;
     }
   }
   tobuf_used = 0;

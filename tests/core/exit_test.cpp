@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "display/display.h"
 #include "files/files.h"
 #include "support/editor.h"
 #include "support/memterm.h"
@@ -128,6 +129,30 @@ TEST(ExitSignalTest, SavesInListOrderAtTheNextSafePointAndExitsZero) {
     std::remove((dir + "/c").c_str());
     rmdir(dir.c_str());
   }
+}
+
+// A terminal that dies under the editor's output: the changed buffers are
+// saved as after a hang-up before the editor ends with the error number.
+TEST(ExitSignalTest, FailedTerminalOutputSavesBeforeEndingWithTheErrorNumber) {
+  start_editor();
+  const qvtest::TempDir tmp("qv_exit_");
+  const std::string& dir = tmp.path;
+  changed("a", dir);
+  EXPECT_EXIT(
+      {
+        std::signal(SIGPIPE, SIG_IGN);
+        int fds[2];
+        if (pipe(fds) != 0) std::_Exit(100);
+        close(fds[0]);  // nobody reads: writing fails with EPIPE
+        dup2(fds[1], 1);
+        ttputc('x');
+        ttflush();
+        run_noted_signals();
+        std::_Exit(101);  // not reached
+      },
+      testing::ExitedWithCode(EPIPE), "");
+  EXPECT_EQ(qvtest::read_bytes(dir + "/a"), "a text\n");
+  std::remove((dir + "/a").c_str());
 }
 
 TEST(ExitSignalTest, NothingHappensWithoutASignal) {

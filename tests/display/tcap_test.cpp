@@ -358,6 +358,7 @@ TEST(TtyFlush, AFailedWriteEndsTheProcessWithTheErrorNumber) {
     dup2(fds[1], 1);
     qv::ttputc('x');
     qv::ttflush();
+    qv::run_noted_signals();  // the end comes at the safe point, after any saves
     _exit(0);
   }
   int st = 0;
