@@ -11,11 +11,7 @@
 
 namespace {
 
-e2e::Options options() {
-  e2e::Options o;
-  o.env.push_back({"HOME", "/nonexistent-qv-home"});
-  return o;
-}
+e2e::Options options() { return e2e::no_home(); }
 
 std::string file_with(const std::string& text) {
   std::string dir = e2e::make_temp_dir();
