@@ -135,21 +135,24 @@ class Session:
         self.pid, self.fd = pid, fd
 
     def pump(self, timeout):
-        """Reads what the program wrote within timeout seconds; False on end of output."""
-        r, _, _ = select.select([self.fd], [], [], timeout)
-        if not r:
-            return True
-        try:
-            data = os.read(self.fd, 65536)
-        except OSError:
-            return False
-        if not data:
-            return False
-        self.out += data
-        reply = self.screen.feed(data)
-        if reply:
-            os.write(self.fd, reply)
-        return True
+        """Reads what the program wrote within timeout seconds, and whatever
+        follows at once (so that the screen is looked at between bursts of
+        output, not after every write); False on end of output."""
+        while True:
+            r, _, _ = select.select([self.fd], [], [], timeout)
+            if not r:
+                return True
+            try:
+                data = os.read(self.fd, 65536)
+            except OSError:
+                return False
+            if not data:
+                return False
+            self.out += data
+            reply = self.screen.feed(data)
+            if reply:
+                os.write(self.fd, reply)
+            timeout = 0
 
     def wait_for(self, pred, timeout=60.0):
         end = time.monotonic() + timeout
@@ -386,7 +389,7 @@ def type_keys(s, text):
                 if len(s.out) <= before:
                     return False
                 r, c = s.screen.cursor()
-                return c > 0 and s.screen.row(r)[c - 1:c] == ch
+                return c > 0 and s.screen.row(r).ljust(COLS)[c - 1] == ch
             ok = s.wait_for(echoed, 10)
         if not ok:
             raise Fail("key %r not echoed\n%s" % (ch, s.dump()))
@@ -540,6 +543,23 @@ def growth_part(q, runs):
     try:
         sizes = [25000, 50000, 100000]
         opens, searches = [], []
+        # Start-up alone: the open of a 10-line file, taken off the opens below.
+        path = os.path.join(d, "small.txt")
+        make_file(path, 10)
+        t10 = []
+        for _ in range(runs):
+            s = Session([q.argv[0], os.path.basename(path)], d, env_for(d))
+            try:
+                if not s.wait_for(lambda: s.has("000001 ") and s.has("000010 "), 60):
+                    raise Fail("no first screen\n" + s.dump())
+                t10.append(time.monotonic() - s.t_start)
+            finally:
+                s.finish()
+            for f in os.listdir(d):
+                if f.endswith(".lock~"):
+                    os.unlink(os.path.join(d, f))
+        base = stats(t10)[0]
+        print("      10 lines  open %7.1f ms (start-up)" % (base * 1000), flush=True)
         for n in sizes:
             path = os.path.join(d, "g%d.txt" % n)
             make_file(path, n)
@@ -566,11 +586,12 @@ def growth_part(q, runs):
             print("  %6d lines  open %7.1f ms  search (line %d) %7.1f ms" % (n, opens[-1] * 1000, n - 1000,
                                                                           searches[-1] * 1000), flush=True)
         for i in range(1, len(sizes)):
-            print("  %6d -> %6d lines: open x%.2f  search x%.2f per doubling" % (
-                sizes[i - 1], sizes[i], opens[i] / opens[i - 1], searches[i] / searches[i - 1]))
+            print("  %6d -> %6d lines: open x%.2f (x%.2f without start-up)  search x%.2f per doubling" % (
+                sizes[i - 1], sizes[i], opens[i] / opens[i - 1],
+                (opens[i] - base) / max(opens[i - 1] - base, 1e-9), searches[i] / searches[i - 1]))
 
         # Typing at the end of a long buffer against a short one.
-        keys = "the quick brown fox jumps over the lazy dog " * 5
+        keys = "\n".join(["the quick brown fox jumps over the lazy dog, then back again"] * 4)
         for n in (10, 100000):
             path = os.path.join(d, "t%d.txt" % n)
             make_file(path, n)

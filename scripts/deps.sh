@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, if any is missing.
 set -euo pipefail
-pkgs=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev ncurses-bin ncurses-term
+pkgs=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev ncurses-bin ncurses-term
       clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -10,7 +10,9 @@ status=0
 for kind in plain asan; do
   dir="$top/build-test-$kind"
   san=OFF; [ "$kind" = asan ] && san=ON
-  cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=$san >/dev/null
+  # The plain build also compiles the benchmarks (they are not run), so they keep building.
+  bench=ON; [ "$kind" = asan ] && bench=OFF
+  cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=$san -DQV_BENCH=$bench >/dev/null
   cmake --build "$dir" -j"$jobs"
   echo "== $kind build: running tests"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

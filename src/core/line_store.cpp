@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -24,6 +25,12 @@ constexpr size_t OWN_BLOCK_OVER = 0;
 constexpr size_t OWN_BLOCK_OVER = BLOCK_SIZE / 8;  // larger lines get a block of their own
 #endif
 constexpr size_t ALIGN = 16;
+// Once this much is stored, shared blocks are huge pages (where the system
+// offers them): a large file is read with one fault per 2 MiB instead of one per
+// 4 KiB page; a small buffer keeps small blocks and little memory.
+constexpr size_t HUGE_BLOCK = 2 * 1024 * 1024;
+constexpr size_t HUGE_AFTER = 2 * 1024 * 1024;
+size_t shared_bytes = 0;  // in shared blocks now
 
 // Opens every block; the lines follow it.
 struct alignas(ALIGN) block {
@@ -48,10 +55,29 @@ std::vector<block*>::iterator find_block(const line* lp) {
 
 void unmap(block* b) {
   if (b->mapped) {
+    shared_bytes -= b->size;
     munmap(b, b->size);
   } else {
     std::free(b);
   }
+}
+
+// A block of HUGE_BLOCK bytes on a huge-page boundary, present; null when the
+// system has no memory for it (the caller then maps an ordinary block).
+void* map_huge() {
+  const size_t span = 2 * HUGE_BLOCK;
+  void* m = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) return nullptr;
+  char* start = static_cast<char*>(m);
+  char* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + HUGE_BLOCK - 1) & ~(HUGE_BLOCK - 1));
+  if (aligned > start) munmap(start, static_cast<size_t>(aligned - start));
+  char* end = aligned + HUGE_BLOCK;
+  if (start + span > end) munmap(end, static_cast<size_t>(start + span - end));
+  madvise(aligned, HUGE_BLOCK, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+  madvise(aligned, HUGE_BLOCK, MADV_POPULATE_WRITE);
+#endif
+  return aligned;
 }
 
 // A new block of at least size bytes in the list; null when memory is out.
@@ -59,7 +85,12 @@ void unmap(block* b) {
 // at once when a file is read, and one request is cheaper than a fault per page.
 block* add_block(size_t size, bool shared) {
   void* m = nullptr;
-  if (shared) {
+  if (shared && shared_bytes >= HUGE_AFTER) {
+    m = map_huge();
+    if (m != nullptr) size = HUGE_BLOCK;
+  }
+  if (m != nullptr) {
+  } else if (shared) {
     m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (m == MAP_FAILED) return nullptr;
   } else {
@@ -67,6 +98,7 @@ block* add_block(size_t size, bool shared) {
     if (m == nullptr) return nullptr;
   }
   block* b = new (m) block{size, sizeof(block), 0, shared};
+  if (shared) shared_bytes += size;
   try {
     const char* p = static_cast<const char*>(m);
     blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), p, by_address), b);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 
 #include "core/core.h"
 #include "display/display.h"
@@ -99,6 +100,10 @@ void setup_process() {
     std::abort();
   }
   dir = tmpl;
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  });
   setenv("HOME", tmpl, 1);
   setenv("TMPDIR", tmpl, 1);
 }
