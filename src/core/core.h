@@ -200,6 +200,9 @@ bool line_store_free(line* lp);
 void llink(line* lp, line* at);
 // Moves every position on lp to the start of the following line, unlinks and frees lp.
 void lfree(line* lp);
+// The number of lp among the lines of the ring headed by header (1 for the
+// first); the line count + 1 for the header or a line not in the ring.
+int line_number(const line* header, const line* lp);
 void lchange(int flag);          // marks curbp changed; ORs flag (REDRAW_HARD alone
                                  // when not shown exactly once) into its windows
 int linsert(int n, int c);       // inserts n copies of c at dot; dot ends behind them

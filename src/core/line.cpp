@@ -88,6 +88,13 @@ void lfree(line* lp) {
   ++line_serial;
 }
 
+int line_number(const line* header, const line* lp) {
+  int n = 1;
+  // Stopping at the header also bounds the walk for a line not in the ring.
+  for (const line* p = header->next; p != lp && p != header; p = p->next) ++n;
+  return n;
+}
+
 void lchange(int flag) {
   if (curbp->window_count != 1) flag = REDRAW_HARD;
   if ((curbp->flags & BUF_CHANGED) == 0) {

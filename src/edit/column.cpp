@@ -25,14 +25,7 @@ int setccol(int pos) {
   return col >= pos ? TRUE : FALSE;
 }
 
-int getcline() {
-  int n = 1;
-  // Stopping at the header also bounds the walk if dot is not in curbp.
-  for (const line* lp = curbp->header->next; lp != curwp->dot_line && lp != curbp->header;
-       lp = lp->next)
-    ++n;
-  return n;
-}
+int getcline() { return line_number(curbp->header, curwp->dot_line); }
 
 int dot_char() {
   const window* wp = curwp;

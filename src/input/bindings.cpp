@@ -19,11 +19,16 @@ void init_keytab() {
   for (; i < NBINDS; ++i) keytab[i] = key_binding{0, nullptr};
 }
 
-command_function getbind(int c) {
-  for (const key_binding* kp = keytab; kp->command_fn != nullptr; ++kp) {
-    if (kp->key_code == c) return kp->command_fn;
+key_binding* find_binding(int c) {
+  for (key_binding* kp = keytab; kp->command_fn != nullptr; ++kp) {
+    if (kp->key_code == c) return kp;
   }
   return nullptr;
+}
+
+command_function getbind(int c) {
+  const key_binding* kp = find_binding(c);
+  return kp != nullptr ? kp->command_fn : nullptr;
 }
 
 const char* getfname(command_function fn) {

@@ -11,13 +11,6 @@ namespace {
 
 constexpr int KEY_ARG_LEN = 128;  // room for a key name taken from a command line
 
-key_binding* find_binding(int c) {
-  for (key_binding* kp = keytab; kp->command_fn != nullptr; ++kp) {
-    if (kp->key_code == c) return kp;
-  }
-  return nullptr;
-}
-
 key_binding* terminator() {
   key_binding* kp = keytab;
   while (kp->command_fn != nullptr) ++kp;

@@ -49,6 +49,7 @@ extern int abortc;              // abort key (^G)
 // Bindings stand together from slot 0 up to the first entry without a function;
 // no key code occurs twice.
 void init_keytab();             // keytab = the default bindings, then the terminator
+key_binding* find_binding(int c);  // the keytab entry of key code c, or null
 command_function getbind(int c);  // command bound to key code c, or null
 const char* getfname(command_function fn);  // first name of fn in `names`, or null
 command_function fncmatch(const char* fname);  // command named exactly fname, or null

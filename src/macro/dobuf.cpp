@@ -196,12 +196,6 @@ void mark_failure(buffer* bp, int lineno) {
   bp->dot_offset = 0;
 }
 
-int line_number(const line* header, const line* lp) {
-  int n = 1;
-  for (const line* p = header->next; p != lp && p != header; p = p->next) ++n;
-  return n;
-}
-
 // What the run does after a directive.
 enum class after { next, jumped, ends, fails, stops };
 

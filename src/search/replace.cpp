@@ -50,9 +50,7 @@ struct origin_place {
 origin_place remember_origin() {
   line* header = curbp->header;
   if (curwp->dot_line == header) return {-1, 0};
-  long index = 0;
-  for (line* lp = header->next; lp != curwp->dot_line && lp != header; lp = lp->next) ++index;
-  return {index, curwp->dot_offset};
+  return {line_number(header, curwp->dot_line) - 1L, curwp->dot_offset};
 }
 
 void return_to_origin(const origin_place& o) {

@@ -15,37 +15,17 @@ namespace {
 
 constexpr int MSG = 23;  // the message line of a 24-row screen
 
-struct Dir {
-  std::string path = e2e::make_temp_dir("qvfault");
-  ~Dir() {
-    chmod_tree();
-    e2e::remove_tree(path);
-  }
-  std::string at(const std::string& name) const { return path + "/" + name; }
+// Opened up again before it is removed: a test makes parts of it read-only.
+struct Dir : e2e::TempDir {
+  Dir() : TempDir("qvfault") {}
+  ~Dir() { chmod_tree(); }
   void chmod_tree() const {
     ::chmod(path.c_str(), 0755);
     ::chmod(at("ro").c_str(), 0755);
   }
 };
 
-std::set<std::string> entries(const std::string& dir) {
-  std::set<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n != "." && n != "..") names.insert(n);
-    }
-    closedir(d);
-  }
-  return names;
-}
-
-e2e::Options in(const Dir& d) {
-  e2e::Options o;
-  o.cwd = d.path;
-  o.env = {{"HOME", d.path}};
-  return o;
-}
+using e2e::entries;
 
 bool is_directory(const std::string& path) {
   struct stat st;
@@ -60,7 +40,7 @@ void three_changed_one_unsavable(const std::function<void(e2e::Session&)>& end, 
   e2e::write_file(d.at("a"), "alpha\n");
   e2e::write_file(d.at("b"), "beta\n");
   e2e::write_file(d.at("c"), "gamma\n");
-  e2e::Session s(in(d));
+  e2e::Session s(e2e::home_in(d.path));
   s.start({"a", "b", "c"});
   ASSERT_TRUE(s.wait_row(0, "alpha")) << s.dump();
   s.keys("A");
@@ -102,7 +82,7 @@ TEST(FaultSignals, EveryChangedBufferIsSavedPastOneThatFails) {
 
 // A 512-byte file size limit (SIGXFSZ ignored): any save of more fails.
 e2e::Options size_limited(const Dir& d) {
-  e2e::Options o = in(d);
+  e2e::Options o = e2e::home_in(d.path);
   o.program = "/bin/sh";
   return o;
 }
@@ -177,7 +157,7 @@ TEST(FaultReadOnly, SaveWriteFileQuickExitAndTheSignalSaveChangeNothing) {
   e2e::write_file(ro + "/f.txt", original);
   ::chmod((ro + "/f.txt").c_str(), 0444);
   ::chmod(ro.c_str(), 0555);
-  e2e::Options o = in(d);
+  e2e::Options o = e2e::home_in(d.path);
   o.cwd = ro;
   std::vector<std::string> args{"f.txt"};
   if (geteuid() == 0) {

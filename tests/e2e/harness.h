@@ -21,6 +21,7 @@
 // tic into a private directory given to the program as TERMINFO.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -39,6 +40,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -96,7 +98,21 @@ struct TempDir {
   ~TempDir() { remove_tree(path); }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
+  std::string at(const std::string& name) const { return path + "/" + name; }
 };
+
+// The names in a directory, "." and ".." left out.
+inline std::set<std::string> entries(const std::string& dir) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") names.insert(n);
+    }
+    closedir(d);
+  }
+  return names;
+}
 
 // Options for a session that works in dir and has its HOME there, so that no
 // file of the user's own home directory is read.

@@ -13,23 +13,11 @@ namespace {
 
 constexpr int MSG = 23;
 
-struct Dir {
-  std::string path = e2e::make_temp_dir("qvsec");
-  ~Dir() { e2e::remove_tree(path); }
-  std::string at(const std::string& name) const { return path + "/" + name; }
+struct Dir : e2e::TempDir {
+  Dir() : TempDir("qvsec") {}
 };
 
-std::set<std::string> entries(const std::string& dir) {
-  std::set<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n != "." && n != "..") names.insert(n);
-    }
-    closedir(d);
-  }
-  return names;
-}
+using e2e::entries;
 
 // Children of pid now (from /proc; empty when it has none).
 std::string children_of(pid_t pid) {
