@@ -84,6 +84,16 @@ struct line {
 inline int llength(const line* lp) { return lp->used; }
 inline int lgetc(const line* lp, int n) { return static_cast<unsigned char>(lp->text[n]); }
 inline void lputc(line* lp, int n, int c) { lp->text[n] = static_cast<char>(c); }
+// The character at offset off of lp, a line end reading as '\n', with (lp, off)
+// moved past it: the way a region is read from its start.
+inline int lnextc(line*& lp, int& off) {
+  if (off >= lp->used) {
+    lp = lp->next;
+    off = 0;
+    return '\n';
+  }
+  return lgetc(lp, off++);
+}
 
 struct kill_chunk {
   kill_chunk* next;             // following chunk; null in the last

@@ -113,15 +113,7 @@ int copyregion(int, int) {
   line* lp = r.start_line;
   int off = r.start_offset;
   for (int32_t left = r.size; left > 0; --left) {
-    int c;
-    if (off == llength(lp)) {
-      c = '\n';
-      lp = lp->next;
-      off = 0;
-    } else {
-      c = lgetc(lp, off++);
-    }
-    if (kinsert(c) != TRUE) return FALSE;
+    if (kinsert(lnextc(lp, off)) != TRUE) return FALSE;
   }
   mlwrite("(region copied)");
   return TRUE;

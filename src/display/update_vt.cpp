@@ -28,6 +28,16 @@ namespace {
 int alloc_rows = 0;  // rows both images hold
 int alloc_cols = 0;  // characters every row holds
 
+// Frees the first rows rows of img and img itself.
+void free_image(video** img, int rows) {
+  if (img == nullptr) return;
+  for (int r = 0; r < rows; ++r) {
+    delete[] img[r]->text;
+    delete img[r];
+  }
+  delete[] img;
+}
+
 // A fresh image of rows x cols, rows of spaces with flags 0; the first
 // keep_rows rows take over the text and flags of old (keep_cols characters).
 video** new_image(int rows, int cols, video** old, int keep_rows, int keep_cols) {
@@ -38,11 +48,7 @@ video** new_image(int rows, int cols, video** old, int keep_rows, int keep_cols)
     char* text = vp != nullptr ? new (std::nothrow) char[cols] : nullptr;
     if (text == nullptr) {
       delete vp;
-      for (int k = 0; k < r; ++k) {
-        delete[] img[k]->text;
-        delete img[k];
-      }
-      delete[] img;
+      free_image(img, r);
       return nullptr;
     }
     vp->text = text;
@@ -54,15 +60,6 @@ video** new_image(int rows, int cols, video** old, int keep_rows, int keep_cols)
     img[r] = vp;
   }
   return img;
-}
-
-void free_image(video** img, int rows) {
-  if (img == nullptr) return;
-  for (int r = 0; r < rows; ++r) {
-    delete[] img[r]->text;
-    delete img[r];
-  }
-  delete[] img;
 }
 
 }  // namespace

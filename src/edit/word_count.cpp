@@ -27,15 +27,8 @@ int wordcount(int, int) {
   int breaks = 0;
   bool in_word = false;
   for (int32_t i = 0; i < r.size; ++i) {
-    int c;
-    if (offset >= llength(lp)) {
-      c = '\n';
-      lp = lp->next;
-      offset = 0;
-      ++breaks;
-    } else {
-      c = lgetc(lp, offset++);
-    }
+    if (offset >= llength(lp)) ++breaks;
+    const int c = lnextc(lp, offset);
     ++chars;
     bool w = is_word_char(c);
     if (w && !in_word) ++words;
