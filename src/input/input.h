@@ -101,6 +101,11 @@ void outstring(const char* s);  // sends s at the cursor when disinp; ttcol unch
 int echo_width(int c);          // columns the echo of c takes
 void echo_char(int c);          // echoes c (the character itself only when disinp)
 void unecho_char(int c);        // erases the echo of c with backspaces
+// After an ESC in a prompt: whether "[" or "O" is already waiting (typed
+// ahead, or next in the keyboard macro played), so that the ESC starts a
+// function key's sequence; skip_sequence reads the rest of that sequence.
+bool sequence_follows();
+void skip_sequence();
 // While one lives, a resize that redraws the screen shows the question and the
 // answer answer[0..length) again on the message line, echoed as a reply
 // (name_echo FALSE) or as a command name. Prompts that read keys make one.

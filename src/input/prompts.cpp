@@ -26,6 +26,8 @@ bool is_file_prompt(const char* prompt) {
 
 void put_raw(int c) { term.put_char(c & 0xFF); }
 
+}  // namespace
+
 // After an ESC: whether "[" or "O" is already waiting (in the keyboard macro
 // being played, or typed ahead), so that the ESC starts a function key's
 // sequence rather than being pressed on its own.
@@ -46,8 +48,6 @@ void skip_sequence() {
     if (c >= 0x40 && c <= 0x7E) return;
   }
 }
-
-}  // namespace
 
 int echo_width(int c) {
   if (c == '\n') return 4;

@@ -41,6 +41,10 @@ command_function getname() {
         --cpos;
       } while (c == 0x15);
       term.flush();
+    } else if (c == 0x1B && sequence_follows()) {
+      skip_sequence();  // a function key does not complete
+      term.beep();
+      term.flush();
     } else if (c == ' ' || c == 0x1B || c == '\t') {
       if (command_function fn = complete_name(buf, cpos, NAME_LEN)) return fn;
     } else if (c > 0x20) {

@@ -12,12 +12,11 @@
 namespace {
 
 e2e::Options qv_options(const std::string& term, bool compiled = false, int rows = 24, int cols = 80) {
-  e2e::Options o;
+  e2e::Options o = e2e::no_home();
   o.rows = rows;
   o.cols = cols;
   o.term = term;
   if (compiled) o.terminfo = term;
-  o.env.push_back({"HOME", "/nonexistent-qv-home"});  // no startup file of the user
   return o;
 }
 

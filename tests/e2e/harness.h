@@ -123,6 +123,14 @@ inline Options home_in(const std::string& dir) {
   return o;
 }
 
+// Options for a session whose HOME does not exist, so that no startup file of
+// the user's runs.
+inline Options no_home() {
+  Options o;
+  o.env.push_back({"HOME", "/nonexistent-qv-home"});
+  return o;
+}
+
 inline void write_file(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;

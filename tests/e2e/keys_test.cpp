@@ -9,11 +9,7 @@
 
 namespace {
 
-e2e::Options options() {
-  e2e::Options o;
-  o.env.push_back({"HOME", "/nonexistent-qv-home"});
-  return o;
-}
+e2e::Options options() { return e2e::no_home(); }
 
 bool ready(e2e::Session& s) { return s.wait_text("Quarvel 4.0.15: "); }
 

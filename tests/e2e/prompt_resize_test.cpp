@@ -11,11 +11,7 @@
 
 namespace {
 
-e2e::Options options() {
-  e2e::Options o;
-  o.env.push_back({"HOME", "/nonexistent-qv-home"});
-  return o;
-}
+e2e::Options options() { return e2e::no_home(); }
 
 std::string file_with(const std::string& text) {
   std::string dir = e2e::make_temp_dir();
@@ -71,6 +67,13 @@ TEST(PromptResizeE2E, AFunctionKeyInAReplyIsIgnored) {
   ASSERT_TRUE(s.wait_text("Message to write: ")) << s.dump();
   s.keys("a<UP>b<RET>");
   ASSERT_TRUE(s.wait_row(23, "ab")) << s.dump();
+  // In a command name ESC completes; the key's sequence must not.
+  s.keys("M-xwrite-mess<DOWN>");
+  s.settle();
+  s.keys("age<RET>");
+  ASSERT_TRUE(s.wait_text("Message to write: ")) << s.dump();
+  s.keys("hi<RET>");
+  ASSERT_TRUE(s.wait_row(23, "hi")) << s.dump();
   e2e::remove_tree(o.cwd);
 }
 

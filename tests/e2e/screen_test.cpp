@@ -11,11 +11,10 @@
 namespace {
 
 e2e::Options options(const char* term = "xterm", int rows = 24, int cols = 80) {
-  e2e::Options o;
+  e2e::Options o = e2e::no_home();
   o.term = term;
   o.rows = rows;
   o.cols = cols;
-  o.env.push_back({"HOME", "/nonexistent-qv-home"});
   return o;
 }
 
