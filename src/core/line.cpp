@@ -21,6 +21,9 @@ int capacity_for(int length) {
 }
 
 void release(line* lp) {
+  // Every freed line changes the serial, also those the joins and growths
+  // free without lfree: counts kept under the old serial may hold this line.
+  ++line_serial;
   if (line_store_free(lp)) return;
   delete[] lp->text;  // a line record made by hand
   delete lp;

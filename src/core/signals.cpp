@@ -86,8 +86,12 @@ void exit_on_signal(int) { exit_signal = 1; }
 void note_size_change(int) { size_signal = 1; }
 
 void terminal_lost(int status) {
+  // A terminal that hung up fails the writes before or after its hang-up
+  // signal arrives: the exit is the hang-up's, with its status, either way.
+  struct pollfd p {1, POLLOUT, 0};
+  const bool hung_up = poll(&p, 1, 0) == 1 && (p.revents & POLLHUP) != 0;
   detach_terminal();
-  exit_status = status;
+  if (!exiting && exit_signal == 0 && !hung_up) exit_status = status;
   exit_signal = 1;
 }
 

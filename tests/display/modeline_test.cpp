@@ -154,3 +154,18 @@ TEST(ModeLine, PercentFollowsMovesAndLineChanges) {
   }
   EXPECT_EQ(mode_row().substr(73, 5), " 49% ");
 }
+
+// Joining the window's top line onto the line above frees it: the counts kept
+// from the last mode line must not be used (nor the freed line walked from).
+TEST(ModeLine, PercentAfterTheTopLineIsJoinedAway) {
+  screen_with(numbered(201));
+  put_dot(3, 6);
+  ASSERT_EQ(qv::linsert(1, 'x'), qv::TRUE);  // line 3 now has room for line 4
+  qv::curwp->top_line = line_no(4);
+  put_dot(4, 0);
+  EXPECT_EQ(mode_row().substr(73, 5), "  1% ");  // 3 of 201 lines above
+  put_dot(3, 7);
+  ASSERT_EQ(qv::ldelete(1, qv::FALSE), qv::TRUE);  // "line 3xline 4" in line 3's record
+  ASSERT_EQ(qv::curwp->top_line, line_no(3));
+  EXPECT_EQ(mode_row().substr(73, 5), "  1% ");  // 2 of 200
+}
