@@ -11,20 +11,31 @@
 
 namespace {
 
-// At most two ^U in a row and short digit runs: 4^8 repetitions or a count of
-// nine digits would only make the input slow.
+// A numeric argument (^U, further ^Us and digits, or ESC and digits) keeps at
+// most two ^U and three digits in all, so that no count goes past about
+// 16 * 999: a count of millions is not a fault, it only makes an input slow.
 std::string tame(const std::string& in) {
   std::string out;
-  int reps = 0;
-  for (char c : qvfuzz::clamp_numbers(in, 3)) {
+  int reps = 0, digits = 0;
+  bool in_argument = false;
+  for (size_t i = 0; i < in.size(); ++i) {
+    const char c = in[i];
+    const bool digit = c >= '0' && c <= '9';
     if (c == 0x15) {
-      if (++reps > 2) continue;
-    } else if (!(c >= '0' && c <= '9')) {
-      reps = 0;
+      if (in_argument && ++reps > 2) continue;
+      if (!in_argument) reps = 1, digits = 0;
+      in_argument = true;
+    } else if (c == 0x1b && i + 1 < in.size() && in[i + 1] >= '0' && in[i + 1] <= '9') {
+      if (!in_argument) reps = 0, digits = 0;
+      in_argument = true;
+    } else if (digit && in_argument) {
+      if (++digits > 3) continue;
+    } else if (c != '-') {
+      in_argument = false;
     }
     out += c;
   }
-  return out;
+  return qvfuzz::clamp_numbers(out, 3);
 }
 
 }  // namespace
