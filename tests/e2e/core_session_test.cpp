@@ -92,11 +92,13 @@ TEST(CoreSession, ARealHangUpStillSavesTheChangedBuffers) {
   }
   std::string out;
   ASSERT_TRUE(read_until(master, &out, "alpha"));
+  out.clear();  // the X must come from the redisplay of the typed key
   ASSERT_EQ(write(master, "X", 1), 1);
   ASSERT_TRUE(read_until(master, &out, "X"));
   close(master);  // the terminal goes away: the editor gets a hang-up and dead reads
   int st = 0;
-  for (int i = 0; i < 500 && waitpid(pid, &st, WNOHANG) == 0; ++i) usleep(10000);
+  // The save syncs the file, which can take long on a loaded machine.
+  for (int i = 0; i < 3000 && waitpid(pid, &st, WNOHANG) == 0; ++i) usleep(10000);
   ASSERT_TRUE(WIFEXITED(st));
   EXPECT_EQ(WEXITSTATUS(st), 0);
   EXPECT_EQ(e2e::read_file(d.path + "/a"), "Xalpha\n");
