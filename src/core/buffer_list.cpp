@@ -10,8 +10,7 @@ namespace qv {
 namespace {
 
 constexpr int LIST_LINE_MAX = 127;  // characters of a listing line
-constexpr int LIST_SIZE_WIDTH = 7;       // the size column, widened for larger sizes
-constexpr int NAME_COLUMN = 22;
+constexpr int LIST_SIZE_WIDTH = 7;  // the size column, widened for larger sizes
 constexpr int FILE_COLUMN = 36;
 
 // The nine mode letters of modes, "." for each mode not set.
