@@ -16,6 +16,7 @@ int flen = 0;
 int flinelen = 0;
 int eofflag = FALSE;
 int cryptflag = FALSE;
+long long ffwsize = -1;
 
 namespace {
 bool writing = false;  // ffp was opened by ffwopen

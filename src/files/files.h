@@ -46,6 +46,7 @@ extern int flen;                // allocated size of fline
 extern int flinelen;            // bytes of the last line read (NULs included)
 extern int eofflag;             // the last line had no newline: the next read gives IO_EOF
 extern int cryptflag;           // lines pass through crypt (set by resetkey)
+extern long long ffwsize;       // bytes the next ffwopen will write, -1 when not known (set by writeout)
 
 // ---- Line layer ----------------------------------------------------------------
 // Opens fn for reading; IO_OK or IO_NOT_FOUND (no message).
@@ -73,10 +74,12 @@ FILE* open_stream(const char* fn, bool write);
 // ---- Safe replacement of a file being written (under ffwopen/ffclose) -------------
 // Opens a stream whose contents will replace fn: a new temporary file in the
 // directory of fn's final target (symbolic links resolved) carrying the target's
-// permission bits, owner and group; or fn itself, truncated, where a rename would
-// change the file's identity (not a regular file, several links, an owner or
-// group that cannot be kept), the file is not writable, or no temporary file can
-// be made there. Null (errno set) when neither opens.
+// permission bits, owner and group; or fn itself where a rename would change the
+// file's identity (not a regular file, several links, an owner or group that
+// cannot be kept), the file is not writable, or no temporary file can be made
+// there. A regular file written in itself first gets the room for ffwsize bytes
+// and loses its old tail only at replace_close, so a full disk or a size limit
+// fails here with the file unchanged. Null (errno set) when neither opens.
 FILE* replace_open(const char* fn);
 // Closes a stream of replace_open. With keep TRUE the data is flushed, synced and
 // renamed over the target; without it, or on any failure, the temporary file is

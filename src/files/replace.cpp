@@ -20,6 +20,7 @@ constexpr size_t TEMP_BASE_CHARS = 200;  // keeps the temporary name within NAME
 
 struct replacement {
   bool active = false;    // the open stream is a temporary file
+  bool in_place = false;  // the open stream writes the target itself, from its start
   std::string target;     // the file it will replace
   std::string temp;       // the temporary file
 };
@@ -109,6 +110,34 @@ FILE* open_replacement(const std::string& target) {
   return fp;
 }
 
+// Writing a regular file in itself: the room the new text needs is reserved
+// before a byte of the old is overwritten.
+FILE* open_in_place(const char* fn) {
+  struct stat st;
+  if (ffwsize < 0 || ::stat(fn, &st) != 0 || !S_ISREG(st.st_mode)) return open_stream(fn, true);
+  const int fd = ::open(fn, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (ffwsize > st.st_size) {
+    const int e = ::posix_fallocate(fd, 0, static_cast<off_t>(ffwsize));
+    if (e != 0) {
+      // A failed reservation may have grown the file: give it its old size back
+      // (nothing more can be done if that fails too).
+      const bool restored = ::ftruncate(fd, st.st_size) == 0;
+      static_cast<void>(restored);
+      ::close(fd);
+      errno = e;
+      return nullptr;
+    }
+  }
+  FILE* fp = ::fdopen(fd, "w");  // fdopen does not truncate
+  if (fp == nullptr) {
+    ::close(fd);
+    return nullptr;
+  }
+  pending.in_place = true;
+  return fp;
+}
+
 }  // namespace
 
 FILE* replace_open(const char* fn) {
@@ -117,12 +146,18 @@ FILE* replace_open(const char* fn) {
   if (resolve_links(fn, target)) {
     if (FILE* fp = open_replacement(target)) return fp;
   }
-  return open_stream(fn, true);
+  return open_in_place(fn);
 }
 
 int replace_close(FILE* fp, int keep) {
   if (!pending.active) {
     bool ok = keep && std::fflush(fp) == 0 && !std::ferror(fp);
+    // Written in itself: what is left of the old text past the new goes now.
+    if (ok && pending.in_place) {
+      const long end = std::ftell(fp);
+      ok = end >= 0 && ::ftruncate(::fileno(fp), end) == 0;
+    }
+    pending = replacement{};
     if (std::fclose(fp) != 0) ok = false;
     return ok ? STATUS_TRUE : STATUS_FALSE;
   }

@@ -9,7 +9,11 @@ int writeout(const char* fn) {
   int ks = resetkey();
   if (ks != STATUS_TRUE) return ks;
   release_keyboard();
-  if (ffwopen(fn) != IO_OK) {
+  ffwsize = 0;
+  for (line* lp = curbp->header->next; lp != curbp->header; lp = lp->next) ffwsize += llength(lp) + 1;
+  const int opened = ffwopen(fn);
+  ffwsize = -1;
+  if (opened != IO_OK) {
     take_keyboard();
     return STATUS_FALSE;
   }

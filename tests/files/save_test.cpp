@@ -2,6 +2,8 @@
 // save that cannot complete leaves behind.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "display/display.h"
@@ -108,6 +110,29 @@ TEST_F(SaveTest, FullDiskLeavesTheOriginalAndTheBufferChanged) {
     EXPECT_EQ(qvtest::read_bytes(fn), original);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"f"});
   }
+}
+
+TEST_F(SaveTest, AFileWrittenInPlaceSurvivesAFullDisk) {
+  // Two links: replacing the file by a new one would split them, so it is
+  // written in itself.
+  std::string fn = dir.file("f");
+  const std::string original = "original line\n";
+  qvtest::write_bytes(fn, original);
+  ASSERT_EQ(::link(fn.c_str(), dir.file("g").c_str()), 0);
+  edit(std::string(100, 'n') + "\n", fn);
+  int rc = qvtest::run_in_child({.file_size_limit = 32}, [&] {
+    if (filesave(FALSE, 1) != STATUS_FALSE) return 1;
+    if (!(curbp->flags & BUF_CHANGED)) return 3;
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(qvtest::read_bytes(fn), original);
+  // Where there is room, the new text replaces the old one, a longer old tail included.
+  qvtest::write_bytes(fn, std::string(500, 'o') + "\n");
+  edit("short\n", fn);
+  EXPECT_EQ(filesave(FALSE, 1), STATUS_TRUE);
+  EXPECT_EQ(qvtest::read_bytes(fn), "short\n");
+  EXPECT_EQ(qvtest::read_bytes(dir.file("g")), "short\n");
 }
 
 TEST_F(SaveTest, ReadOnlyDirectoryAndFileLeaveTheOriginal) {
