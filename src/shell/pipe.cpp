@@ -40,8 +40,7 @@ int pipecmd(int, int) {
   std::string cmd = std::string(line) + " >" + shell_quote(out);
   term.flush();
   term.close();
-  if (std::system(cmd.c_str()) == -1) {
-  }
+  run_shell(cmd.c_str());
   term.open();
   term.flush();
   sgarbf = TRUE;

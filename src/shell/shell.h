@@ -22,6 +22,9 @@ constexpr int NLINE = 256;      // reply area of the command prompts (255 charac
 int make_work_file(const char* tag, char* path);
 // The text as one shell word (single-quoted), for paths in command lines.
 std::string shell_quote(const char* text);
+// Runs a command line through the shell for the commands that only show what
+// it does: how it ended is not looked at (the screen is redrawn either way).
+void run_shell(const char* cmd);
 // After a child: "(End)" at the cursor, flush, then raw keys are read until a
 // carriage return or a space.
 void wait_for_end();

@@ -19,9 +19,7 @@ int spawncli(int, int) {
   term.close();
   const char* sh = std::getenv("SHELL");
   if (sh == nullptr || *sh == '\0') sh = "exec /bin/sh";
-  if (std::system(sh) == -1) {
-    // Nothing ran; the screen is redrawn all the same.
-  }
+  run_shell(sh);
   sgarbf = TRUE;
   sleep(2);
   term.open();
@@ -42,8 +40,7 @@ int spawn(int, int) {
   term.flush();
   term.close();
   term.key_close();
-  if (std::system(line) == -1) {
-  }
+  run_shell(line);
   std::fflush(stdout);
   term.open();
   if (!clexec) {
@@ -64,8 +61,7 @@ int execprg(int, int) {
   term.put_char('\n');
   term.flush();
   term.close();
-  if (std::system(line) == -1) {
-  }
+  run_shell(line);
   std::fflush(stdout);
   term.open();
   wait_for_end();

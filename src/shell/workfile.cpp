@@ -1,4 +1,4 @@
-// Private work files for pipes and filters, and quoting of their paths.
+// Private work files for pipes and filters, quoting of their paths, and running a command line.
 #include "shell/shell.h"
 
 #include <unistd.h>
@@ -48,6 +48,11 @@ void wait_for_end() {
     int c = tgetc();
     if (c == '\r' || c == ' ') break;
   }
+}
+
+void run_shell(const char* cmd) {
+  const int status = std::system(cmd);
+  static_cast<void>(status);
 }
 
 }  // namespace qv
