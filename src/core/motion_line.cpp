@@ -1,5 +1,7 @@
 // Motion by lines with a goal column, and goto-line.
 #include "core/core.h"
+
+#include "core/chars.h"
 #include "display/display.h"
 #include "edit/edit.h"
 #include "input/input.h"
@@ -27,8 +29,8 @@ void put_dot(line* lp) {
 int getgoal(line* lp) {
   int col = 0;
   int i = 0;
-  for (; i < llength(lp); ++i) {
-    const int next = next_column(col, lgetc(lp, i));
+  for (; i < llength(lp); i = char_next(lp->text, lp->used, i)) {
+    const int next = char_column(col, lp->text + i, lp->used - i);
     if (next > curgoal) break;
     col = next;
   }

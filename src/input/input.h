@@ -74,6 +74,13 @@ extern int lastkey;             // last raw character read from the terminal ($l
 extern unsigned long tgetc_count;  // characters tgetc has delivered, ever
 int tgetc();                    // next raw character 0..255: played back, else from the terminal
 int get1key();                  // one keystroke as a key code (control characters folded)
+// Bytes of the UTF-8 sequence that the byte c begins (UTF-8 mode); 1 otherwise.
+int utf8_seqlen(int c);
+// The character whose first byte c was just read by tgetc: in UTF-8 mode the
+// rest of its sequence is read too. Its bytes go to out; their count. A byte
+// that cannot continue the sequence is kept for the next tgetc, so no byte typed
+// is lost.
+int tgetseq(int c, char out[4]);
 int getcmd();                   // one complete key: meta, ^X and escape sequences resolved
 int ctoec(int c);               // key code of a raw character
 int ectoc(int c);               // raw character of a key code (control and FN bits dropped)

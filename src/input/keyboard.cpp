@@ -3,6 +3,8 @@
 // sequences of VT100/VT220 function keys folded in.
 #include "input/input.h"
 
+#include "core/chars.h"
+
 #include "display/display.h"
 
 namespace qv {
@@ -78,8 +80,18 @@ int escape_sequence(int flags) {
 
 unsigned long tgetc_count = 0;
 
+namespace {
+int held_byte = -1;  // a byte read after a character's sequence that was not part of it
+}  // namespace
+
 int tgetc() {
   ++tgetc_count;
+  if (held_byte >= 0) {
+    // Read (and recorded) once already.
+    const int c = held_byte;
+    held_byte = -1;
+    return c;
+  }
   if (kbdmode == KBD_PLAY) {
     if (kbdptr < kbdend) return *kbdptr++;
     if (--kbdrep > 0 && kbdend > kbdm) {
@@ -101,6 +113,26 @@ int tgetc() {
     }
   }
   return c;
+}
+
+int utf8_seqlen(int c) {
+  if (!utf8mode || c < 0xC2 || c > 0xF4) return 1;
+  return c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+}
+
+int tgetseq(int c, char out[4]) {
+  out[0] = static_cast<char>(c);
+  const int want = utf8_seqlen(c);
+  int n = 1;
+  while (n < want) {
+    const int b = tgetc();
+    if ((b & 0xC0) != 0x80) {
+      held_byte = b;  // the next key, typed after a broken sequence
+      break;
+    }
+    out[n++] = static_cast<char>(b);
+  }
+  return n;
 }
 
 int ctoec(int c) {

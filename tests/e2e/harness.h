@@ -261,6 +261,10 @@ class Session {
       unsetenv("TERMCAP");
       unsetenv("LINES");
       unsetenv("COLUMNS");
+      // The byte mode unless a case asks for a locale (LANG in env).
+      unsetenv("LC_ALL");
+      unsetenv("LC_CTYPE");
+      setenv("LANG", "C", 1);
       for (const auto& [k, v] : opt_.env) setenv(k.c_str(), v.c_str(), 1);
       if (!opt_.cwd.empty() && chdir(opt_.cwd.c_str()) != 0) _exit(126);
       std::vector<char*> argv;
