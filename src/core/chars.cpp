@@ -113,6 +113,7 @@ char_shape shape_of(const char* s, int n) {
   }
   if (b < 0x80 && (n < 2 || static_cast<unsigned char>(s[1]) < 0x80)) return {1, SHOW_PLAIN, 1};
   const int len = char_len_slow(s, n);
+  if (len == 1 && b < 0x80) return {1, SHOW_PLAIN, 1};
   unit u = unit_at(s, n);
   if (!is_base(u)) return {len, SHOW_HEX, 4 * len};
   int w = wcwidth(u.wc);
