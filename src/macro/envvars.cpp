@@ -123,7 +123,7 @@ int envset(int vnum, const char* value) {
     case EVFILLCOL: fillcol = number; break;
     case EVPAGELEN: return newsize(TRUE, number);
     case EVCURCOL: return setccol(number);
-    case EVCURLINE: return gotoline(TRUE, number);
+    case EVCURLINE: return goto_line(TRUE, number);
     case EVFLICKER: flickcode = stol(value); break;
     case EVCURWIDTH: return newwidth(TRUE, number);
     case EVCBUFNAME:

@@ -66,7 +66,7 @@ void return_to_origin(const origin_place& o) {
   curwp->flags |= REDRAW_MOVE;
 }
 
-constexpr const char* QUERY_HELP =
+constexpr char QUERY_HELP[] =
     "(Y)es, (N)o, (!)Do rest, (U)ndo last, (^G)Abort, (.)Abort back, (?)Help: ";
 
 enum class answer { substitute, skip, quit_here, quit_back };
@@ -137,7 +137,7 @@ int substitute_matches(int asking, int f, int n) {
 
     answer act = answer::substitute;
     if (asking) {
-      mlwrite(query);
+      mlprompt(query);
       const int none = 0;
       const prompt_shown showing(query, "", none, false);  // again after a resize
       for (bool decided = false; !decided;) {
@@ -160,7 +160,7 @@ int substitute_matches(int asking, int f, int n) {
             decided = false;
             if (last_line == nullptr) {
               term.beep();
-              mlwrite(query);
+              mlprompt(query);
               break;
             }
             curwp->dot_line = last_line;
@@ -182,7 +182,7 @@ int substitute_matches(int asking, int f, int n) {
             matchdir = SEARCH_FORWARD;
             on_last_line = curwp->dot_line->next == curbp->header;
             --substitutions;
-            mlwrite(query);
+            mlprompt(query);
             break;
           }
           case '.':

@@ -1,7 +1,7 @@
 // The command name table and the default key bindings.
 #include "input/input.h"
 
-#include "core/core.h"
+#include "app/app.h"
 #include "display/display.h"
 #include "edit/edit.h"
 #include "files/files.h"
