@@ -23,7 +23,7 @@ namespace format_check {
 
 enum class arg { none, integer, long_integer, string, va_list_pointer };
 
-consteval arg directive(char c) {
+constexpr arg directive(char c) {
   switch (c) {
     case 'd': case 'o': case 'x': case 'f': return arg::integer;
     case 'D': return arg::long_integer;
@@ -34,7 +34,7 @@ consteval arg directive(char c) {
 }
 
 template <class T>
-consteval arg kind_of() {
+constexpr arg kind_of() {
   using U = std::remove_cv_t<T>;
   if constexpr (std::is_same_v<U, long>) return arg::long_integer;
   else if constexpr (std::is_integral_v<U> && sizeof(U) <= sizeof(int)) return arg::integer;
@@ -46,7 +46,7 @@ consteval arg kind_of() {
 
 // TRUE when the directives of fmt take exactly the argument kinds given, in order.
 template <size_t N>
-consteval bool matches(const char* fmt, const arg (&kinds)[N], size_t count) {
+constexpr bool matches(const char* fmt, const arg (&kinds)[N], size_t count) {
   size_t used = 0;
   for (size_t i = 0; fmt[i] != '\0'; ++i) {
     if (fmt[i] != '%') continue;
@@ -62,7 +62,7 @@ consteval bool matches(const char* fmt, const arg (&kinds)[N], size_t count) {
 }
 
 template <class... Args>
-consteval bool accepts(const char* fmt) {
+constexpr bool accepts(const char* fmt) {
   constexpr arg kinds[sizeof...(Args) + 1] = {kind_of<Args>()..., arg::none};
   return matches(fmt, kinds, sizeof...(Args));
 }
