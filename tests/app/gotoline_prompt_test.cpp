@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/app.h"
 #include "core/core.h"
 #include "support/editor.h"
 #include "support/memterm.h"

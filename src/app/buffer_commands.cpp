@@ -1,5 +1,5 @@
 // The buffer commands: select, next, delete, rename and unmark.
-#include "core/core.h"
+#include "app/app.h"
 
 #include <cstring>
 

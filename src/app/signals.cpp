@@ -1,7 +1,7 @@
 // Signals: the handlers only note what arrived; the work runs where the
 // editor's structures are consistent, at the top of the command loop and while
 // the editor waits for a key (run_noted_signals).
-#include "core/core.h"
+#include "app/app.h"
 
 #include <poll.h>
 

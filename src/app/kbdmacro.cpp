@@ -1,6 +1,6 @@
 // The keyboard macro commands. They only switch kbdmode: recording and playback
 // happen in the key reader.
-#include "core/core.h"
+#include "app/app.h"
 
 #include "display/display.h"
 

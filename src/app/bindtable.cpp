@@ -5,6 +5,7 @@
 // read names.
 #include "input/input.h"
 
+#include "app/app.h"
 #include <iterator>
 
 #include "core/core.h"

@@ -1,6 +1,6 @@
 // Running one key: its bound command, or the self-insertion of a printable
 // character with word wrap, overwrite, C-mode fences and auto-save.
-#include "core/core.h"
+#include "app/app.h"
 
 #include "display/display.h"
 #include "edit/edit.h"
@@ -47,6 +47,8 @@ void count_for_autosave() {
 }
 
 }  // namespace
+
+void cknewwindow() { execute(HOOK_WINDOW, FALSE, 1); }
 
 int execute(int c, int f, int n) {
   if (const command_function fn = getbind(c)) {

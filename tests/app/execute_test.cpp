@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/app.h"
 #include "core/core.h"
 #include "display/display.h"
 #include "input/input.h"

@@ -1,26 +1,26 @@
 // The small commands and refusals that many commands share: abort, the VIEW and
 // restricted refusals, and the commands that only mark prefix keys.
 #include "core/core.h"
+#include "core/message.h"
 
-#include "display/display.h"
 
 namespace qv {
 
 int ctrlg(int, int) {
-  term.beep();
+  screen_beep();
   kbdmode = KBD_STOP;
   mlwrite("(Aborted)");
   return STATUS_ABORT;
 }
 
 int rdonly() {
-  term.beep();
+  screen_beep();
   mlwrite("(Key illegal in VIEW mode)");
   return FALSE;
 }
 
 int resterr() {
-  term.beep();
+  screen_beep();
   mlwrite("(That command is RESTRICTED)");
   return FALSE;
 }

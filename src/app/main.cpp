@@ -1,6 +1,6 @@
 // Start-up: the terminal and the first buffers, the command-line arguments,
 // the startup files, then the command loop.
-#include "core/core.h"
+#include "app/app.h"
 
 #include <cctype>
 #include <climits>

@@ -1,5 +1,5 @@
 // Leaving the editor: exit-ovrex and quick-exit.
-#include "core/core.h"
+#include "app/app.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // The command loop: redisplay, read a key with its numeric argument, run it.
-#include "core/core.h"
+#include "app/app.h"
 
 #include <climits>
 

@@ -1,7 +1,5 @@
-// Display columns and line numbers of dot, the byte at dot, and the fill column.
-#include "edit/edit.h"
-
-#include "display/display.h"
+// Display columns and line numbers of dot, and the byte at dot.
+#include "core/core.h"
 
 namespace qv {
 
@@ -39,12 +37,6 @@ bool dot_at_start() {
 
 bool dot_at_end() {
   return curwp->dot_offset == llength(curwp->dot_line) && curwp->dot_line->next == curbp->header;
-}
-
-int setfillcol(int, int n) {
-  fillcol = n;
-  mlwrite("(Fill column is %d)", n);
-  return TRUE;
 }
 
 }  // namespace qv
