@@ -2,13 +2,12 @@
 // deleting them.
 #include "core/core.h"
 
+#include "core/chars.h"
+#include "core/message.h"
+
 #include <cstring>
 #include <new>
 
-#include "display/display.h"
-#include "files/files.h"
-#include "input/input.h"
-#include "macro/macro.h"
 
 namespace qv {
 
@@ -35,7 +34,7 @@ void link_in_order(buffer* bp) {
 
 buffer* bfind(const char* name, int create, int flags) {
   char bname[BUF_NAME_LEN];
-  strncpy(bname, name, BUF_NAME_LEN - 1);
+  strncpy(bname, name, char_cut(name, BUF_NAME_LEN - 1));
   for (buffer* bp = bheadp; bp != nullptr; bp = bp->next) {
     if (std::strcmp(bp->name, bname) == 0) return bp;
   }
@@ -107,11 +106,7 @@ int zotbuf(buffer* bp) {
     pb->next = bp->next;
   }
   if (blistp == bp) blistp = nullptr;
-  // Store mode outlives the run that began it: it must not fill a freed buffer.
-  if (bstore == bp) {
-    mstore = FALSE;
-    bstore = nullptr;
-  }
+  forget_store_buffer(bp);
   delete bp;
   return TRUE;
 }

@@ -154,6 +154,15 @@ int text_width(const char* s, int n) {
   return col;
 }
 
+int char_cut(const char* s, int max) {
+  const int n = static_cast<int>(std::strlen(s));
+  if (n <= max) return n;
+  if (!utf8mode || max <= 0) return max < 0 ? 0 : max;
+  int cut = 0;
+  for (int next = 0; next <= max; next = char_next(s, n, cut)) cut = next;
+  return cut;
+}
+
 int char_count(const char* s, int n) {
   if (!utf8mode) return n;
   int count = 0;
@@ -185,6 +194,29 @@ int char_span(const line* lp, int off, int n, const line* hdr) {
     --n;
   }
   return bytes;
+}
+
+int char_key(const char* s, int n, int* len) {
+  const unsigned char b = static_cast<unsigned char>(*s);
+  if (!utf8mode || (b < 0x80 && (n < 2 || static_cast<unsigned char>(s[1]) < 0x80))) {
+    *len = 1;
+    return b;
+  }
+  const int whole = char_len_slow(s, n);
+  *len = whole;
+  wchar_t w = 0;
+  const int base = utf8_decode(s, n, &w);
+  if (base == 0) return KEY_BYTE + b;
+  if (base == whole) return static_cast<int>(w);
+  unsigned h = 0;
+  for (int i = base; i < whole; ++i) h = h * 31 + static_cast<unsigned char>(s[i]);
+  return static_cast<int>(w) | static_cast<int>((1 + h % 1023) << 21);
+}
+
+int key_fold(int key) {
+  const int base = key & KEY_BASE_MASK;
+  if (base >= KEY_BYTE) return key;
+  return (key & ~KEY_BASE_MASK) | char_upper(base);
 }
 
 bool char_is_alnum(int c) { return std::iswalnum(static_cast<wint_t>(c)) != 0; }

@@ -61,6 +61,12 @@ inline int char_prev(const char* text, int off) {
   return char_start_slow(text, off);
 }
 
+// Whether off (0..used) is where a character of text begins or the text ends.
+inline bool char_boundary(const char* text, int used, int off) {
+  if (!utf8mode || off == 0 || off >= used || static_cast<unsigned char>(text[off]) < 0x80) return true;
+  return char_next(text, used, char_prev(text, off)) == off;
+}
+
 // The display column after the character at s (n bytes there) shown from col:
 // a tab to the next tab stop, a control character two columns, "<hh>" four
 // columns a byte, others their width.
@@ -85,6 +91,9 @@ int char_encode(int c, char* out);
 
 // Display columns of the n bytes of text s shown from column 0.
 int text_width(const char* s, int n);
+// Where the NUL-terminated text s may be cut to at most max bytes without
+// splitting a character: its length when it is no longer.
+int char_cut(const char* s, int max);
 // Characters in the first n bytes of s.
 int char_count(const char* s, int n);
 // Byte offset of character number k (from 0) of s (n bytes); n when s is shorter.
@@ -99,6 +108,18 @@ int char_span(const line* lp, int off, int n, const line* hdr);
 inline int char_bytes(const line* lp, int off) {
   return off >= lp->used ? 1 : char_next(lp->text, lp->used, off) - off;
 }
+
+// A key for comparing characters (UTF-8 mode): the code point of a character
+// without marks, KEY_BYTE + the byte for a byte outside a valid sequence, and
+// for a character with marks its base code point with a number for the marks
+// above KEY_BASE_MASK (two characters with different marks have different
+// keys but for a rare clash). In the byte mode the byte itself.
+constexpr int KEY_BYTE = 0x110000;
+constexpr int KEY_BASE_MASK = 0x1FFFFF;
+// The key of the character at s (n >= 1 bytes there) and its length in *len.
+int char_key(const char* s, int n, int* len);
+// The key with its base in upper case (char_upper), for comparing without case.
+int key_fold(int key);
 
 // Letters and digits of every script (iswalnum) in UTF-8 mode.
 bool char_is_alnum(int c);

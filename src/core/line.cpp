@@ -1,6 +1,7 @@
 // Line records and the primitives that insert, split, join and delete text at
 // dot, keeping every window's positions valid.
 #include "core/core.h"
+#include "core/message.h"
 
 #include "core/chars.h"
 
@@ -8,8 +9,6 @@
 #include <cstring>
 #include <new>
 
-#include "display/display.h"
-#include "edit/edit.h"
 
 namespace qv {
 
@@ -332,7 +331,7 @@ int put_string(const char* s, int (*put)(int), const char* failure) {
       next = char_next(s, len, i);
     const int status = s[i] == '\n' ? lnewline() : how(static_cast<unsigned char>(s[i]));
     if (status != TRUE) {
-      mlwrite(failure);
+      mlprompt(failure);
       return status;
     }
   }
@@ -357,17 +356,6 @@ const char* getctext() {
   std::memcpy(text, curwp->dot_line->text, static_cast<size_t>(n));
   text[n] = '\0';
   return text;
-}
-
-int putctext(const char* s) {
-  curwp->dot_offset = 0;
-  int status = killtext(TRUE, 1);
-  if (status != TRUE) return status;
-  status = linstr(s);
-  if (status != TRUE) return status;
-  status = lnewline();
-  backline(TRUE, 1);
-  return status;
 }
 
 int insspace(int f, int n) {

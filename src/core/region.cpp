@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/chars.h"
-#include "display/display.h"
+#include "core/message.h"
 
 namespace qv {
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "edit/edit.h"
 
 namespace qv {
 
@@ -140,10 +139,6 @@ void modeline(window* wp) {
   position_text(wp, pos);
   vtcol -= 7;
   vtputs(pos);
-}
-
-void upmode() {
-  for (window* wp = wheadp; wp != nullptr; wp = wp->next) wp->flags |= REDRAW_MODE;
 }
 
 }  // namespace qv

@@ -3,10 +3,10 @@
 #include "edit/edit.h"
 
 #include "core/chars.h"
+#include "core/message.h"
 
 #include <string>
 
-#include "display/display.h"
 
 namespace qv {
 

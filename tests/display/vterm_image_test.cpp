@@ -185,7 +185,9 @@ TEST_P(VtermImage, EmulatorShowsThePhysicalImage) {
   {
     DriverOnPty pty(24, 80, c.utf8);
     ASSERT_TRUE(pty.ok());
-    if (c.utf8) ASSERT_TRUE(qvtest::utf8_on());
+    if (c.utf8) {
+      ASSERT_TRUE(qvtest::utf8_on());
+    }
     random_utf8 = c.utf8;
     qv::vtinit();
     const qv::terminal driver = qv::term;  // text_buffer may put a memterm in
