@@ -30,6 +30,27 @@ MB_FIND = "\u03b6\u03ad\u03c6\u03c5\u03c1\u03bf\u03c2" "99000"   # "ζέφυρο
 
 
 _base_env_for = session.env_for
+_base_feed = session.Screen.feed
+
+
+def feed_whole_characters(self, data):
+    """libvterm takes no UTF-8 sequence split over two writes, and a read from
+    the pty may end inside one: the bytes of an unfinished character wait."""
+    data = getattr(self, "held", b"") + bytes(data)
+    keep = 0
+    for back in range(1, min(4, len(data)) + 1):
+        b = data[-back]
+        if b & 0xC0 == 0x80:
+            continue
+        want = 4 if b >= 0xF0 else 3 if b >= 0xE0 else 2 if b >= 0xC0 else 1
+        if want > back:
+            keep = back
+        break
+    self.held = data[len(data) - keep:] if keep else b""
+    return _base_feed(self, data[:len(data) - keep])
+
+
+session.Screen.feed = feed_whole_characters
 
 
 def env_in(locale):

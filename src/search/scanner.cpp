@@ -147,6 +147,64 @@ const std::vector<int>& pattern_keys(const char* patrn, int direct) {
   return keys;
 }
 
+// The UTF-8 forms that the first character of a pattern can take in the text:
+// itself, and without EXACT every character of the same capital. None when it
+// is ASCII (skipped otherwise), has marks, or has too many forms: then every
+// character is looked at.
+constexpr int MAX_FORMS = 8;
+struct first_forms {
+  int count = 0;
+  char text[MAX_FORMS][4] = {};
+  int len[MAX_FORMS] = {};
+};
+
+first_forms compute_forms(int key, bool exact) {
+  first_forms f;
+  if (key < 0x80 || key >= KEY_BYTE) return f;
+  auto add = [&f](int c) {
+    if (f.count == MAX_FORMS) return false;
+    const int n = char_encode(c, f.text[f.count]);
+    if (n > 0) f.len[f.count++] = n;
+    return true;
+  };
+  if (exact) {
+    add(key);
+    return f;
+  }
+  const int capital = char_upper(key);
+  for (int c = 0x80; c < 0x20000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    if (char_upper(c) == capital && !add(c)) return first_forms{};
+  }
+  return f;
+}
+
+// The forms of the last pattern looked for, kept for a replace's many scans.
+const first_forms& forms_of(int key, bool exact) {
+  static int last_key = -1;
+  static bool last_exact = false;
+  static first_forms forms;
+  if (key != last_key || exact != last_exact) {
+    forms = compute_forms(key, exact);
+    last_key = key;
+    last_exact = exact;
+  }
+  return forms;
+}
+
+// Moves forward over the bytes of the line where none of the forms begins.
+void skip_to_forms(line* lp, int& off, const first_forms& f) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(lp->text);
+  const int used = lp->used;
+  for (; off < used; ++off) {
+    if (t[off] < 0xC0) continue;  // ASCII or a continuation byte: no form starts there
+    for (int k = 0; k < f.count; ++k)
+      if (off + f.len[k] <= used && std::memcmp(t + off, f.text[k], static_cast<size_t>(f.len[k])) == 0 &&
+          char_boundary(lp->text, used, off))
+        return;
+  }
+}
+
 // The plain scan over characters: compares keys, folded unless EXACT; a
 // candidate starts only where a character starts, and a match covers whole
 // characters. matchlen is the match's length in bytes.
@@ -160,10 +218,13 @@ int scan_chars(const char* patrn, int direct, int beg_or_end) {
   // folds onto ASCII.
   const uint8_t* ascii = exact ? tables.same : ascii_fold.fold;
   const bool skip = first < 0x80;
+  static const first_forms none;
+  const first_forms& forms = direct == SEARCH_FORWARD && !skip ? forms_of(keys[0], exact) : none;
   line* lp = curwp->dot_line;
   int off = curwp->dot_offset;
   for (;;) {
     if (skip) skip_in_line(lp, off, direct, first, ascii);
+    if (forms.count > 0) skip_to_forms(lp, off, forms);
     // Backwards the skip may stop between a letter and its marks.
     if (!char_boundary(lp->text, lp->used, off)) off = char_prev(lp->text, off);
     if (boundry(lp, off, direct)) return FALSE;

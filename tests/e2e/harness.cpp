@@ -245,6 +245,26 @@ void Session::step(const std::string& symbolic, int answer_ms) {
   settle(30);
 }
 
+// libvterm takes no UTF-8 sequence split over two writes: in UTF-8 the bytes
+// of a character that is not complete yet wait for the next read.
+void Session::feed(const char* data, size_t n) {
+  if (!opt_.utf8) {
+    vterm_input_write(vt_, data, n);
+    return;
+  }
+  held_.append(data, n);
+  size_t keep = 0;
+  for (size_t back = 1; back <= 4 && back <= held_.size(); ++back) {
+    const unsigned char b = static_cast<unsigned char>(held_[held_.size() - back]);
+    if ((b & 0xC0) == 0x80) continue;
+    const size_t want = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (want > back) keep = back;
+    break;
+  }
+  vterm_input_write(vt_, held_.data(), held_.size() - keep);
+  held_.erase(0, held_.size() - keep);
+}
+
 bool Session::pump(int timeout_ms) {
   bool got = false;
   for (;;) {
@@ -255,7 +275,7 @@ bool Session::pump(int timeout_ms) {
     ssize_t n = read(master_, buf, sizeof buf);
     if (n > 0) {
       output_.append(buf, static_cast<size_t>(n));
-      vterm_input_write(vt_, buf, static_cast<size_t>(n));
+      feed(buf, static_cast<size_t>(n));
       got = true;
       continue;
     }

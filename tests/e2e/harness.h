@@ -137,6 +137,8 @@ class Session {
   // Reads whatever the program has written within timeout_ms; returns whether
   // anything arrived.
   bool pump(int timeout_ms = 0);
+  // Hands bytes read to the emulator (in UTF-8 only whole characters).
+  void feed(const char* data, size_t n);
   // Waits until pred() holds, reading output meanwhile; false on timeout.
   bool wait_for(const std::function<bool()>& pred, int timeout_ms = DEFAULT_TIMEOUT_MS);
   // Waits until text appears anywhere on the screen.
@@ -204,6 +206,7 @@ class Session {
   bool eof_ = false;              // the slave side is closed (reads give EIO)
   int status_ = -1;               // its exit status once exited_
   std::string output_;            // every byte the program wrote
+  std::string held_;              // UTF-8: a character's first bytes, the rest still to come
   std::string terminfo_dir_;      // compiled terminfo entry, removed at the end
 };
 

@@ -49,7 +49,7 @@ TEST(Utf8Session, TypeMoveDeleteAndSaveKeepExactBytes) {
   ASSERT_TRUE(f.s.wait_cursor(0, 19)) << f.s.dump();
   EXPECT_EQ(f.s.text_row(0), TYPED);
   f.key("^B", 0, 18);  // onto the check mark
-  f.key("^B", 0, 17);  // onto the blank
+  f.key("<LEFT>", 0, 17);  // onto the blank (another key: a repeated one may be dropped as auto-repeat)
   f.key("^B", 0, 15);  // onto the third wide character
   f.s.keys("^D");      // it goes whole
   ASSERT_TRUE(f.s.wait_for([&] { return f.s.text_row(0).find("\xe8\xaa\x9e") == std::string::npos; }))
@@ -57,7 +57,7 @@ TEST(Utf8Session, TypeMoveDeleteAndSaveKeepExactBytes) {
   f.key("^H", 0, 13);  // the second goes too, from behind
   f.key("^A", 0, 0);
   f.key("^F", 0, 1);
-  f.key("^F", 0, 2);   // over "r"
+  f.key("<RIGHT>", 0, 2);  // over "r"
   f.key("M-f", 0, 11);  // next-word: over "üße", and ", ½ € " (no letters), to "日"
   const std::string want = "Gr\xc3\xbc\xc3\x9f" "e, \xc2\xbd \xe2\x82\xac \xe6\x97\xa5 \xe2\x9c\x93";
   EXPECT_EQ(f.s.text_row(0), want);
@@ -83,7 +83,7 @@ TEST(Utf8Session, HardTextShowsWithTheCursorWhereTheUserExpects) {
   f.key("^E", 0, 15);
   f.key("^B", 0, 14);
   f.key("^N", 1, 9);   // a shorter line: its end
-  f.key("^N", 2, 13);  // the emoji counts two columns
+  f.key("<DOWN>", 2, 13);  // the emoji counts two columns
   f.key("^N", 3, 12);  // column 14 lies inside "<af>": dot goes onto that byte
   f.key("^A", 3, 0);
   f.key("M-f", 3, 29);  // over "bad" and the invalid bytes, which are no letters
