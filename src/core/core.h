@@ -249,6 +249,9 @@ int anycb();                     // TRUE when a visible buffer is changed
 // Fills "*List*" with the buffer listing, invisible buffers too when iflag.
 int makelist(int iflag);
 int addline(const char* text);   // appends a line to "*List*"; FALSE when out of memory
+// Frees every window, every buffer with its lines, and the kill buffer; the
+// lists and curbp, curwp, blistp and swindow become null. Asks nothing.
+void core_reset();
 
 // ---- Main loop ----------------------------------------------------------------
 constexpr int GFLAG_READ_FIRST = 0x01;  // gflags: read the first file at start-up
@@ -327,6 +330,11 @@ int editor_start(int argc, char** argv);
 // The editor's entry point: editor_start, then the command loop; it leaves only
 // through exit.
 int editor_main(int argc, char** argv);
+// Gives back all the editor's heap state, subsystem by subsystem (text model,
+// screen images, patterns, macro store, user variables, lock table,
+// completions), leaving it as before edinit and vtinit. For tests, which start
+// clean with it; the terminal is neither touched nor closed.
+void editor_reset();
 
 // ---- Commands (f: an argument was given, n: the count) ----
 int ctrlg(int f, int n);            // abort-command

@@ -142,6 +142,9 @@ void freewhile(while_block* wp);
 // ---- Values --------------------------------------------------------------------
 
 void varinit();                 // clears the user variables (names and values)
+// Leaves store mode (the macro buffers themselves are the core's to free) and
+// frees the user variables.
+void macro_reset();
 int gettyp(const char* tok);    // kind of a token by its first character
 // Value of a token: for numbers and command names the token itself, otherwise
 // a static area of the routine that produced it.

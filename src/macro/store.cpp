@@ -26,6 +26,12 @@ int begin_store(const char* bname) {
 
 }  // namespace
 
+void macro_reset() {
+  mstore = FALSE;
+  bstore = nullptr;
+  varinit();
+}
+
 int storemac(int f, int n) {
   if (!f) {
     mlwrite("No macro specified");
