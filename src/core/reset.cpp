@@ -2,6 +2,8 @@
 // above all) starts from nothing.
 #include "core/core.h"
 
+#include "core/upcalls.h"
+
 namespace qv {
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 // Frees bp's lines, its header and bp; bp is out of the buffer list already,
 // so lfree has no saved position of it to repair.
 void free_buffer(buffer* bp) {
+  forget_store_buffer(bp);
   line* header = bp->header;
   while (header->next != header) lfree(header->next);
   lfree(header);

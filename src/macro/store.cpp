@@ -26,10 +26,11 @@ int begin_store(const char* bname) {
 
 }  // namespace
 
-void macro_reset() {
+void forget_store_buffer(buffer* bp) {
+  // Store mode outlives the run that began it: it must not fill a freed buffer.
+  if (bstore != bp) return;
   mstore = FALSE;
   bstore = nullptr;
-  varinit();
 }
 
 int storemac(int f, int n) {
