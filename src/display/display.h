@@ -170,6 +170,9 @@ void vtinit();
 int vtgrow(int rows, int cols);
 // At exit: erases the message line, parks the cursor, closes the terminal.
 void vttidy();
+// Frees both images (vscreen and pscreen become null); the next vtinit or
+// vtgrow allocates them afresh. The terminal is not touched.
+void vtfree();
 void vtmove(int row, int col);  // sets vtrow, vtcol
 void vtputc(int c);             // stores the byte c (0..255) at the virtual cursor, expanded
 // Stores the n bytes of text s at the virtual cursor character by character
