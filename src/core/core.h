@@ -231,6 +231,9 @@ void kdelete();                  // empties the kill buffer
 // before killed too (so that a run of kills adds up), and sets CMD_KILL in thisflag.
 void start_kill();
 int kinsert(int c);              // appends c to the kill buffer; FALSE when out of memory
+// After a kill or copy: the whole kill buffer goes to the terminal's clipboard
+// too, where the terminal has one (the terminal driver implements this).
+void kill_to_clipboard();
 
 // ---- Buffers ------------------------------------------------------------------
 // The buffer called name; when there is none and create is set, a new empty one
@@ -259,8 +262,10 @@ int execute(int c, int f, int n);  // runs the command bound to key c, or self-i
 // Creates the buffer bname, the invisible "*List*" and one window over every row
 // but the message line; exits with status 1 when memory runs out.
 void edinit(const char* bname);
-// One pass of the command loop: command hook, redisplay, one key with its
-// numeric argument, execute. Returns execute's status.
+// One pass of the command loop: command hook, redisplay (left out while more
+// input is waiting: every key runs, and the screen catches up once the input
+// is drained), one key with its numeric argument, execute. Returns execute's
+// status.
 int editcmd();
 // Runs the command loop forever (it is left only through quit).
 void editloop();

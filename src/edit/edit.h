@@ -23,6 +23,12 @@ extern const char* const cname[8];              // colour names, accepted and ig
 // in curbp (global FALSE) or in gmode (global TRUE).
 int adjustmode(int add, int global);
 
+// ---- Paste ------------------------------------------------------------------------
+// Inserts the pasted text[0..len) at dot as it stands: CR, LF and CR LF become
+// line breaks, every other byte itself. No indentation, wrap, overwrite, fence
+// display or auto-save; refused in VIEW mode. FALSE when an insertion fails.
+int insert_paste(const char* text, size_t len);
+
 // ---- Columns and lines of dot ----------------------------------------------------
 // Display column of dot (tabs to the next multiple of tabmask + 1, control
 // characters two columns); with first_nonblank TRUE, the column of the first

@@ -28,27 +28,6 @@ void put_raw(int c) { term.put_char(c & 0xFF); }
 
 }  // namespace
 
-// After an ESC: whether "[" or "O" is already waiting (in the keyboard macro
-// being played, or typed ahead), so that the ESC starts a function key's
-// sequence rather than being pressed on its own.
-bool sequence_follows() {
-  if (kbdmode == KBD_PLAY) return kbdptr < kbdend && (*kbdptr == '[' || *kbdptr == 'O');
-  return typahead() && kbdqp && (kbdq == '[' || kbdq == 'O');
-}
-
-// Reads the rest of a function key's sequence (ESC already read): "O" and one
-// character, or "[", parameters and a final character.
-void skip_sequence() {
-  if (tgetc() == 'O') {
-    tgetc();
-    return;
-  }
-  for (int i = 0; i < 16; ++i) {
-    int c = tgetc();
-    if (c >= 0x40 && c <= 0x7E) return;
-  }
-}
-
 int echo_width(int c) {
   if (c == '\n') return 4;
   if (c < 0x20 || c == 0x7F) return 2;
@@ -185,9 +164,16 @@ int getstring(const char* prompt, char* buf, int nbuf, int eolchar) {
     completing = false;
     if (!quoted && c == (KC_CONTROL | '[') && sequence_follows()) {
       // A function key has nothing to do in a reply: it neither ends it (where
-      // ESC is the end key) nor types its sequence.
-      skip_sequence();
-      term.beep();
+      // ESC is the end key) nor types its sequence. A paste adds its first line.
+      if (sequence_key() == KEY_PASTE) {
+        const size_t len = pasted_line_length();
+        for (size_t i = 0; i < len && cpos < nbuf - 1; ++i) {
+          buf[cpos++] = pasted_text[i];
+          echo_char(static_cast<unsigned char>(pasted_text[i]));
+        }
+      } else {
+        term.beep();
+      }
       term.flush();
       continue;
     }

@@ -15,6 +15,7 @@ int bktoshell(int, int) {
 
 void rtfrmshell(int) {
   term.open();
+  term.key_open();  // the screen, keypad and paste modes as before the stop
   if (curwp != nullptr) curwp->flags = REDRAW_HARD;
   sgarbf = TRUE;
 }

@@ -132,8 +132,9 @@ TEST_F(PtyTest, OpenEntersRawModeWithoutFlowControlAndCloseRestoresAll) {
   tcgetattr(slave, &after);
   EXPECT_TRUE(same_settings(after, before));
   EXPECT_EQ(fcntl(0, F_GETFL), before_flags);
-  // close parks the cursor on the last row and leaves the screen (te).
-  EXPECT_EQ(drain(), "\x1b[24;1H\x1b[?1049l\x1b[23;0;0t");
+  // close parks the cursor on the last row, turns bracketed paste (BD) and
+  // keypad mode (ke) off and leaves the screen (te).
+  EXPECT_EQ(drain(), "\x1b[24;1H\x1b[?2004l\x1b[?1l\x1b>\x1b[?1049l\x1b[23;0;0t");
 }
 
 TEST_F(PtyTest, OpenAgainWithoutCloseStillRestoresTheUsersSettings) {
@@ -156,7 +157,8 @@ TEST_F(PtyTest, OperationsSendTheCapabilityStrings) {
   qv::tcapopen();
   drain();
   qv::tcapkopen();
-  EXPECT_EQ(drain(), "\x1b[?1049h\x1b[22;0;0t");
+  // The screen (ti), keypad mode (ks) and bracketed paste (BE).
+  EXPECT_EQ(drain(), "\x1b[?1049h\x1b[22;0;0t\x1b[?1h\x1b=\x1b[?2004h");
   EXPECT_STREQ(qv::sres, "NORMAL");
 
   qv::term.move(2, 5);
@@ -300,19 +302,22 @@ TEST_F(PtyTest, ReopenKeepsEolexistCleared) {
   EXPECT_NE(qv::CE, nullptr);
 }
 
-TEST_F(PtyTest, TypeaheadQueuesOneCharacterForTheNextRead) {
+TEST_F(PtyTest, TypeaheadKeepsWhatItReadForTheNextReads) {
   use_terminal("xterm", false);
   qv::tcapopen();
   type("xy");
   EXPECT_TRUE(qv::typahead());
   EXPECT_TRUE(qv::typahead());  // the queued one; no second read
+  EXPECT_EQ(qv::kbdq, 'x');
   EXPECT_EQ(qv::ttgetc(), 'x');
+  EXPECT_TRUE(qv::ttwait(0));  // "y" came with "x" and waits
   EXPECT_EQ(qv::ttgetc(), 'y');
-  // The read after a typeahead test put standard input back to blocking.
-  EXPECT_EQ(fcntl(0, F_GETFL) & O_NONBLOCK, 0);
-  EXPECT_FALSE(qv::kbdpoll);
+  EXPECT_FALSE(qv::ttwait(0));
+  // The next read from the terminal puts standard input back to blocking.
   type("\xe9");
   EXPECT_EQ(qv::ttgetc(), 0xE9);  // bytes above 127 come back as 128..255
+  EXPECT_EQ(fcntl(0, F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_FALSE(qv::kbdpoll);
   qv::tcapclose();
 }
 

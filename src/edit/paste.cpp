@@ -1,0 +1,23 @@
+// A bracketed paste: the text goes in at dot exactly as it came.
+#include "edit/edit.h"
+
+namespace qv {
+
+int insert_paste(const char* text, size_t len) {
+  if (curbp->modes & MODE_VIEW) return rdonly();
+  for (size_t i = 0; i < len; ++i) {
+    const char c = text[i];
+    int status;
+    if (c == '\r' || c == '\n') {
+      // CR LF, a lone CR and a lone LF each end one line.
+      if (c == '\r' && i + 1 < len && text[i + 1] == '\n') ++i;
+      status = lnewline();
+    } else {
+      status = linsert(1, static_cast<unsigned char>(c));
+    }
+    if (status != TRUE) return status;
+  }
+  return TRUE;
+}
+
+}  // namespace qv
