@@ -307,10 +307,10 @@ const key_binding default_keytab[DEFAULT_BINDINGS] = {
     {0x258, namedcmd},                  // M-X
     {0x25A, quickexit},                 // M-Z
     {0x27F, delbword},                  // M- followed by DEL
-    {0x831, fisearch},                  // FN1
+    {0x831, gotobol},                   // FN1 (Home on tmux, screen, Linux)
     {0x832, yank},                      // FN2
-    {0x833, killregion},                // FN3
-    {0x834, setmark},                   // FN4
+    {0x833, forwdel},                   // FN3 (Delete)
+    {0x834, gotoeol},                   // FN4 (End on tmux, screen, Linux)
     {0x835, backpage},                  // FN5
     {0x836, forwpage},                  // FN6
     {0x841, backline},                  // FNA
@@ -323,6 +323,16 @@ const key_binding default_keytab[DEFAULT_BINDINGS] = {
     {0x866, gotobob},                   // FNf
     {0x868, help},                      // FNh
     {0x869, cex},                       // FNi
+    {0x848, gotobol},                   // FNH (Home on xterm)
+    {0x846, gotoeol},                   // FNF (End on xterm)
+    {0x850, help},                      // FNP (F1 on xterm)
+    {0x851, help},                      // FNQ (F1 on rxvt, the Linux console)
+    {0x944, backword},                  // FN^D (Ctrl-Left)
+    {0x943, forwword},                  // FN^C (Ctrl-Right)
+    {0x941, gotobop},                   // FN^A (Ctrl-Up)
+    {0x942, gotoeop},                   // FN^B (Ctrl-Down)
+    {0x948, gotobob},                   // FN^H (Ctrl-Home)
+    {0x946, gotoeob},                   // FN^F (Ctrl-End)
     {0x07F, backdel},                   // DEL (the character 0x7F itself)
     {0xA57, wrapword},                  // M-FNW
     {0xA43, nullproc},                  // M-FNC

@@ -42,7 +42,7 @@ struct name_binding {
 };
 
 constexpr int NBINDS = 256;           // slots of keytab, one always the terminator
-constexpr int DEFAULT_BINDINGS = 141; // default bindings at start
+constexpr int DEFAULT_BINDINGS = 151; // default bindings at start
 constexpr int NAMES_COUNT = 169;      // entries of names before its terminator
 
 extern key_binding keytab[NBINDS];    // the key binding table
