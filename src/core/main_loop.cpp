@@ -16,21 +16,16 @@ bool plain_digit(int c) { return c >= '0' && c <= '9'; }
 // n * 10 + d, held at INT_MAX instead of overflowing.
 int append_digit(int n, int d) { return n > (INT_MAX - d) / 10 ? INT_MAX : n * 10 + d; }
 
-// Whether the screen lags behind: a redisplay was left out because more input
-// was already waiting.
-bool screen_owed = false;
-
 // Brings the screen up to date unless more input is waiting, in which case the
 // next command runs first: keys that arrive faster than the screen can follow
 // (auto-repeat, a remote link) all run, and the screen catches up once they are
 // drained.
 void redisplay_unless_pending() {
   if (typahead()) {
-    screen_owed = true;
+    redisplay_deferred = TRUE;  // update clears it
     return;
   }
   update(FALSE);
-  screen_owed = false;
 }
 
 // Meta digits: M-5 starts an argument that further digits extend; M-- negates.
@@ -99,7 +94,7 @@ int editcmd() {
   int c = getcmd();
   // The last key of a burst: the screen catches up before the command runs, so
   // that a prompt it asks waits below an up-to-date screen.
-  if (screen_owed) redisplay_unless_pending();
+  if (redisplay_deferred) redisplay_unless_pending();
   if (mpresf) {
     mlerase();
     redisplay_unless_pending();

@@ -161,6 +161,7 @@ extern int lbound;              // line column shown at screen column 0 of an ex
 extern int taboff;              // added to vtcol when tab stops are computed
 extern int scrflags;            // REDRAW_DELETED / REDRAW_INSERTED hints of one update
 extern int displaying;          // TRUE while update runs
+extern int redisplay_deferred;  // commands ran without a redisplay (input was waiting); update clears it
 extern int scrollcount;         // $jump: lines a window jumps when dot leaves it by one
 extern int chg_width;           // width noted by a size change during update; 0 none
 extern int chg_height;          // height noted likewise; 0 none

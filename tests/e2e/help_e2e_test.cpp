@@ -53,7 +53,8 @@ TEST(HelpE2E, DescribeKeyAndApropos) {
   s.keys("M-Aword<RET>");
   ASSERT_TRUE(s.wait_text("*Binding list*")) << s.dump();
   ASSERT_TRUE(s.wait_text("case-word-capitalize        M-C")) << s.dump();
-  EXPECT_TRUE(s.wait_text("wrap-word                   M-FNW")) << s.dump();
+  EXPECT_TRUE(s.wait_text("next-word                   M-F")) << s.dump();
+  EXPECT_TRUE(s.wait_text("                            FN^C")) << s.dump();
   s.keys("^X^C");
   EXPECT_EQ(s.wait_exit(), 0);
 }
