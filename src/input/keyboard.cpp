@@ -65,7 +65,7 @@ int ctlx_prefix() {
 // The bytes of a control sequence after its introducer, up to and with its
 // final byte: parameter bytes (0x30-0x3F), intermediate bytes (0x20-0x2F),
 // then the final byte (0x40-0x7E). The Linux console's function keys
-// (ESC [ [ A) take one byte more. False for a broken sequence: a byte of no
+// (ESC [ [ A) take one byte more; rxvt's shifted keys end in "$" (ESC [ 7 $). False for a broken sequence: a byte of no
 // such kind ends it, and an ESC among them is handed out again as the start
 // of the next key.
 bool read_sequence(int intro, std::string& body) {
@@ -82,6 +82,9 @@ bool read_sequence(int intro, std::string& body) {
     else
       fits = false;
     if (c >= 0x40 && !(intro == '[' && body == "[")) return fits;
+    // rxvt ends a shifted key with "$" (an intermediate byte elsewhere).
+    if (c == '$' && intro == '[' && body.size() > 1 && body.find_first_not_of("0123456789$") == std::string::npos)
+      return fits;
   }
 }
 
@@ -208,7 +211,11 @@ int escape_sequence(int flags, int intro) {
   if (code == UNKNOWN_KEY) return code;
   if (code == (KC_SPEC | 'i')) return ctlx_prefix();  // ESC [ 2 9 ~
   if (code == (KC_SPEC | 'c')) return meta_prefix();  // ESC [ 2 3 ~
-  return code | flags;
+  // Alt with a key as an ESC before it (rxvt's Alt-Right is ESC ESC [ C) must
+  // not run a hook: the hook keys are meta function keys.
+  const int key = code | flags;
+  if (key == HOOK_COMMAND || key == HOOK_READ || key == HOOK_WRAP || key == HOOK_WINDOW) return code;
+  return key;
 }
 
 }  // namespace

@@ -499,3 +499,41 @@ TEST_F(PtyTest, MoveToTheNextRowStartIsACarriageReturnAndNewline) {
   EXPECT_EQ(drain(), "\x1b[6;1H");
   qv::tcapclose();
 }
+
+TEST_F(PtyTest, ClipboardOnlyWhereTheDescriptionHasMsAndUpToTheLimit) {
+  use_terminal("tmux-256color", false);
+  qv::tcapopen();
+  drain();
+  EXPECT_TRUE(qv::tcapclipboard("hello\n", 6));
+  EXPECT_EQ(drain(), "\x1b]52;c;aGVsbG8K\a");  // base64 of "hello\n"
+  const std::string over(qv::CLIPBOARD_MAX + 1, 'x');
+  EXPECT_FALSE(qv::tcapclipboard(over.data(), over.size()));
+  EXPECT_EQ(drain(), "");
+  qv::tcapclose();
+
+  use_terminal("vt100", false);
+  qv::tcapopen();
+  drain();
+  EXPECT_FALSE(qv::tcapclipboard("hello\n", 6));
+  EXPECT_EQ(drain(), "");
+  qv::tcapclose();
+}
+
+TEST_F(PtyTest, BracketedPasteFromTheDescriptionOrTheTerminalsName) {
+  struct Case {
+    const char* term;
+    bool paste;
+  } cases[] = {{"xterm", true}, {"tmux-256color", true}, {"screen", true},
+               {"rxvt-unicode", true}, {"vt100", false}, {"linux", false}};
+  for (const Case& c : cases) {
+    use_terminal(c.term, false);
+    qv::tcapopen();
+    drain();
+    qv::tcapkopen();
+    const std::string on = drain();
+    EXPECT_EQ(qv::paste_enabled, c.paste ? qv::TRUE : qv::FALSE) << c.term;
+    EXPECT_EQ(on.find("\x1b[?2004h") != std::string::npos, c.paste) << c.term;
+    qv::tcapclose();
+    EXPECT_EQ(drain().find("\x1b[?2004l") != std::string::npos, c.paste) << c.term;
+  }
+}
