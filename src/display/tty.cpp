@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/shell.h"
-
 namespace qv {
 
 struct termios otermio;
@@ -54,6 +52,13 @@ void wait_writable() {
 }
 
 }  // namespace
+
+void rtfrmshell(int) {
+  term.open();
+  term.key_open();  // the screen, keypad and paste modes as before the stop
+  if (curwp != nullptr) curwp->flags = REDRAW_HARD;
+  sgarbf = TRUE;
+}
 
 void ttopen() {
   if (!raw_on) {

@@ -2,7 +2,8 @@
 // kill-to-end-of-line.
 #include "edit/edit.h"
 
-#include "display/display.h"
+#include "core/message.h"
+
 #include "input/input.h"
 
 namespace qv {
@@ -71,6 +72,17 @@ int killtext(int f, int n) {
   if (chunk > 2147483647) chunk = 2147483647;
   const int status = ldelete(static_cast<int>(chunk), TRUE);
   if (status == TRUE) kill_to_clipboard();
+  return status;
+}
+
+int putctext(const char* s) {
+  curwp->dot_offset = 0;
+  int status = killtext(TRUE, 1);
+  if (status != TRUE) return status;
+  status = linstr(s);
+  if (status != TRUE) return status;
+  status = lnewline();
+  backline(TRUE, 1);
   return status;
 }
 

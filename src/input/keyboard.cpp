@@ -180,7 +180,17 @@ bool paste_continues() {
   return ttwait(PASTE_PAUSE_MS) == TRUE;
 }
 
-// Reads a paste's text up to its closing ESC [ 2 0 1 ~ into pasted_text.
+// Whether more input is already there (typed ahead, or next in the macro played).
+bool input_waiting() {
+  if (pushed_back >= 0) return true;
+  if (kbdmode == KBD_PLAY) return kbdptr < kbdend;
+  return typahead() == TRUE;
+}
+
+// Reads a paste's text up to its closing ESC [ 2 0 1 ~ into pasted_text. A
+// paste cut off ends when the input pauses, or at the abort key typed after
+// it: an abort character with nothing behind it is no part of a paste, whose
+// text arrives in one stream.
 void read_paste() {
   static const char end_mark[] = "\x1b[201~";
   constexpr size_t END_LEN = sizeof end_mark - 1;
@@ -188,6 +198,7 @@ void read_paste() {
   size_t matched = 0;
   while (paste_continues()) {
     const char c = static_cast<char>(tgetc());
+    if (c == ectoc(abortc) && !input_waiting()) break;
     if (c == end_mark[matched]) {
       if (++matched == END_LEN) return;
       continue;

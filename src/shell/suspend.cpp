@@ -13,11 +13,4 @@ int bktoshell(int, int) {
   return TRUE;
 }
 
-void rtfrmshell(int) {
-  term.open();
-  term.key_open();  // the screen, keypad and paste modes as before the stop
-  if (curwp != nullptr) curwp->flags = REDRAW_HARD;
-  sgarbf = TRUE;
-}
-
 }  // namespace qv

@@ -234,11 +234,21 @@ TEST_F(KeySequences, APasteIsOneKeyWithItsTextWhole) {
     EXPECT_EQ(code_of(std::string(c.bytes), c.text), KEY_PASTE) << c.text;
     EXPECT_EQ(pasted_text, c.text);
   }
+  // A paste cut off ends at an abort key with nothing after it; what came
+  // before it is the text.
+  mem.keys.clear();
+  qvtest::type("\x1b[200~cut off\x07");
+  EXPECT_EQ(getcmd(), KEY_PASTE);
+  EXPECT_EQ(pasted_text, "cut off");
   // Pasted control keys and prefixes are text, never commands.
   std::string body;
   for (int ch = 1; ch < 256; ++ch)
     if (ch != 0x1b) body += static_cast<char>(ch);
+  // (More input waits behind each byte, as it does in a paste: an abort
+  // character inside one is text too.)
+  kbdqp = TRUE;
   EXPECT_EQ(code_of("\x1b[200~" + body + "\x1b[201~", "every byte"), KEY_PASTE);
+  kbdqp = FALSE;
   EXPECT_EQ(pasted_text, body);
 }
 
