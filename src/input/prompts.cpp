@@ -137,6 +137,11 @@ int mlyesno(const char* question) {
   for (;;) {
     mlwrite("%s", text);
     int c = tgetc();
+    // A function key or a paste is read whole: no byte of it answers.
+    if (c == 0x1B && sequence_follows()) {
+      sequence_key();
+      continue;
+    }
     if (c == abort) return STATUS_ABORT;
     if (c == 'y' || c == 'Y') return STATUS_TRUE;
     if (c == 'n' || c == 'N') return STATUS_FALSE;

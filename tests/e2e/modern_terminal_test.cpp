@@ -173,6 +173,16 @@ TEST(PasteE2E, ViewModeRefusesAndAPromptTakesTheFirstLine) {
   s.keys("<RET>");
   ASSERT_TRUE(s.wait_row(23, "(Wrote 1 line)")) << s.dump();
   EXPECT_EQ(e2e::read_file(d2.d.at("named.txt")), "text\n");
+  // A paste never answers a question.
+  s.keys("more^X^C");
+  ASSERT_TRUE(s.wait_text("Leave anyway (y/n)?")) << s.dump();
+  paste(s, "yes\ny");
+  s.settle(200);
+  EXPECT_FALSE(s.exited());
+  EXPECT_EQ(s.wait_exit(300), -1) << s.dump();
+  s.keys("n");
+  ASSERT_TRUE(s.wait_row(23, "")) << s.dump();
+  EXPECT_EQ(s.row(0), "textmore");
 }
 
 TEST(BurstE2E, EveryKeyOfABurstRuns) {
