@@ -260,7 +260,12 @@ int scan_chars(const char* patrn, int direct, int beg_or_end) {
 }  // namespace
 
 int scanner(const char* patrn, int direct, int beg_or_end) {
-  if (utf8mode) return scan_chars(patrn, direct, beg_or_end);
+  // An ASCII pattern is matched byte by byte in UTF-8 text as well: its bytes
+  // can only match ASCII characters, and the match must not end on a letter
+  // whose marks follow.
+  bool ascii = true;
+  for (const char* s = patrn; *s != '\0' && ascii; ++s) ascii = static_cast<unsigned char>(*s) < 0x80;
+  if (utf8mode && !ascii) return scan_chars(patrn, direct, beg_or_end);
   const unsigned char* p = reinterpret_cast<const unsigned char*>(patrn);
   int plen = static_cast<int>(std::strlen(patrn));
   if (plen == 0) return FALSE;
@@ -286,6 +291,11 @@ int scanner(const char* patrn, int direct, int beg_or_end) {
       if (fold[step_char(l2, o2, direct)] != fold[p[i]]) break;
     }
     if (i < plen) continue;
+    if (utf8mode) {
+      const line* end_line = direct == SEARCH_FORWARD ? l2 : start_line;
+      const int end_off = direct == SEARCH_FORWARD ? o2 : start_off;
+      if (!char_boundary(end_line->text, end_line->used, end_off)) continue;
+    }
     matchline = start_line;
     matchoff = start_off;
     matchlen = plen;
