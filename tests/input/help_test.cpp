@@ -33,13 +33,13 @@ std::vector<std::string> list_lines() {
 TEST(DescribeKeyTest, NamesTheBoundCommandOrNotBound) {
   struct Case { const char* keys; const char* shown; };
   const Case cases[] = {
-      {"\x18\x06", ": describe-key ^X^F find-file"},
-      {"\x1b" "f", ": describe-key M-F next-word"},
-      {"\x18" "9", ": describe-key ^X9 Not Bound"},
+      {"^X^F", ": describe-key ^X^F find-file"},
+      {"M-f", ": describe-key M-F next-word"},
+      {"^X9", ": describe-key ^X9 Not Bound"},
   };
   for (const Case& c : cases) {
     qvtest::start_editor();
-    qvtest::type(c.keys);
+    qvtest::press(c.keys);
     EXPECT_EQ(deskey(FALSE, 1), STATUS_TRUE);
     EXPECT_EQ(qvtest::message(), c.shown);
   }
@@ -47,7 +47,7 @@ TEST(DescribeKeyTest, NamesTheBoundCommandOrNotBound) {
 
 TEST(BindingListTest, AproposWordListsTheNineWordCommandsWithTheirKeys) {
   qvtest::start_editor();
-  qvtest::type("word\r");
+  qvtest::press("word RET");
   ASSERT_EQ(apro(FALSE, 1), STATUS_TRUE);
   EXPECT_STREQ(curbp->name, "*Binding list*");
   EXPECT_TRUE(curbp->modes & MODE_VIEW);
@@ -72,7 +72,7 @@ TEST(BindingListTest, AproposWordListsTheNineWordCommandsWithTheirKeys) {
 
 TEST(BindingListTest, CaseSensitiveAndEveryKeyInTableOrder) {
   qvtest::start_editor();
-  qvtest::type("Word\r");
+  qvtest::press("Word RET");
   ASSERT_EQ(apro(FALSE, 1), STATUS_TRUE);
   EXPECT_TRUE(list_lines().empty());
 
