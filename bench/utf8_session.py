@@ -165,12 +165,17 @@ def part1(q, runs, d):
     master = os.path.join(d, "ascii.txt")
     session.make_file(master, session.LINES)
     for task in ("open", "page", "type", "search", "replace", "save"):
-        c = run(q, task, master, runs, "C")
-        u = run(q, task, master, runs, "C.UTF-8")
+        # The two locales take turns, so that a change of load hits both alike.
+        c, u = [], []
+        for _ in range(runs):
+            c += run(q, task, master, 1, "C")
+            u += run(q, task, master, 1, "C.UTF-8")
         show("C " + task, task, c)
         show("C.UTF-8 " + task, task, u)
-        print("  ratio %-10s cpu %.3f  wall %.3f  bytes %.3f" % (
-            task, med(u, "cpu") / max(med(c, "cpu"), 1e-9), med(u, "wall") / max(med(c, "wall"), 1e-9),
+        low = lambda rs, k: min(r[k] for r in rs)
+        print("  ratio %-8s cpu %.3f (fastest runs %.3f)  wall %.3f (fastest %.3f)  bytes %.3f" % (
+            task, med(u, "cpu") / max(med(c, "cpu"), 1e-9), low(u, "cpu") / max(low(c, "cpu"), 1e-9),
+            med(u, "wall") / max(med(c, "wall"), 1e-9), low(u, "wall") / max(low(c, "wall"), 1e-9),
             med(u, "bytes") / max(med(c, "bytes"), 1e-9)), flush=True)
 
 

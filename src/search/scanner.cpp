@@ -156,6 +156,7 @@ struct first_forms {
   int count = 0;
   char text[MAX_FORMS][4] = {};
   int len[MAX_FORMS] = {};
+  uint8_t starts[256] = {};     // for each byte, the forms (bits) that begin with it
 };
 
 first_forms compute_forms(int key, bool exact) {
@@ -169,13 +170,15 @@ first_forms compute_forms(int key, bool exact) {
   };
   if (exact) {
     add(key);
-    return f;
+  } else {
+    const int capital = char_upper(key);
+    for (int c = 0x80; c < 0x20000; ++c) {
+      if (c >= 0xD800 && c <= 0xDFFF) continue;
+      if (char_upper(c) == capital && !add(c)) return first_forms{};
+    }
   }
-  const int capital = char_upper(key);
-  for (int c = 0x80; c < 0x20000; ++c) {
-    if (c >= 0xD800 && c <= 0xDFFF) continue;
-    if (char_upper(c) == capital && !add(c)) return first_forms{};
-  }
+  for (int k = 0; k < f.count; ++k)
+    f.starts[static_cast<unsigned char>(f.text[k][0])] |= static_cast<uint8_t>(1u << k);
   return f;
 }
 
@@ -197,11 +200,14 @@ void skip_to_forms(line* lp, int& off, const first_forms& f) {
   const unsigned char* t = reinterpret_cast<const unsigned char*>(lp->text);
   const int used = lp->used;
   for (; off < used; ++off) {
-    if (t[off] < 0xC0) continue;  // ASCII or a continuation byte: no form starts there
-    for (int k = 0; k < f.count; ++k)
-      if (off + f.len[k] <= used && std::memcmp(t + off, f.text[k], static_cast<size_t>(f.len[k])) == 0 &&
+    const unsigned mask = f.starts[t[off]];
+    if (mask == 0) continue;
+    for (int k = 0; k < f.count; ++k) {
+      if ((mask & (1u << k)) == 0 || off + f.len[k] > used) continue;
+      if (std::memcmp(t + off + 1, f.text[k] + 1, static_cast<size_t>(f.len[k] - 1)) == 0 &&
           char_boundary(lp->text, used, off))
         return;
+    }
   }
 }
 
