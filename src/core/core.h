@@ -11,6 +11,7 @@
 // This layer sets window redisplay flags; it never draws.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -30,7 +31,7 @@ constexpr int CMD_VERTICAL = 0x01;  // moved dot vertically, kept the goal colum
 constexpr int CMD_KILL = 0x02;      // appended to the kill buffer
 
 // ---- Fixed field widths ----------------------------------------------------
-constexpr int FILE_NAME_LEN = 80;   // buffer file name, 79 characters + NUL
+constexpr int FILE_NAME_LEN = PATH_MAX;  // a file name: as long as the system allows + NUL
 constexpr int BUF_NAME_LEN = 16;    // buffer name, 15 characters + NUL
 constexpr int CRYPT_KEY_LEN = 128;  // cipher key, 127 characters + NUL
 constexpr int PAT_LEN = 128;        // search pattern, 127 characters + NUL
@@ -100,6 +101,18 @@ struct kill_chunk {
   char text[KILL_CHUNK_SIZE];   // killed characters, a line end as '\n'
 };
 
+// What a file on disk looked like when a buffer last read or wrote it, so that
+// a save can tell whether another program has changed it since.
+struct file_stamp {
+  int8_t known;                 // TRUE once the buffer has read or written its file
+  int8_t exists;                // the file was there
+  uint64_t device;
+  uint64_t inode;
+  int64_t size;
+  int64_t mtime_sec;            // modification time
+  int64_t mtime_nsec;
+};
+
 struct buffer {
   buffer* next;                 // next buffer of the list; null in the last
   line* dot_line;               // saved dot while no window shows the buffer
@@ -114,6 +127,7 @@ struct buffer {
   char file_name[FILE_NAME_LEN];  // file name, "" when none
   char name[BUF_NAME_LEN];        // buffer name, unique
   char crypt_key[CRYPT_KEY_LEN];  // cipher key, kept enciphered by itself
+  file_stamp disk;              // its file when last read or written
 };
 
 struct window {
@@ -164,7 +178,7 @@ extern int kbdrep;              // repetitions still to play
 extern int gasave;              // auto-save interval in typed characters
 extern int gacount;             // characters left until the next auto-save
 extern int restflag;            // restricted mode (-r)
-extern int nullflag;            // read files byte by byte (-n)
+extern int nullflag;            // -n: accepted, changes nothing (NUL bytes are always kept)
 extern int gflags;              // global flags: 1 = run the default startup file
 extern char pat[PAT_LEN];       // the search pattern
 extern int discmd;              // show messages and prompts

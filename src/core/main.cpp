@@ -89,9 +89,14 @@ void option(const char* arg, start_options* opt) {
 }
 
 void arguments(int argc, char** argv, start_options* opt) {
+  bool options = true;  // "--" ends them: every argument after it names a file
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    if (arg[0] == '+') {
+    if (!options) {
+      add_file(arg, opt);
+    } else if (std::strcmp(arg, "--") == 0) {
+      options = false;
+    } else if (arg[0] == '+') {
       opt->gotoflag = TRUE;
       opt->gline = number(arg + 1);
     } else if (arg[0] == '-') {

@@ -22,7 +22,7 @@ const char* const pathname[PATHNAME_COUNT] = {
 
 namespace {
 
-constexpr int FLOOK_LEN = 128;     // the candidate path area
+constexpr int FLOOK_LEN = FILE_NAME_LEN;  // the candidate path area
 constexpr int BLIST_LINE = 80;     // one line of the binding list
 constexpr int BLIST_NAME_COL = 28; // keys start in this column
 

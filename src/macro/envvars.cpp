@@ -7,6 +7,7 @@
 #include "core/core.h"
 #include "display/display.h"
 #include "edit/edit.h"
+#include "files/files.h"
 #include "input/input.h"
 #include "search/search.h"
 
@@ -134,6 +135,7 @@ int envset(int vnum, const char* value) {
       // Naming the file would let save-file write anywhere in restricted mode.
       if (restflag) return resterr();
       qv::strncpy(curbp->file_name, value, FILE_NAME_LEN - 1);
+      forget_stamp(curbp);
       curwp->flags |= REDRAW_MODE;
       break;
     case EVSRES: return term.set_resolution != nullptr ? term.set_resolution(value) : TRUE;
