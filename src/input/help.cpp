@@ -20,6 +20,14 @@ const char* const pathname[PATHNAME_COUNT] = {
     "/usr/local/lib/",  "/usr/local/",      "/usr/lib/",        "",
 };
 
+#ifndef QV_HELP_INSTALL_DIR
+#define QV_HELP_INSTALL_DIR ""
+#endif
+#ifndef QV_HELP_SOURCE_DIR
+#define QV_HELP_SOURCE_DIR ""
+#endif
+const char* helpdir[HELPDIR_COUNT] = {QV_HELP_INSTALL_DIR, QV_HELP_SOURCE_DIR};
+
 namespace {
 
 constexpr int FLOOK_LEN = FILE_NAME_LEN;  // the candidate path area
@@ -76,6 +84,15 @@ const char* flook_from(const char* fname, int hflag, int* from_home) {
 
 const char* flook(const char* fname, int hflag) { return flook_from(fname, hflag, nullptr); }
 
+const char* flook_help() {
+  if (const char* found = flook(pathname[1], FALSE)) return found;
+  for (const char* dir : helpdir) {
+    if (dir != nullptr && *dir != '\0' && make_candidate(dir, std::strlen(dir), "", pathname[1]) && opens())
+      return fspec;
+  }
+  return nullptr;
+}
+
 const char* startup_distrust(const char* path) {
   struct stat st;
   if (stat(path, &st) != 0) return "cannot be examined";
@@ -117,7 +134,7 @@ int help(int, int) {
   buffer* bp = bfind(pathname[1], FALSE, 0);
   const char* fname = nullptr;
   if (bp == nullptr) {
-    fname = flook(pathname[1], FALSE);
+    fname = flook_help();
     if (fname == nullptr) {
       mlwrite("(Help file is not online)");
       return STATUS_FALSE;

@@ -43,6 +43,20 @@ TEST(HelpE2E, HelpFileShownReadOnlyInASecondWindow) {
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
+// Run from the build tree, with no help file along the usual search, M-?
+// finds the one of the source tree.
+TEST(HelpE2E, TheBuiltEditorFindsItsHelpFile) {
+  Dirs d;
+  e2e::Session s(d.options());
+  s.start();
+  ASSERT_TRUE(s.wait_text("Quarvel 4.0.15"));
+  s.keys("M-?");
+  ASSERT_TRUE(s.wait_text("Quarvel 4.0.15 help")) << s.dump();
+  ASSERT_TRUE(s.wait_text("ovrex.hlp (View)")) << s.dump();
+  s.keys("^X^C");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
 TEST(HelpE2E, DescribeKeyAndApropos) {
   Dirs d;
   e2e::Session s(d.options());
