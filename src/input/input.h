@@ -6,15 +6,9 @@
 #include <cstdint>
 
 #include "core/core.h"
+#include "input/keycode.h"
 
 namespace qv {
-
-// Key code layout: a character in the low eight bits plus these flags. A control
-// key is KC_CONTROL plus the control character plus 64 (^A is 0x141).
-constexpr int KC_CONTROL = 0x0100;
-constexpr int KC_META = 0x0200;
-constexpr int KC_CTLX = 0x0400;
-constexpr int KC_SPEC = 0x0800;
 
 // Hook keys run through execute at fixed moments.
 constexpr int HOOK_COMMAND = 0x0A43;
@@ -30,15 +24,18 @@ struct key_binding {
 struct name_binding {
   const char* name;             // command name, words joined by "-"
   command_function command_fn;  // command; null in the terminator
+  const char* help;             // what the command does, in a few words
 };
 
 constexpr int NBINDS = 256;           // slots of keytab, one always the terminator
 constexpr int DEFAULT_BINDINGS = 141; // default bindings at start
 constexpr int NAMES_COUNT = 169;      // entries of names before its terminator
 
+// The tables themselves are constexpr rows (bindtable.cpp), checked there at
+// compile time; keytab is the run-time copy that bind-to-key changes.
 extern key_binding keytab[NBINDS];    // the key binding table
-extern const key_binding default_keytab[DEFAULT_BINDINGS];  // its start contents
-extern const name_binding names[NAMES_COUNT + 1];  // the command name table
+extern const key_binding default_keytab[];  // its start contents, DEFAULT_BINDINGS rows
+extern const name_binding names[];    // the command name table, NAMES_COUNT rows + terminator
 
 extern int metac;               // meta prefix key (^[)
 extern int ctlxc;               // ^X prefix key
@@ -53,10 +50,7 @@ key_binding* find_binding(int c);  // the keytab entry of key code c, or null
 command_function getbind(int c);  // command bound to key code c, or null
 const char* getfname(command_function fn);  // first name of fn in `names`, or null
 command_function fncmatch(const char* fname);  // command named exactly fname, or null
-// Writes the printed form of key code c ("M-", "^X", "FN", "^", the character)
-// into seq, which needs 9 bytes.
-void cmdstr(int c, char* seq);
-int stock(const char* keyname);  // key code of a printed key name
+// cmdstr and stock, the printed key notation and its reader: input/keycode.h.
 // Name of the command bound to the named key, or "ERROR".
 const char* transbind(const char* skey);
 int strinc(const char* source, const char* sub);  // TRUE when sub occurs in source

@@ -97,13 +97,32 @@ constexpr int NUM_ENVARS = 41;
 constexpr int NUM_FUNCS = 39;
 constexpr int NUM_DIRECTIVES = 10;
 
-// A function of the language: its three-letter name and how many arguments it takes.
+// A $ variable: how it reads and how it is set.
+struct env_var {
+  const char* name;                 // the name without its "$"
+  const char* (*read)();            // its value: a static area or the text of a global
+  int (*write)(const char* value);  // sets it, returns the status; null: read only
+};
+
+// The arguments of a function, as they are and as numbers (atoi of each).
+struct func_args {
+  const char* s1;
+  const char* s2;
+  const char* s3;
+  int32_t n1;
+  int32_t n2;
+  int32_t n3;
+};
+
+// A function of the language: its three-letter name, how many arguments it takes
+// and what it computes from them.
 struct func_entry {
   const char* name;
   int args;
+  const char* (*compute)(const func_args& a);  // the result: a static area or a constant text
 };
-extern const char* const envars[NUM_ENVARS];  // names of the $ variables, table order
-extern const func_entry funcs[NUM_FUNCS];     // the & functions, table order
+extern const env_var envars[];    // the $ variables, NUM_ENVARS rows in table order
+extern const func_entry funcs[];  // the & functions, NUM_FUNCS rows in table order
 extern const char* const dname[NUM_DIRECTIVES];  // directive names, table order
 
 // ---- Command lines -----------------------------------------------------------

@@ -89,6 +89,31 @@ TEST(BindingListTest, CaseSensitiveAndEveryKeyInTableOrder) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "run                         M-^E"), lines.end());
 }
 
+TEST(BindingListTest, ListsEveryRowOfTheTablesInTheirOrder) {
+  qvtest::start_editor();
+  ASSERT_EQ(desbind(FALSE, 1), STATUS_TRUE);
+  const std::vector<std::string> lines = list_lines();
+  std::size_t at = 0;
+  for (const name_binding* np = names; np->command_fn != nullptr; ++np) {
+    std::string first = np->name;
+    bool any_key = false;
+    for (const key_binding* kp = keytab; kp->command_fn != nullptr; ++kp) {
+      if (kp->command_fn != np->command_fn) continue;
+      char key[KEY_NAME_LEN];
+      cmdstr(kp->key_code, key);
+      const std::string shown = any_key ? std::string(28, ' ') + key : first + std::string(28 - first.size(), ' ') + key;
+      ASSERT_LT(at, lines.size()) << np->name;
+      EXPECT_EQ(lines[at++], shown) << np->name;
+      any_key = true;
+    }
+    if (!any_key) {
+      ASSERT_LT(at, lines.size()) << np->name;
+      EXPECT_EQ(lines[at++], first);
+    }
+  }
+  ASSERT_EQ(at + 1, lines.size());  // and the empty last line
+}
+
 TEST(HelpTest, WithoutTheHelpFileSaysSoAndChangesNothing) {
   qvtest::start_editor();
   setenv("PATH", "/nonexistent-dir", 1);
