@@ -1,14 +1,11 @@
 // The buffer list: finding and creating buffers by name, clearing, showing and
 // deleting them.
 #include "core/core.h"
+#include "core/message.h"
 
 #include <cstring>
 #include <new>
 
-#include "display/display.h"
-#include "files/files.h"
-#include "input/input.h"
-#include "macro/macro.h"
 
 namespace qv {
 
@@ -107,11 +104,7 @@ int zotbuf(buffer* bp) {
     pb->next = bp->next;
   }
   if (blistp == bp) blistp = nullptr;
-  // Store mode outlives the run that began it: it must not fill a freed buffer.
-  if (bstore == bp) {
-    mstore = FALSE;
-    bstore = nullptr;
-  }
+  forget_store_buffer(bp);
   delete bp;
   return TRUE;
 }

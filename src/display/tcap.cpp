@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/shell.h"
 
 namespace qv {
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/core.h"
+#include "core/message.h"
 #include "input/keycode.h"
 
 namespace qv {
@@ -76,8 +77,8 @@ int ectoc(int c);               // raw character of a key code (control and FN b
 extern int quotec;              // makes the next character of a text prompt literal (^Q)
 extern int disinp;              // $disinp: echo typed characters in text prompts
 
-// Asks question + " (y/n)? " until y/Y (TRUE), n/N (FALSE) or the abort key (ABORT).
-int mlyesno(const char* question);
+// mlyesno (question + " (y/n)? " until y/Y, n/N or the abort key) is declared
+// in core/message.h, for the text model asks it too.
 // Asks on the message line for a reply of at most nbuf - 1 characters ended by
 // Enter (mlreply) or by the key code eolchar (mlreplyt); from the running
 // command line instead while one executes. TRUE, FALSE when empty, ABORT.
@@ -131,6 +132,18 @@ int complete_file(char* buf, int cpos, int nbuf, int again);
 void complete_file_close();     // forgets the words of the last completion
 void ostring(const char* s);    // sends s at the cursor when discmd; ttcol unchanged
 
+// ---- Replies from a running command line -------------------------------------
+// While a command runs from a command line (clexec) every prompt takes its reply
+// from the rest of that line instead of the keyboard. The macro language owns
+// the line and defines nextarg and macarg; the prompts only ask them.
+constexpr int STRING_LEN = 128;     // a token or value area: 127 characters + NUL
+extern int clexec;              // TRUE while a command runs from a command line
+// The single road of prompt replies: from the keyboard (getstring) unless clexec,
+// else the next token of execstr, evaluated and cut to size - 1 characters; TRUE.
+int nextarg(const char* prompt, char* buffer, int size, int terminator);
+// Next token of execstr evaluated into tok (STRING_LEN bytes), clexec or not.
+int macarg(char* tok);
+
 // ---- Help and the search for the editor's own files ---------------------------
 constexpr int PATHNAME_COUNT = 8;
 // The default startup file, the help file, the fixed search directories (each
@@ -154,8 +167,6 @@ const char* flook_help();
 // Why a startup file at path must not run (null when it may): writable by
 // group or others, or owned by neither the user nor root.
 const char* startup_distrust(const char* path);
-// Runs a startup file ("" for the default) if found; TRUE when none is found.
-int startup(const char* sfname);
 // Builds "*Binding list*" in a new window: every command (type TRUE) or those
 // whose names contain mstring, each with its keys.
 int buildlist(int type, const char* mstring);
@@ -165,7 +176,6 @@ int apro(int f, int n);             // apropos
 int bindtokey(int f, int n);        // bind-to-key
 int desbind(int f, int n);          // describe-bindings
 int deskey(int f, int n);           // describe-key
-int help(int f, int n);             // help
 int unbindkey(int f, int n);        // unbind-key
 
 }  // namespace qv

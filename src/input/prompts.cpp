@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "display/display.h"
-#include "macro/macro.h"
 
 namespace qv {
+
+int clexec = FALSE;
 
 int quotec = 0x11;
 int disinp = TRUE;

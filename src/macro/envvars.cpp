@@ -127,7 +127,7 @@ extern constexpr env_var envars[] = {
     {"pagelen", [] { return itoa(term.last_row + 1); },
      [](const char* v) { return newsize(TRUE, qv::atoi(v)); }},
     {"curcol", [] { return itoa(getccol(FALSE)); }, [](const char* v) { return setccol(qv::atoi(v)); }},
-    {"curline", [] { return itoa(getcline()); }, [](const char* v) { return gotoline(TRUE, qv::atoi(v)); }},
+    {"curline", [] { return itoa(getcline()); }, [](const char* v) { return goto_line(TRUE, qv::atoi(v)); }},
     {"ram", [] { return itoa(envram / 1024); }, nullptr},
     {"flicker", read_truth<&flickcode>, write_truth<&flickcode>},
     {"curwidth", [] { return itoa(term.cols); }, [](const char* v) { return newwidth(TRUE, qv::atoi(v)); }},

@@ -6,7 +6,6 @@
 
 #include "display/display.h"
 #include "input/input.h"
-#include "macro/macro.h"
 
 namespace qv {
 
@@ -101,7 +100,7 @@ int get_char() {
 int promptpattern(const char* prompt) {
   char text[PATTERN_PROMPT_LEN];
   pattern_prompt(text, prompt, pat);
-  if (!clexec) mlwrite(text);
+  if (!clexec) mlprompt(text);
   // Echoing starts where the shown prompt ends; "%%" shows as one character.
   int shown = 0;
   for (const char* s = text; *s != '\0'; ++s, ++shown) {

@@ -66,7 +66,7 @@ void return_to_origin(const origin_place& o) {
   curwp->flags |= REDRAW_MOVE;
 }
 
-constexpr const char* QUERY_HELP =
+constexpr char QUERY_HELP[] =
     "(Y)es, (N)o, (!)Do rest, (U)ndo last, (^G)Abort, (.)Abort back, (?)Help: ";
 
 enum class answer { substitute, skip, quit_here, quit_back };
@@ -138,7 +138,7 @@ void match_at_dot() {
 int undo_last(replace_run& run) {
   if (run.last_line == nullptr) {
     term.beep();
-    mlwrite(run.query);
+    mlprompt(run.query);
     return TRUE;
   }
   curwp->dot_line = run.last_line;
@@ -158,7 +158,7 @@ int undo_last(replace_run& run) {
   matchdir = SEARCH_FORWARD;
   run.on_last_line = dot_on_last_line();
   --run.substitutions;
-  mlwrite(run.query);
+  mlprompt(run.query);
   return TRUE;
 }
 
@@ -179,7 +179,7 @@ bool decode_answer(int c, replace_run& run, answer& act) {
 
 // Asks what to do with the match at dot, undoing on U, until an answer comes.
 int ask_user(replace_run& run, answer& act) {
-  mlwrite(run.query);
+  mlprompt(run.query);
   const int none = 0;
   const prompt_shown showing(run.query, "", none, false);  // again after a resize
   for (;;) {

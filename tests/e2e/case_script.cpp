@@ -26,13 +26,15 @@ const std::map<std::string, int>& arities() {
       {"timeout", 1}, {"start", -1}, {"keys", -2},   {"exit", 1},    {"row", 2},
       {"row-has", 2}, {"see", 1},   {"gone", 1},     {"cursor", 2},  {"reverse", 2},
       {"output", 1},  {"file", 2},  {"files", -1},   {"running", 0}, {"rows", 1},
+      {"at", 3},      {"row-lacks", 2}, {"tmp-files", -1},
   };
   return table;
 }
 
 bool is_check(const std::string& d) {
   return d == "row" || d == "row-has" || d == "see" || d == "gone" || d == "cursor" || d == "reverse" ||
-         d == "output" || d == "file" || d == "files" || d == "running" || d == "rows";
+         d == "output" || d == "file" || d == "files" || d == "running" || d == "rows" || d == "at" ||
+         d == "row-lacks" || d == "tmp-files";
 }
 
 [[noreturn]] void syntax(int number, const std::string& why) {
@@ -110,11 +112,15 @@ class case_run {
   }
 
  private:
+  // Copies a folder of the case; the files get mode 0644 whatever the
+  // checkout gave them (a case that needs another mode says so with chmod).
   static void copy_into(const std::string& from, const std::string& to) {
     std::error_code ec;
     if (!fs::is_directory(from, ec)) return;
     fs::copy(from, to, fs::copy_options::recursive, ec);
     if (ec) throw std::runtime_error("cannot copy " + from + ": " + ec.message());
+    for (const auto& e : fs::recursive_directory_iterator(to, ec))
+      ::chmod(e.path().c_str(), e.is_directory() ? 0755 : 0644);
   }
 
   std::string expand(std::string s) const {
@@ -196,22 +202,32 @@ class case_run {
           read_file(work_.at(l.args[0])) + "\"");
       return file_exists(work_.at(l.args[0])) && read_file(work_.at(l.args[0])) == l.args[1];
     }
-    if (d == "files") {
+    if (d == "files" || d == "tmp-files") {
+      const std::string& dir = d == "files" ? work_.path : tmp_.path;
       const std::set<std::string> want(l.args.begin(), l.args.end());
       std::string have;
-      for (const auto& n : entries(work_.path)) have += " " + n;
-      ask("the work directory holds exactly the files named; it holds" + have);
-      return entries(work_.path) == want;
+      for (const auto& n : entries(dir)) have += " " + n;
+      ask(std::string(d == "files" ? "the work directory" : "TMPDIR") +
+          " holds exactly the files named; it holds" + (have.empty() ? " nothing" : have));
+      return entries(dir) == want;
     }
     if (!s_) {
       ask(d + " before start");
       return false;
     }
     Session& s = *s_;
-    if (d == "row" || d == "row-has") {
+    if (d == "row" || d == "row-has" || d == "row-lacks") {
       const int r = row_of(l, 0);
-      ask("row " + std::to_string(r) + (d == "row" ? " shows \"" : " contains \"") + l.args[1] + "\"");
-      return d == "row" ? s.row(r) == l.args[1] : s.row(r).find(l.args[1]) != std::string::npos;
+      const char* how = d == "row" ? " shows \"" : d == "row-has" ? " contains \"" : " does not contain \"";
+      ask("row " + std::to_string(r) + how + l.args[1] + "\"");
+      if (d == "row") return s.row(r) == l.args[1];
+      return (s.row(r).find(l.args[1]) != std::string::npos) == (d == "row-has");
+    }
+    if (d == "at") {
+      const int r = row_of(l, 0);
+      const int c = number_arg(l, 1);
+      ask("\"" + l.args[2] + "\" at row " + std::to_string(r) + ", column " + std::to_string(c));
+      return s.row_raw(r).compare(static_cast<size_t>(c), l.args[2].size(), l.args[2]) == 0;
     }
     if (d == "see" || d == "gone") {
       ask(std::string("\"") + l.args[0] + (d == "see" ? "\" on the screen" : "\" gone from the screen"));

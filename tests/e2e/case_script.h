@@ -5,6 +5,7 @@
 //   session     the script: keys, checks and the editor's arguments (below)
 //   work/       files copied into the work directory, the editor's current directory
 //   home/       files copied into HOME (the startup file, the help file)
+//               (copies get mode 0644; see chmod)
 //   expect/     the files the work directory must hold at the end, byte for byte
 // The fixture gives every case a fresh work directory, HOME and TMPDIR, PATH
 // /usr/bin:/bin and SHELL /bin/sh. TMPDIR must be empty at the end: the
@@ -33,6 +34,8 @@
 // bottom (-1 is the message line, -2 the last mode line).
 //   row N TEXT          row N shows exactly TEXT (trailing blanks ignored)
 //   row-has N TEXT      row N contains TEXT
+//   row-lacks N TEXT    row N does not contain TEXT
+//   at N COL TEXT       row N shows TEXT from column COL on
 //   see TEXT            TEXT stands somewhere on the screen
 //   gone TEXT           TEXT stands nowhere on the screen
 //   cursor ROW COL      the cursor is there
@@ -40,6 +43,7 @@
 //   output TEXT         the editor has written TEXT (raw) since the last keys
 //   file NAME TEXT      the work directory's file NAME holds exactly TEXT
 //   files NAME...       the work directory holds exactly these names
+//   tmp-files NAME...   TMPDIR holds exactly these names (none: empty)
 //   running             the editor has not ended
 //   rows N              then lines "|text": rows N, N+1, ... show exactly those texts
 //

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/app.h"
 #include "core/core.h"
 #include "input/input.h"
 #include "macro/macro.h"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/app.h"
 #include "core/core.h"
 #include "input/input.h"
 #include "support/editor.h"
