@@ -7,7 +7,6 @@
 
 #include "display/display.h"
 #include "input/input.h"
-#include "macro/macro.h"
 
 namespace qv {
 

@@ -203,7 +203,7 @@ TEST(ModeLine, CountsStayExactPastTwoToTheTwentyFourLines) {
   qv::modeline(qv::curwp);
   EXPECT_EQ(vrow(22).substr(73, 5), " 49% ");
 
-  ASSERT_EQ(qv::gotoline(qv::TRUE, static_cast<int>(N - 1)), qv::TRUE);
+  ASSERT_EQ(qv::goto_line(qv::TRUE, static_cast<int>(N - 1)), qv::TRUE);
   EXPECT_EQ(qv::getcline(), N - 1);
   EXPECT_EQ(qv::curwp->dot_line, qv::curbp->header->prev->prev);
   EXPECT_STREQ(qv::gtenv("curline"), "16777221");
