@@ -138,6 +138,7 @@ void goto_or_search(const start_options& opt) {
 int editor_start(int argc, char** argv) {
   catch_size_signal();
   vtinit();
+  catch_abort_key();  // a startup file that runs long can be stopped
   edinit("main");
   init_keytab();
   varinit();

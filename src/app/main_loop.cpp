@@ -119,6 +119,7 @@ int editcmd() {
     c = universal_argument(&n);
   }
   const unsigned long keys_before = tgetc_count;
+  clear_interrupt();  // an abort key that stopped earlier work is spent
   const int status = execute(c, f, n);
   prevkey = c;
   prev_read_keys = tgetc_count != keys_before;

@@ -211,6 +211,21 @@ char* strncpy(char* dst, const char* src, int n);
 // num needs more digits); returns buf.
 char* ltoa(char* buf, int width, long long num);
 
+// ---- Stopping long work with the abort key -------------------------------------
+// Looks for the abort key typed during long work (the lines of a macro, the
+// repetitions of a command or of a keyboard macro): TRUE once it has come, and
+// from then on until clear_interrupt, so that every level of the work stops
+// between two of its steps. The keyboard is looked at only every few
+// milliseconds, so the check may be made at every step.
+int interrupted();
+// Forgets the abort key that stopped the last work; the command loop calls it
+// before each command.
+void clear_interrupt();
+// How interrupted looks at the keyboard: TRUE when the abort key was typed (it
+// is taken out of the input, the other typed keys stay there), once the abort
+// has been reported. Set by the key reader; null looks at nothing.
+extern int (*abort_poll)();
+
 // ---- Line primitives and the kill buffer (at dot of curwp) -------------------
 // Every changing primitive refuses in VIEW mode through rdonly (FALSE) and
 // repairs the positions of every window (and, for lfree, of every undisplayed

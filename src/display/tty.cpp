@@ -116,8 +116,51 @@ void ttflush() {
   tobuf_used = 0;
 }
 
+namespace {
+
+// Characters read ahead by ttake while it looked for one typed key; they come
+// before anything still unread and after kbdq.
+constexpr int HELD_LEN = 4096;
+unsigned char held[HELD_LEN];
+int held_count = 0;
+
+// The first held character moves to kbdq.
+void unhold() {
+  kbdq = held[0];
+  kbdqp = TRUE;
+  std::memmove(held, held + 1, static_cast<size_t>(--held_count));
+}
+
+}  // namespace
+
+int ttake(int c) {
+  // Everything typed so far joins the held characters, in order.
+  for (;;) {
+    struct pollfd p {0, POLLIN, 0};
+    if (held_count == HELD_LEN || poll(&p, 1, 0) != 1 || (p.revents & POLLIN) == 0) break;
+    const ssize_t n = read(0, held + held_count, static_cast<size_t>(HELD_LEN - held_count));
+    if (n <= 0) break;  // an end of input is seen by the next ttgetc
+    held_count += static_cast<int>(n);
+  }
+  if (kbdqp && kbdq == c) {
+    kbdqp = FALSE;
+    return TRUE;
+  }
+  for (int i = 0; i < held_count; ++i) {
+    if (held[i] != c) continue;
+    std::memmove(held + i, held + i + 1, static_cast<size_t>(held_count - i - 1));
+    --held_count;
+    return TRUE;
+  }
+  return FALSE;
+}
+
 int typahead() {
   if (kbdqp) return TRUE;
+  if (held_count > 0) {
+    unhold();
+    return TRUE;
+  }
   if (!kbdpoll) {
     if (fcntl(0, F_SETFL, kbdflgs | O_NONBLOCK) < 0) return FALSE;
     kbdpoll = TRUE;
@@ -127,7 +170,8 @@ int typahead() {
 }
 
 int ttgetc() {
-  if (kbdqp) {
+  if (kbdqp || held_count > 0) {
+    if (!kbdqp) unhold();
     kbdqp = FALSE;
     return kbdq;
   }

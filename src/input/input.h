@@ -42,6 +42,12 @@ extern int metac;               // meta prefix key (^[)
 extern int ctlxc;               // ^X prefix key
 extern int reptc;               // universal argument key (^U)
 extern int abortc;              // abort key (^G)
+// The editor's abort_poll: TRUE when the abort key has been typed ahead (it is
+// taken out of the input), after the bell, the end of a keyboard macro and
+// "(Aborted)", as abort-command gives them.
+int typed_abort();
+// Lets interrupted() (core) find the abort key typed during long work.
+void catch_abort_key();
 
 // ---- Lookups and key names -----------------------------------------------------
 // Bindings stand together from slot 0 up to the first entry without a function;

@@ -15,8 +15,10 @@ int execfile(int, int n) {
   // flook's area is overwritten by any nested execute-file.
   char path[FILE_NAME_LEN];
   qv::strncpy(path, found, FILE_NAME_LEN - 1);
-  while (n-- > 0)
+  while (n-- > 0) {
+    if (interrupted()) return STATUS_FALSE;
     if ((status = dofile(path)) != TRUE) return status;
+  }
   return STATUS_TRUE;
 }
 
