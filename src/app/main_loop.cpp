@@ -94,6 +94,7 @@ bool is_meta_digit(int c) {
 
 int editcmd() {
   run_noted_signals();
+  clear_interrupt();  // an abort key that stopped the start-up or the last command is spent
   const int saved = lastflag;
   execute(HOOK_COMMAND, FALSE, 1);
   lastflag = saved;
@@ -119,7 +120,7 @@ int editcmd() {
     c = universal_argument(&n);
   }
   const unsigned long keys_before = tgetc_count;
-  clear_interrupt();  // an abort key that stopped earlier work is spent
+  clear_interrupt();  // or one that stopped the command hook
   const int status = execute(c, f, n);
   prevkey = c;
   prev_read_keys = tgetc_count != keys_before;
