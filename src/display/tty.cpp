@@ -35,6 +35,15 @@ bool have_otermio = false;
 // user's own.
 bool raw_on = false;
 
+// Input read from the terminal but not yet handed out: a read takes all that
+// is waiting, so that a burst of keys or a long paste costs one system call per
+// block instead of one per character.
+unsigned char inbuf[4096];
+int inbuf_next = 0;  // next character of inbuf to hand out
+int inbuf_end = 0;   // characters read into inbuf
+
+bool inbuf_has() { return inbuf_next < inbuf_end; }
+
 // Waits until standard output can take more; standard input and output are
 // usually one open terminal, so the no-delay mode of typahead reaches writes too.
 void wait_writable() {
@@ -46,6 +55,7 @@ void wait_writable() {
 
 void rtfrmshell(int) {
   term.open();
+  term.key_open();  // the screen, keypad and paste modes as before the stop
   if (curwp != nullptr) curwp->flags = REDRAW_HARD;
   sgarbf = TRUE;
 }
@@ -116,40 +126,28 @@ void ttflush() {
   tobuf_used = 0;
 }
 
-namespace {
-
-// Characters read ahead by ttake while it looked for one typed key; they come
-// before anything still unread and after kbdq.
-constexpr int HELD_LEN = 4096;
-unsigned char held[HELD_LEN];
-int held_count = 0;
-
-// The first held character moves to kbdq.
-void unhold() {
-  kbdq = held[0];
-  kbdqp = TRUE;
-  std::memmove(held, held + 1, static_cast<size_t>(--held_count));
-}
-
-}  // namespace
-
 int ttake(int c) {
-  // Everything typed so far joins the held characters, in order.
+  // Everything typed so far joins the characters read ahead, in order.
+  if (inbuf_next > 0) {
+    std::memmove(inbuf, inbuf + inbuf_next, static_cast<size_t>(inbuf_end - inbuf_next));
+    inbuf_end -= inbuf_next;
+    inbuf_next = 0;
+  }
   for (;;) {
     struct pollfd p {0, POLLIN, 0};
-    if (held_count == HELD_LEN || poll(&p, 1, 0) != 1 || (p.revents & POLLIN) == 0) break;
-    const ssize_t n = read(0, held + held_count, static_cast<size_t>(HELD_LEN - held_count));
+    if (inbuf_end == static_cast<int>(sizeof inbuf) || poll(&p, 1, 0) != 1 || (p.revents & POLLIN) == 0) break;
+    const ssize_t n = read(0, inbuf + inbuf_end, sizeof inbuf - static_cast<size_t>(inbuf_end));
     if (n <= 0) break;  // an end of input is seen by the next ttgetc
-    held_count += static_cast<int>(n);
+    inbuf_end += static_cast<int>(n);
   }
   if (kbdqp && kbdq == c) {
     kbdqp = FALSE;
     return TRUE;
   }
-  for (int i = 0; i < held_count; ++i) {
-    if (held[i] != c) continue;
-    std::memmove(held + i, held + i + 1, static_cast<size_t>(held_count - i - 1));
-    --held_count;
+  for (int i = inbuf_next; i < inbuf_end; ++i) {
+    if (inbuf[i] != c) continue;
+    std::memmove(inbuf + i, inbuf + i + 1, static_cast<size_t>(inbuf_end - i - 1));
+    --inbuf_end;
     return TRUE;
   }
   return FALSE;
@@ -157,33 +155,48 @@ int ttake(int c) {
 
 int typahead() {
   if (kbdqp) return TRUE;
-  if (held_count > 0) {
-    unhold();
-    return TRUE;
+  if (!inbuf_has()) {
+    if (!kbdpoll) {
+      if (fcntl(0, F_SETFL, kbdflgs | O_NONBLOCK) < 0) return FALSE;
+      kbdpoll = TRUE;
+    }
+    const ssize_t n = read(0, inbuf, sizeof inbuf);
+    if (n <= 0) return FALSE;
+    inbuf_next = 0;
+    inbuf_end = static_cast<int>(n);
   }
-  if (!kbdpoll) {
-    if (fcntl(0, F_SETFL, kbdflgs | O_NONBLOCK) < 0) return FALSE;
-    kbdpoll = TRUE;
+  kbdq = inbuf[inbuf_next++];
+  kbdqp = TRUE;
+  return TRUE;
+}
+
+int ttwait(int ms) {
+  if (kbdqp || inbuf_has()) return TRUE;
+  struct pollfd p {0, POLLIN, 0};
+  int r;
+  while ((r = poll(&p, 1, ms)) < 0 && errno == EINTR) {
   }
-  kbdqp = read(0, &kbdq, 1) == 1 ? TRUE : FALSE;
-  return kbdqp;
+  return r > 0 ? TRUE : FALSE;
 }
 
 int ttgetc() {
-  if (kbdqp || held_count > 0) {
-    if (!kbdqp) unhold();
+  if (kbdqp) {
     kbdqp = FALSE;
     return kbdq;
   }
+  if (inbuf_has()) return inbuf[inbuf_next++];
   if (kbdpoll) {
     if (fcntl(0, F_SETFL, kbdflgs) < 0) return 0;
     kbdpoll = FALSE;
   }
-  unsigned char c;
   for (;;) {
     run_noted_signals();  // noted signals (size change, hang-up, termination) act here
-    ssize_t n = read(0, &c, 1);
-    if (n == 1) return c;
+    ssize_t n = read(0, inbuf, sizeof inbuf);
+    if (n > 0) {
+      inbuf_next = 1;
+      inbuf_end = static_cast<int>(n);
+      return inbuf[0];
+    }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
       struct pollfd p {0, POLLIN, 0};
