@@ -431,7 +431,8 @@ def task_search(ed, s, src, res):
     mark = len(s.out)
     t0 = time.monotonic()
     s.send(ed.search)
-    if not s.wait_for(lambda: s.has(FIND_WORD, range(ROWS - 2)), 60):
+    # Any text row: vim shows a found last line on row 22, Quarvel's mode line is there.
+    if not s.wait_for(lambda: s.has(FIND_WORD, range(ROWS - 1)), 60):
         raise Fail("found line never showed\n" + s.dump())
     res["wall"] = time.monotonic() - t0
     res["bytes"] = len(s.out) - mark
@@ -477,7 +478,7 @@ def task_end(ed, s, src, res):
     t0 = time.monotonic()
     s.send(ed.end)
     last = "%06d " % LINES
-    if not s.wait_for(lambda: s.has(last, range(ROWS - 2)), 60):
+    if not s.wait_for(lambda: s.has(last, range(ROWS - 1)), 60):
         raise Fail("last line never showed\n" + s.dump())
     res["wall"] = time.monotonic() - t0
     res["bytes"] = len(s.out) - mark
@@ -648,6 +649,7 @@ def growth_part(q, runs):
 
 
 def main():
+    global LINES, FIND_LINE, FIND_WORD
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--quarvel", default=os.path.join(here, "..", "build", "quarvel"))
@@ -659,7 +661,6 @@ def main():
     ap.add_argument("--no-growth", action="store_true")
     ap.add_argument("--no-install", action="store_true")
     a = ap.parse_args()
-    global LINES, FIND_LINE, FIND_WORD
     LINES, FIND_LINE = a.lines, a.find_line
     FIND_WORD = "zebra%d" % FIND_LINE
     names = a.only.split(",")
