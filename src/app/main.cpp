@@ -2,6 +2,8 @@
 // the startup files, then the command loop.
 #include "app/app.h"
 
+#include "core/chars.h"
+
 #include <cctype>
 #include <climits>
 #include <csignal>
@@ -136,6 +138,7 @@ void goto_or_search(const start_options& opt) {
 }  // namespace
 
 int editor_start(int argc, char** argv) {
+  charinit();
   catch_size_signal();
   vtinit();
   catch_abort_key();  // a startup file that runs long can be stopped
