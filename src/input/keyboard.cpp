@@ -1,6 +1,7 @@
 // The key reader: raw characters from the terminal (or a keyboard macro being
-// played) become key codes, with the meta and ^X prefixes and the escape
-// sequences of VT100/VT220 function keys folded in.
+// played) become key codes, with the meta and ^X prefixes folded in and every
+// escape sequence a key sends read whole (CSI and SS3 with their parameters
+// and modifiers), and a bracketed paste read as one key with its text.
 #include "input/input.h"
 
 #include <cstdlib>
@@ -66,9 +67,9 @@ int ctlx_prefix() {
 // The bytes of a control sequence after its introducer, up to and with its
 // final byte: parameter bytes (0x30-0x3F), intermediate bytes (0x20-0x2F),
 // then the final byte (0x40-0x7E). The Linux console's function keys
-// (ESC [ [ A) take one byte more; rxvt's shifted keys end in "$" (ESC [ 7 $). False for a broken sequence: a byte of no
-// such kind ends it, and an ESC among them is handed out again as the start
-// of the next key.
+// (ESC [ [ A) take one byte more; rxvt's shifted keys end in "$" (ESC [ 7 $).
+// False for a broken sequence: a byte of no such kind ends it, and an ESC
+// among them is handed out again as the start of the next key.
 bool read_sequence(int intro, std::string& body) {
   bool fits = true;
   for (;;) {
