@@ -2,6 +2,8 @@
 // deleting them.
 #include "core/core.h"
 
+#include "core/undo.h"
+
 #include <cstring>
 #include <new>
 
@@ -66,7 +68,10 @@ int bclear(buffer* bp) {
     if (answer != TRUE) return answer;
   }
   bp->flags &= static_cast<uint8_t>(~BUF_CHANGED);
+  const bool kept = undo_keeps_reading() && bp == curbp;
+  if (kept) undo_record_clear();
   while (bp->header->next != bp->header) lfree(bp->header->next);
+  if (!kept) undo_reset(bp);
   bp->dot_line = bp->header;
   bp->dot_offset = 0;
   bp->mark_line = nullptr;
@@ -112,6 +117,7 @@ int zotbuf(buffer* bp) {
     mstore = FALSE;
     bstore = nullptr;
   }
+  undo_free(bp);
   delete bp;
   return TRUE;
 }

@@ -48,6 +48,8 @@ void count_for_autosave() {
 
 }  // namespace
 
+bool self_inserts(int c) { return getbind(c) == nullptr && printable(c); }
+
 int execute(int c, int f, int n) {
   if (const command_function fn = getbind(c)) {
     thisflag = 0;

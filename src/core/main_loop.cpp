@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "core/undo.h"
 #include "display/display.h"
 #include "edit/edit.h"
 #include "input/input.h"
@@ -118,6 +119,8 @@ int editcmd() {
     f = TRUE;
     c = universal_argument(&n);
   }
+  // A key played from a keyboard macro belongs to the step of execute-macro.
+  if (kbdmode != KBD_PLAY) undo_boundary(!f && self_inserts(c));
   const unsigned long keys_before = tgetc_count;
   const int status = execute(c, f, n);
   prevkey = c;

@@ -1,6 +1,7 @@
 // save-file and write-file: the buffer to its own file or to a named one.
 #include "files/files.h"
 
+#include "core/undo.h"
 #include "display/display.h"
 #include "input/input.h"
 
@@ -11,6 +12,7 @@ namespace {
 // The buffer now matches its file: every mode line loses the changed marker.
 void mark_saved() {
   curbp->flags &= ~BUF_CHANGED;
+  undo_saved(curbp);
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     if (wp->buf == curbp) wp->flags |= REDRAW_MODE;
   }
