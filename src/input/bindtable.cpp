@@ -2,6 +2,7 @@
 #include "input/input.h"
 
 #include "core/core.h"
+#include "core/undo.h"
 #include "display/display.h"
 #include "edit/edit.h"
 #include "files/files.h"
@@ -149,6 +150,7 @@ const name_binding names[NAMES_COUNT + 1] = {
     {"quick-exit", quickexit},
     {"quote-character", quote},
     {"read-file", fileread},
+    {"redo", redo},
     {"redraw-display", reposition},
     {"resize-window", resize},
     {"restore-window", restwnd},
@@ -175,6 +177,7 @@ const name_binding names[NAMES_COUNT + 1] = {
     {"transpose-characters", twiddle},
     {"trim-line", trim},
     {"unbind-key", unbindkey},
+    {"undo", undo},
     {"universal-argument", unarg},
     {"unmark-buffer", unmark},
     {"update-screen", upscreen},
@@ -328,6 +331,9 @@ const key_binding default_keytab[DEFAULT_BINDINGS] = {
     {0xA43, nullproc},                  // M-FNC
     {0xA52, nullproc},                  // M-FNR
     {0xA58, nullproc},                  // M-FNX
+    {0x15F, undo},                      // ^_ (what Ctrl-/ and Ctrl-_ send)
+    {0x455, undo},                      // ^XU
+    {0x25F, redo},                      // M-_
 };
 
 key_binding keytab[NBINDS];

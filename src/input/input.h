@@ -33,8 +33,8 @@ struct name_binding {
 };
 
 constexpr int NBINDS = 256;           // slots of keytab, one always the terminator
-constexpr int DEFAULT_BINDINGS = 141; // default bindings at start
-constexpr int NAMES_COUNT = 169;      // entries of names before its terminator
+constexpr int DEFAULT_BINDINGS = 144; // default bindings at start
+constexpr int NAMES_COUNT = 171;      // entries of names before its terminator
 
 extern key_binding keytab[NBINDS];    // the key binding table
 extern const key_binding default_keytab[DEFAULT_BINDINGS];  // its start contents

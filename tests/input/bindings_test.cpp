@@ -98,10 +98,11 @@ TEST(KeytabTest, StartsWithTheDefaultBindings) {
 TEST(UnbindTest, TheLastBindingMovesIntoTheFreedSlot) {
   start_editor();
   ASSERT_EQ(keytab[28].key_code, 0x543);
+  const key_binding last = keytab[DEFAULT_BINDINGS - 1];
   type("\x18\x03");
   EXPECT_EQ(unbindkey(FALSE, 1), TRUE);
-  EXPECT_EQ(keytab[28].key_code, 0xA58);  // M-FNX was last
-  EXPECT_EQ(keytab[28].command_fn, nullproc);
+  EXPECT_EQ(keytab[28].key_code, last.key_code);
+  EXPECT_EQ(keytab[28].command_fn, last.command_fn);
   EXPECT_EQ(bindings(), DEFAULT_BINDINGS - 1);
   EXPECT_EQ(keytab[DEFAULT_BINDINGS - 1].command_fn, nullptr);
   EXPECT_EQ(getbind(0x543), nullptr);
