@@ -58,6 +58,7 @@ buffer* bfind(const char* name, int create, int flags) {
   bp->header = header;
   bp->modes = gmode;
   strncpy(bp->name, bname, BUF_NAME_LEN - 1);
+  undo_reset(bp);  // a new buffer is unchanged, and that is where its history starts
   link_in_order(bp);
   return bp;
 }

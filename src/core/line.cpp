@@ -41,6 +41,10 @@ void replace_in_list(line* o, line* n) {
 
 bool view_mode() { return (curbp->modes & MODE_VIEW) != 0; }
 
+// Whether n bytes at s hold a newline byte: in a line's text the history
+// cannot tell it from a line end.
+bool has_newline(const char* s, int n) { return std::memchr(s, '\n', static_cast<size_t>(n)) != nullptr; }
+
 // Fills n bytes at p: the bytes of s, or n copies of c when s is null.
 void fill(char* p, int n, int c, const char* s) {
   if (s != nullptr) {
@@ -124,6 +128,7 @@ void lchange(int flag) {
 void lputline(line* lp, line* at) {
   const int num = undo_line(at);
   llink(lp, at);
+  if (has_newline(lp->text, lp->used)) return undo_forget();
   undo_record(num, 0, nullptr, 0, lp->used + 1L, num + 1, 0, at, num + 1);
 }
 
@@ -132,6 +137,7 @@ void lputc(line* lp, int n, int c) {
   if (old == static_cast<char>(c)) return;
   const int num = undo_line(lp);
   lp->text[n] = static_cast<char>(c);
+  if (old == '\n' || c == '\n') return undo_forget();
   undo_record(num, n, &old, 1, 1, num, n + 1, lp, num);
 }
 
@@ -168,7 +174,11 @@ int insert_at_dot(int n, int c, const char* s) {
       }
     }
     // The new line and its line end.
-    undo_record(num, 0, nullptr, 0, n + 1L, num + 1, 0, np, num);
+    if (c == '\n' || (s != nullptr && has_newline(s, n))) {
+      undo_forget();
+    } else {
+      undo_record(num, 0, nullptr, 0, n + 1L, num + 1, 0, np, num);
+    }
     return TRUE;
   }
   if (n > INT_MAX - lp->used) {
@@ -200,7 +210,11 @@ int insert_at_dot(int n, int c, const char* s) {
       if (wp->mark_offset > doto) wp->mark_offset += n;
     }
   }
-  undo_record(num, doto, nullptr, 0, n, num, doto + n, np, num);
+  if (s != nullptr ? has_newline(s, n) : c == '\n') {
+    undo_forget();
+  } else {
+    undo_record(num, doto, nullptr, 0, n, num, doto + n, np, num);
+  }
   return TRUE;
 }
 
@@ -269,7 +283,11 @@ int ldelete(int n, int kflag) {
       }
     }
     const int num = undo_line(lp);
-    undo_record(num, doto, lp->text + doto, chunk, 0, num, doto, lp, num);
+    if (num >= 0 && has_newline(lp->text + doto, chunk)) {
+      undo_forget();
+    } else {
+      undo_record(num, doto, lp->text + doto, chunk, 0, num, doto, lp, num);
+    }
     std::memmove(lp->text + doto, lp->text + doto + chunk,
                  static_cast<size_t>(lp->used - doto - chunk));
     lp->used -= chunk;

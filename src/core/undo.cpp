@@ -295,14 +295,30 @@ long state_of(const undo_history* h) {
   return h->dropped + static_cast<long>(h->done.count) + (h->open ? 1 : 0);
 }
 
-// Drops the oldest steps (what could be redone last) while the history holds
-// more than it may; the step being recorded stays.
-void enforce_limit(undo_history* h) {
-  while (h->held > UNDO_LIMIT && h->done.count != 0) {
+void drop_oldest(undo_history* h) {
+  const size_t keep = h->open ? 0 : 1;  // an open step is nearer the present
+  while (h->held > UNDO_LIMIT && h->done.count > keep) {
     free_step(h, pop_oldest(h->done));
     ++h->dropped;
   }
-  while (h->held > UNDO_LIMIT && h->undone.count != 0) free_step(h, pop_oldest(h->undone));
+}
+
+void drop_furthest_redo(undo_history* h) {
+  while (h->held > UNDO_LIMIT && h->undone.count > 1) free_step(h, pop_oldest(h->undone));
+}
+
+// While the history holds more than it may, steps go from its far ends: the
+// oldest first, or after an undo what would be redone last. The steps next to
+// the present text (the one undo takes back and the one redo makes again, or
+// the one being recorded) stay.
+void enforce_limit(undo_history* h, bool undoing = false) {
+  if (undoing) {
+    drop_furthest_redo(h);
+    drop_oldest(h);
+  } else {
+    drop_oldest(h);
+    drop_furthest_redo(h);
+  }
   if (h->saved >= 0 && (h->saved < h->dropped ||
                         h->saved > state_of(h) + static_cast<long>(h->undone.count))) {
     h->saved = -1;
@@ -711,7 +727,7 @@ applied apply(undo_history* h, bool undoing) {
   curwp->flags |= REDRAW_MOVE;
   if (losses == losses_before) {
     settle_changed(h);
-    enforce_limit(h);
+    enforce_limit(h, undoing);
   }
   return applied::done;
 }
@@ -771,8 +787,9 @@ void undo_end() {
 // ---- A buffer's history as a whole ------------------------------------------------------------
 
 void undo_reset(buffer* bp) {
+  if (bp->undo == nullptr) bp->undo = new (std::nothrow) undo_history{};
   undo_history* h = bp->undo;
-  if (h == nullptr) return;
+  if (h == nullptr) return;  // made at the first change, or the next reset
   free_all(h);
   h->saved = (bp->flags & BUF_CHANGED) != 0 ? -1 : 0;
 }
@@ -824,6 +841,16 @@ void undo_record(int num, int off, const char* old, int oldlen, long count, int 
     return;
   }
   remember(h, lp, at_num);
+}
+
+void undo_forget() {
+  undo_history* h = curbp == nullptr ? nullptr : curbp->undo;
+  if (h == nullptr || h->lost_id == undo_serial) return;
+  free_all(h);
+  h->saved = -1;
+  h->lost_id = undo_serial;
+  ++losses;
+  mlwrite("(Undo history lost: a newline inside a line)");
 }
 
 void undo_record_clear() {

@@ -19,9 +19,10 @@
 //   undoing every step gives the text the history started from;
 // - the buffer's BUF_CHANGED flag is clear after an undo or redo exactly when
 //   the text is back at the state it was last read or saved in;
-// - a history holds at most UNDO_LIMIT bytes, apart from its newest step, and
-//   when memory runs out while recording it is dropped whole (the change
-//   itself still happens).
+// - a history holds at most UNDO_LIMIT bytes, apart from the steps next to the
+//   present text (the one undo would take back and the one redo would make
+//   again), and when memory runs out while recording it is dropped whole (the
+//   change itself still happens).
 #pragma once
 
 #include <cstddef>
@@ -57,8 +58,8 @@ struct undo_group {
 };
 
 // ---- A buffer's history as a whole -----------------------------------------------
-// Drops bp's history; its present text is the state it started from, which
-// counts as unchanged when BUF_CHANGED is clear.
+// Drops bp's history (or gives bp one); its present text is the state it
+// starts from, which counts as unchanged when BUF_CHANGED is clear.
 void undo_reset(buffer* bp);
 // Releases bp's history (bp is going away).
 void undo_free(buffer* bp);
@@ -87,6 +88,9 @@ int undo_line(line* lp);
 void undo_record(int num, int off, const char* old, int oldlen, long count, int end_num,
                  int end_off, line* lp, int at_num);
 
+// A change the history cannot describe was made (a newline byte inside a
+// line, which reads back as a line end): curbp's history goes.
+void undo_forget();
 // Before curbp's lines are all freed while reading is kept (bclear):
 // records the deletion of its whole text.
 void undo_record_clear();
