@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Quarvel twice (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every test in both builds, then builds the fuzz targets with clang and
+# and runs every test in both builds, then builds the Debian package and tests it
+# (tests/package/package_test.sh), then builds the fuzz targets with clang and
 # runs each for a bounded time (scripts/fuzz.sh; QV_FUZZ_SECONDS, default 60).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,6 +19,8 @@ for kind in plain asan; do
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$dir" -j"$jobs" --output-on-failure || status=1
 done
+echo "== Debian package: build, contents, lintian, the unpacked editor"
+"$top/tests/package/package_test.sh" "$top/build-test-plain/tests/qv_package_e2e" || status=1
 echo "== fuzz targets: ${QV_FUZZ_SECONDS:-60} seconds each"
 "$top/scripts/fuzz.sh" || status=1
 exit $status

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/core.h"
+#include "app/app.h"
 
 namespace {
 

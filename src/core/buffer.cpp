@@ -1,16 +1,12 @@
 // The buffer list: finding and creating buffers by name, clearing, showing and
 // deleting them.
 #include "core/core.h"
-
+#include "core/message.h"
 #include "core/undo.h"
 
 #include <cstring>
 #include <new>
 
-#include "display/display.h"
-#include "files/files.h"
-#include "input/input.h"
-#include "macro/macro.h"
 
 namespace qv {
 
@@ -113,11 +109,7 @@ int zotbuf(buffer* bp) {
     pb->next = bp->next;
   }
   if (blistp == bp) blistp = nullptr;
-  // Store mode outlives the run that began it: it must not fill a freed buffer.
-  if (bstore == bp) {
-    mstore = FALSE;
-    bstore = nullptr;
-  }
+  forget_store_buffer(bp);
   undo_free(bp);
   delete bp;
   return TRUE;

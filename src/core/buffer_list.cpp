@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "edit/edit.h"
 
 namespace qv {
 

@@ -1,5 +1,5 @@
-// Editor core: the text model (lines, buffers, windows, kill buffer, regions),
-// the main loop and command dispatch, and cursor motion.
+// Editor core: the text model (lines and the line store, buffers, windows, the
+// kill buffer, regions) and cursor motion.
 //
 // Invariants kept by everything in this layer:
 // - a buffer's lines form a circular doubly linked list through its header line;
@@ -8,11 +8,14 @@
 //   shown by no window keeps its positions in its own dot/mark fields;
 // - text changes go only through the line primitives, which repair every
 //   position held by windows and undisplayed buffers.
-// This layer sets window redisplay flags; it never draws.
+// This layer sets window redisplay flags; it never draws. It reports through
+// core/message.h and reaches the layers above it only through core/upcalls.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "core/upcalls.h"
 
 namespace qv {
 
@@ -52,6 +55,10 @@ constexpr int MODE_MAGIC = 0x040;
 constexpr int MODE_CRYPT = 0x080;
 constexpr int MODE_ASAVE = 0x100;
 constexpr int NUM_MODES = 9;
+// Indexed by the bit number of a MODE_ flag: modename[i] names 1 << i.
+extern const char* const modename[NUM_MODES];   // "WRAP" ...: what the mode commands accept
+extern const char* const mode2name[NUM_MODES];  // "Wrap" ...: what the mode lines show
+extern const char modecode[NUM_MODES + 1];      // "WCSEVOMYA": the buffer list's letters
 
 // ---- Window redisplay flags ------------------------------------------------
 constexpr unsigned REDRAW_FORCE = 0x01;
@@ -236,12 +243,29 @@ int linstr(const char* s);       // inserts s at dot, a newline breaking the lin
 int lowrite(int c);              // overwrites the character at dot (a tab only at a tab stop's end)
 int lover(const char* s);        // overwrites with s at dot, a newline breaking the line
 const char* getctext();          // first 127 bytes of the dot line; static, overwritten by the next call
-int putctext(const char* s);     // replaces the dot line's text with s (old text to the kill buffer)
 void kdelete();                  // empties the kill buffer
 // Begins a killing command: empties the kill buffer unless the command just
 // before killed too (so that a run of kills adds up), and sets CMD_KILL in thisflag.
 void start_kill();
 int kinsert(int c);              // appends c to the kill buffer; FALSE when out of memory
+
+// ---- Columns and lines of dot ------------------------------------------------
+// Display column of dot (tabs to the next multiple of tabmask + 1, control
+// characters two columns); with first_nonblank TRUE, the column of the first
+// character before dot that is not a space or tab, if any.
+int getccol(int first_nonblank);
+// Moves dot within its line to display column pos; FALSE (dot at the line's end)
+// when the line ends before that column.
+int setccol(int pos);
+// Line number of dot counting from 1; the end of the buffer is the line count + 1.
+int getcline();
+
+// The byte at dot, or '\n' when dot is at the end of its line.
+int dot_char();
+// Whether dot is at the start of the buffer (offset 0 of its first line).
+bool dot_at_start();
+// Whether dot is at the end of the buffer's last line.
+bool dot_at_end();
 
 // ---- Buffers ------------------------------------------------------------------
 // The buffer called name; when there is none and create is set, a new empty one
@@ -261,39 +285,12 @@ int anycb();                     // TRUE when a visible buffer is changed
 int makelist(int iflag);
 int addline(const char* text);   // appends a line to "*List*"; FALSE when out of memory
 
-// ---- Main loop ----------------------------------------------------------------
-constexpr int GFLAG_READ_FIRST = 0x01;  // gflags: read the first file at start-up
-
+// ---- Refusals and the commands every layer shares ------------------------------
 int rdonly();                    // VIEW refusal: beep, "(Key illegal in VIEW mode)", FALSE
 int resterr();                   // restricted refusal: beep, "(That command is RESTRICTED)", FALSE
-int execute(int c, int f, int n);  // runs the command bound to key c, or self-inserts c
-bool self_inserts(int c);        // key c is unbound and printable: execute inserts it
 // Creates the buffer bname, the invisible "*List*" and one window over every row
 // but the message line; exits with status 1 when memory runs out.
 void edinit(const char* bname);
-// One pass of the command loop: command hook, redisplay, one key with its
-// numeric argument, execute. Returns execute's status.
-int editcmd();
-// Runs the command loop forever (it is left only through quit).
-void editloop();
-// Handler of the hang-up and termination signals: notes the signal for
-// run_noted_signals.
-void exit_on_signal(int signo);
-// Handler of the window-size signal: notes it for run_noted_signals.
-void note_size_change(int signo);
-// Install those handlers, without restarting interrupted reads, so that a wait
-// for a key comes back to look at what was noted.
-void catch_size_signal();
-void catch_exit_signals();
-// The safe point for noted signals, run at the top of the command loop and
-// while waiting for a key: a noted size change is applied (sizesignal); a noted
-// hang-up or termination saves the changed buffers (quickexit) and exits with
-// status 0, and then this does not return.
-void run_noted_signals();
-// The terminal takes no more output: drops all further output, answers every
-// question with the abort key, and notes an exit that the next safe point runs
-// like a hang-up's (the changed buffers saved), ending with status.
-void terminal_lost(int status);
 
 // ---- Cursor motion and the mark ---------------------------------------------
 extern int curgoal;             // goal column kept by a run of line motions ($target)
@@ -304,6 +301,9 @@ inline int opposite(int n) { return n == -2147483647 - 1 ? 2147483647 : -n; }
 // Offset in lp of the character that covers the column curgoal; used when the
 // line is shorter.
 int getgoal(line* lp);
+// Moves dot to the start of line n (counting from 1; past the end: the last
+// line); FALSE for n < 1. f is passed on to the line motion.
+int goto_line(int f, int n);
 
 // ---- Regions -----------------------------------------------------------------
 // Fills rp with the text between dot and the mark of curwp, whichever comes first.
@@ -313,8 +313,8 @@ int getregion(region* rp);
 // ---- Windows -------------------------------------------------------------------
 // A window other than curwp for a popup listing (splits a lone window); null on failure.
 window* wpopup();
-// Runs the window hook HOOK_WINDOW with (FALSE, 1); its status is ignored.
-void cknewwindow();
+// Sets REDRAW_MODE in every window.
+void upmode();
 // Row of dot within curwp, counting from 1.
 int getwpos();
 // Makes wp current (curwp, curbp), runs the window hook and flags every mode line.
@@ -331,39 +331,22 @@ void wrewind(buffer* bp);
 // window on bp, else bp's saved ones, and its top line goes to that dot.
 void wshow(window* wp, buffer* bp);
 
-// ---- Start-up ---------------------------------------------------------------
-// Start-up up to the command loop: terminal, first buffers and window, default
-// keys, user variables, the arguments in order, the startup files, the first
-// file's buffer and the -g/+ line or -s search. TRUE.
-int editor_start(int argc, char** argv);
-// The editor's entry point: editor_start, then the command loop; it leaves only
-// through exit.
-int editor_main(int argc, char** argv);
-
 // ---- Commands (f: an argument was given, n: the count) ----
 int ctrlg(int f, int n);            // abort-command
 int backchar(int f, int n);         // backward-character
-int ctlxlp(int f, int n);           // begin-macro
 int gotobob(int f, int n);          // beginning-of-file
 int gotobol(int f, int n);          // beginning-of-line
 int lowerregion(int f, int n);      // case-region-lower
 int upperregion(int f, int n);      // case-region-upper
-int newsize(int f, int n);          // change-screen-size
-int newwidth(int f, int n);         // change-screen-width
 int refresh(int f, int n);          // clear-and-redraw
 int copyregion(int f, int n);       // copy-region
 int cex(int f, int n);              // ctlx-prefix
-int killbuffer(int f, int n);       // delete-buffer
 int onlywind(int f, int n);         // delete-other-windows
 int delwind(int f, int n);          // delete-window
-int ctlxrp(int f, int n);           // end-macro
 int gotoeob(int f, int n);          // end-of-file
 int gotoeol(int f, int n);          // end-of-line
 int swapmark(int f, int n);         // exchange-point-and-mark
-int ctlxe(int f, int n);            // execute-macro
-int quit(int f, int n);             // exit-ovrex
 int forwchar(int f, int n);         // forward-character
-int gotoline(int f, int n);         // goto-line
 int enlargewind(int f, int n);      // grow-window
 int insspace(int f, int n);         // insert-space
 int killregion(int f, int n);       // kill-region
@@ -371,30 +354,23 @@ int listbuffers(int f, int n);      // list-buffers
 int meta(int f, int n);             // meta-prefix
 int mvdnwind(int f, int n);         // move-window-down
 int mvupwind(int f, int n);         // move-window-up
-int namebuffer(int f, int n);       // name-buffer
-int nextbuffer(int f, int n);       // next-buffer
 int forwline(int f, int n);         // next-line
 int forwpage(int f, int n);         // next-page
-int gotoeop(int f, int n);          // next-paragraph
 int nextwind(int f, int n);         // next-window
 int nullproc(int f, int n);         // nop
 int backline(int f, int n);         // previous-line
 int backpage(int f, int n);         // previous-page
-int gotobop(int f, int n);          // previous-paragraph
 int prevwind(int f, int n);         // previous-window
-int quickexit(int f, int n);        // quick-exit
 int reposition(int f, int n);       // redraw-display
 int resize(int f, int n);           // resize-window
 int restwnd(int f, int n);          // restore-window
 int savewnd(int f, int n);          // save-window
 int scrnextup(int f, int n);        // scroll-next-up
 int scrnextdw(int f, int n);        // scroll-next-down
-int usebuffer(int f, int n);        // select-buffer
 int setmark(int f, int n);          // set-mark
 int shrinkwind(int f, int n);       // shrink-window
 int splitwind(int f, int n);        // split-current-window
 int unarg(int f, int n);            // universal-argument
-int unmark(int f, int n);           // unmark-buffer
 int yank(int f, int n);             // yank
 
 }  // namespace qv

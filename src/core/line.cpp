@@ -1,14 +1,12 @@
 // Line records and the primitives that insert, split, join and delete text at
 // dot, keeping every window's positions valid.
 #include "core/core.h"
+#include "core/message.h"
+#include "core/undo.h"
 
 #include <climits>
 #include <cstring>
 #include <new>
-
-#include "core/undo.h"
-#include "display/display.h"
-#include "edit/edit.h"
 
 namespace qv {
 
@@ -390,7 +388,7 @@ int put_string(const char* s, int (*put)(int), const char* failure) {
   for (; *s != '\0'; ++s) {
     const int status = *s == '\n' ? lnewline() : put(static_cast<unsigned char>(*s));
     if (status != TRUE) {
-      mlwrite(failure);
+      mlprompt(failure);
       return status;
     }
   }
@@ -412,17 +410,6 @@ const char* getctext() {
   std::memcpy(text, curwp->dot_line->text, static_cast<size_t>(n));
   text[n] = '\0';
   return text;
-}
-
-int putctext(const char* s) {
-  curwp->dot_offset = 0;
-  int status = killtext(TRUE, 1);
-  if (status != TRUE) return status;
-  status = linstr(s);
-  if (status != TRUE) return status;
-  status = lnewline();
-  backline(TRUE, 1);
-  return status;
 }
 
 int insspace(int f, int n) {

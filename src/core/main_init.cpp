@@ -1,10 +1,10 @@
 // The editor's first buffers and window.
 #include "core/core.h"
+#include "core/message.h"
 
 #include <cstdlib>
 #include <new>
 
-#include "display/display.h"
 
 namespace qv {
 
@@ -18,7 +18,7 @@ void edinit(const char* bname) {
   wp->buf = bp;
   bp->window_count = 1;
   wp->top_line = wp->dot_line = bp->header;
-  wp->rows = term.last_row - 1;
+  wp->rows = screen_last_row() - 1;
   wp->flags = REDRAW_MODE | REDRAW_HARD;
 }
 

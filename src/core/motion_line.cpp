@@ -1,8 +1,5 @@
-// Motion by lines with a goal column, and goto-line.
+// Motion by lines with a goal column, and to a line by its number.
 #include "core/core.h"
-#include "display/display.h"
-#include "edit/edit.h"
-#include "input/input.h"
 
 namespace qv {
 
@@ -55,21 +52,7 @@ int backline(int f, int n) {
   return TRUE;
 }
 
-int gotoline(int f, int n) {
-  if (!f) {
-    char arg[128];
-    int s = mlreply("Line to GOTO: ", arg, sizeof arg);
-    if (s != TRUE) {
-      mlwrite("(Aborted)");
-      return s;
-    }
-    // Leading digits only; anything else counts as no number.
-    n = 0;
-    for (const char* p = arg; *p >= '0' && *p <= '9'; ++p) {
-      if (n > (2147483647 - 9) / 10) break;
-      n = n * 10 + (*p - '0');
-    }
-  }
+int goto_line(int f, int n) {
   if (n < 1) return FALSE;
   curwp->dot_line = curbp->header->next;
   curwp->dot_offset = 0;

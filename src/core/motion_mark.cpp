@@ -1,6 +1,6 @@
 // The mark: set it, exchange it with dot.
 #include "core/core.h"
-#include "display/display.h"
+#include "core/message.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 // Motion by pages.
 #include "core/core.h"
-#include "display/display.h"
+#include "core/message.h"
 
 namespace qv {
 
@@ -15,7 +15,7 @@ int page_size(int f, int n) {
     return size > 2147483647 ? 2147483647 : static_cast<int>(size);
   }
   int size;
-  if (term.scroll != nullptr)
+  if (screen_scrolls())
     size = overlap != 0 ? curwp->rows - overlap : 2 * (curwp->rows / 3);
   else
     size = curwp->rows - 2;

@@ -1,6 +1,6 @@
 // The region between dot and the mark, and the commands on it.
 #include "core/core.h"
-#include "display/display.h"
+#include "core/message.h"
 
 namespace qv {
 

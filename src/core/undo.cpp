@@ -18,7 +18,7 @@
 #include <new>
 
 #include "core/core.h"
-#include "display/display.h"
+#include "core/message.h"
 
 namespace qv {
 
@@ -744,7 +744,7 @@ int undo_or_redo(int n, bool undoing) {
     const applied a = h == nullptr ? applied::none : apply(h, undoing);
     if (a == applied::failed) return FALSE;
     if (a == applied::none) {
-      term.beep();
+      screen_beep();
       if (undoing) {
         mlwrite("(Nothing to undo)");
       } else {

@@ -1,8 +1,8 @@
 // Removing windows: delete-window gives the rows to a neighbour,
 // delete-other-windows gives the whole screen to the current window.
 #include "core/core.h"
+#include "core/message.h"
 
-#include "display/display.h"
 
 namespace qv {
 
@@ -23,7 +23,7 @@ int onlywind(int, int) {
   for (int i = curwp->top_row; i > 0 && lp->prev != header; --i) lp = lp->prev;
   curwp->top_line = lp;
   curwp->top_row = 0;
-  curwp->rows = term.last_row - 1;
+  curwp->rows = screen_last_row() - 1;
   curwp->flags |= REDRAW_MODE | REDRAW_HARD;
   return STATUS_TRUE;
 }

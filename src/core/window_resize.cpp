@@ -1,7 +1,7 @@
 // Moving the border between the current window and a neighbour.
 #include "core/core.h"
+#include "core/message.h"
 
-#include "display/display.h"
 
 namespace qv {
 

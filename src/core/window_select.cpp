@@ -3,12 +3,13 @@
 // releases a window.
 #include "core/core.h"
 
-#include "display/display.h"
-#include "input/input.h"
+#include "core/message.h"
 
 namespace qv {
 
-void cknewwindow() { execute(HOOK_WINDOW, FALSE, 1); }
+void upmode() {
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) wp->flags |= REDRAW_MODE;
+}
 
 void wselect(window* wp) {
   curwp = wp;

@@ -1,10 +1,10 @@
 // Splitting the current window in two, and finding a second window for
 // popup listings.
 #include "core/core.h"
+#include "core/message.h"
 
 #include <new>
 
-#include "display/display.h"
 
 namespace qv {
 

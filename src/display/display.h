@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "core/core.h"
+#include "core/message.h"
 
 struct termios;  // <termios.h>, kept out of this header
 
@@ -156,9 +157,7 @@ void vtputc(int c);             // stores c (0..255) at the virtual cursor, expa
 void vteeol();                  // blanks the rest of the virtual row
 
 // ---- Redisplay -------------------------------------------------------------
-// Brings the terminal up to date with the windows; does nothing during keyboard
-// macro playback unless force is set. Always STATUS_TRUE.
-int update(int force);
+// update(force), which brings the terminal up to date, is declared in core/message.h.
 void reframe(window* wp);       // chooses top_line so that dot is visible
 void updone(window* wp);        // rebuilds the dot line's row of wp
 void updall(window* wp);        // rebuilds every text row of wp
@@ -178,23 +177,13 @@ void updateline(int row, video* vp, video* pp);
 
 // ---- Mode lines ------------------------------------------------------------
 void modeline(window* wp);      // draws wp's mode line into vscreen
-void upmode();                  // sets REDRAW_MODE in every window
 
 // ---- Message line ----------------------------------------------------------
 extern int ttrow;               // terminal cursor row as believed; -1/999 unknown
 extern int ttcol;               // terminal cursor column as believed
 
 void movecursor(int row, int col);   // moves the cursor unless already there
-// Formatted message on the bottom line: %d %o %x (int), %D (long), %s, %f
-// (int in hundredths), %* (a va_list* for the rest), %% and any other char
-// literally; at most cols - 1 characters show. Shows nothing when discmd is
-// FALSE. Returns STATUS_TRUE.
-int mlwrite(const char* fmt, ...);
-// mlwrite of a format given no arguments (prompts, texts doubled by callers):
-// "%%" shows "%", a directive that would need an argument shows its letter.
-int mlprompt(const char* fmt);
-void mlforce(const char* text);      // mlprompt even when discmd is FALSE
-void mlerase();                      // erase the message line
+// mlwrite, mlprompt, mlforce and mlerase are declared in core/message.h.
 // Shows the last formatted message again (after the screen was cleared),
 // unless a key was read since it was written.
 void mlrestore();
@@ -223,7 +212,13 @@ void sizesignal(int signo);     // window-size-change handler
 // Applies a new screen size (postponed while update runs); TRUE.
 int newscreensize(int rows, int cols);
 
+// The continue-signal handler: reopens the terminal after the editor was
+// stopped and redraws everything.
+void rtfrmshell(int signo);
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int upscreen(int f, int n);         // update-screen
+int newsize(int f, int n);          // change-screen-size
+int newwidth(int f, int n);         // change-screen-width
 
 }  // namespace qv

@@ -128,13 +128,15 @@ void mlerase() {
   mpresf = FALSE;
 }
 
-int mlwrite(const char* fmt, ...) {
+int mlwrite_unchecked(const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
   int s = mlformat(fmt, &ap);
   va_end(ap);
   return s;
 }
+
+int mlformat_args(const char* fmt, va_list* ap) { return mlformat(fmt, ap); }
 
 int mlprompt(const char* fmt) { return mlformat(fmt, nullptr); }
 
@@ -155,6 +157,11 @@ void mlrestore() {
   term.flush();
   mpresf = TRUE;
 }
+
+int screen_last_row() { return term.last_row; }
+bool screen_scrolls() { return term.scroll != nullptr; }
+void screen_beep() { term.beep(); }
+int screen_pause_count() { return term.pause_count; }
 
 void mlforce(const char* text) {
   int old = discmd;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "edit/edit.h"
 
 namespace qv {
 
@@ -143,10 +142,6 @@ void modeline(window* wp) {
   position_text(wp, pos);
   vtcol -= 7;
   vtputs(pos);
-}
-
-void upmode() {
-  for (window* wp = wheadp; wp != nullptr; wp = wp->next) wp->flags |= REDRAW_MODE;
 }
 
 }  // namespace qv

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/shell.h"
 
 namespace qv {
 
@@ -80,22 +79,45 @@ char* getcap(const char* id) {
   std::exit(1);
 }
 
-}  // namespace
+// A capability string and where it is kept once read.
+struct capability {
+  const char* id;
+  char** slot;
+};
 
-void tcapopen() {
+// Strings only read to decide something at open time.
+char* pad_string = nullptr;     // pc: the pad character
+char* down_string = nullptr;    // do: cursor down
+char* return_string = nullptr;  // cr: carriage return
+
+// Read in this order into tcapbuf; the drawing ones first, so that a missing
+// one is reported as such before the rest could overflow the buffer.
+constexpr capability DRAWING_CAPS[] = {
+    {"pc", &pad_string}, {"cl", &CL}, {"cm", &CM}, {"ce", &CE}, {"up", &UP},
+    {"se", &SE},         {"so", &SO}, {"ti", &TI}, {"te", &TE},
+};
+constexpr capability MOTION_CAPS[] = {
+    {"do", &down_string}, {"cr", &return_string}, {"cs", &CS}, {"sf", &SF},
+    {"sr", &SR},          {"dl", &DL},            {"al", &AL},
+};
+
+template <size_t N>
+void read_caps(const capability (&caps)[N]) {
+  for (const capability& cap : caps) *cap.slot = getcap(cap.id);
+}
+
+// Loads the entry of the terminal named by TERM into tcbuf, or ends the editor.
+void load_entry(char* tcbuf) {
   const char* name = std::getenv("TERM");
   if (name == nullptr) fail("Environment variable TERM not defined!");
-
-  char tcbuf[1024];
   if (tgetent(tcbuf, name) != 1) {
     std::printf("Unknown terminal type %s!\n", name);
     std::exit(1);
   }
-  // The library sets the line speed from the tty, which would make tputs pad
-  // every string with delay characters (over 200 bytes for one clear on a
-  // vt100); no padding is wanted, so the speed stays 0.
-  ::ospeed = 0;
+}
 
+// The size the tty reports, else the entry's li and co.
+void set_screen_size() {
   int width = 0, height = 0;
   getscreensize(&width, &height);
   if (height - 1 > 0) {
@@ -116,40 +138,24 @@ void tcapopen() {
   // grown past that for a bigger terminal, which a reopen must not undo.
   if (term.max_rows < 127) term.max_rows = 127;
   if (term.max_cols < 127) term.max_cols = 127;
+}
 
-  tcap_next = tcapbuf;
-  tcap_overflow = false;
-  char* pc = getcap("pc");
-  PC = pc ? pc[0] : '\0';
-  CL = getcap("cl");
-  CM = getcap("cm");
-  CE = getcap("ce");
-  UP = getcap("up");
-  SE = getcap("se");
-  SO = getcap("so");
+void read_drawing_caps() {
+  read_caps(DRAWING_CAPS);
+  PC = pad_string ? pad_string[0] : '\0';
   if (SO != nullptr) revexist = TRUE;
   if (tgetnum("sg") > 0) {  // standout would take up screen positions
     revexist = FALSE;
     SE = nullptr;
     SO = nullptr;
   }
-  TI = getcap("ti");
-  TE = getcap("te");
-
   if (CL == nullptr || CM == nullptr || UP == nullptr) {
     if (!tcap_overflow) fail("Incomplete termcap entry\n");
   }
   if (CE == nullptr) eolexist = FALSE;
+}
 
-  const char* down = getcap("do");
-  const char* cr = getcap("cr");
-  newline_moves = down != nullptr && std::strcmp(down, "\n") == 0 && (cr == nullptr || std::strcmp(cr, "\r") == 0);
-
-  CS = getcap("cs");
-  SF = getcap("sf");
-  SR = getcap("sr");
-  DL = getcap("dl");
-  AL = getcap("al");
+void choose_scroll() {
   if (CS != nullptr && SR != nullptr) {
     if (SF == nullptr) SF = newline_sf;
     term.scroll = tcapscroll_reg;
@@ -158,14 +164,34 @@ void tcapopen() {
   } else {
     term.scroll = nullptr;
   }
+}
 
+void read_motion_caps() {
+  read_caps(MOTION_CAPS);
+  newline_moves = down_string != nullptr && std::strcmp(down_string, "\n") == 0 &&
+                  (return_string == nullptr || std::strcmp(return_string, "\r") == 0);
+  choose_scroll();
+}
+
+}  // namespace
+
+void tcapopen() {
+  char tcbuf[1024];
+  load_entry(tcbuf);
+  // The library sets the line speed from the tty, which would make tputs pad
+  // every string with delay characters (over 200 bytes for one clear on a
+  // vt100); no padding is wanted, so the speed stays 0.
+  ::ospeed = 0;
+  set_screen_size();
+  tcap_next = tcapbuf;
+  tcap_overflow = false;
+  read_drawing_caps();
+  read_motion_caps();
   if (tcap_overflow) fail("Terminal description too big!\n");
-
   // The library's own padding and cursor-up use these.
   ::PC = PC;
   ::UP = UP;
   standout_state = -1;
-
   ttopen();
 }
 

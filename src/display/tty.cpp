@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/shell.h"
-
 namespace qv {
 
 struct termios otermio;
@@ -45,6 +43,12 @@ void wait_writable() {
 }
 
 }  // namespace
+
+void rtfrmshell(int) {
+  term.open();
+  if (curwp != nullptr) curwp->flags = REDRAW_HARD;
+  sgarbf = TRUE;
+}
 
 void ttopen() {
   if (!raw_on) {

@@ -14,32 +14,13 @@
 namespace qv {
 
 // ---- Buffer modes --------------------------------------------------------------
-// Indexed by the bit number of a MODE_ flag: modename[i] names 1 << i.
-extern const char* const modename[NUM_MODES];   // "WRAP" ...: what the mode commands accept
-extern const char* const mode2name[NUM_MODES];  // "Wrap" ...: what the mode lines show
-extern const char modecode[NUM_MODES + 1];      // "WCSEVOMYA": the buffer list's letters
 extern const char* const cname[8];              // colour names, accepted and ignored
 // Body of the four mode commands: prompts for a mode name and sets or clears it
 // in curbp (global FALSE) or in gmode (global TRUE).
 int adjustmode(int add, int global);
 
-// ---- Columns and lines of dot ----------------------------------------------------
-// Display column of dot (tabs to the next multiple of tabmask + 1, control
-// characters two columns); with first_nonblank TRUE, the column of the first
-// character before dot that is not a space or tab, if any.
-int getccol(int first_nonblank);
-// Moves dot within its line to display column pos; FALSE (dot at the line's end)
-// when the line ends before that column.
-int setccol(int pos);
-// Line number of dot counting from 1; the end of the buffer is the line count + 1.
-int getcline();
-
-// The byte at dot, or '\n' when dot is at the end of its line.
-int dot_char();
-// Whether dot is at the start of the buffer (offset 0 of its first line).
-bool dot_at_start();
-// Whether dot is at the end of the buffer's last line.
-bool dot_at_end();
+// ---- Line text -------------------------------------------------------------------
+int putctext(const char* s);  // replaces the dot line's text with s (old text to the kill buffer)
 
 // ---- Fences ----------------------------------------------------------------------
 // Shows the opener matching the closing fence just typed before dot by resting
@@ -88,11 +69,13 @@ int killtext(int f, int n);         // kill-to-end-of-line
 int newline(int f, int n);          // newline
 int indent(int f, int n);           // newline-and-indent
 int forwword(int f, int n);         // next-word
+int gotoeop(int f, int n);          // next-paragraph
 int openline(int f, int n);         // open-line
 int ovstring(int f, int n);         // overwrite-string
 int backword(int f, int n);         // previous-word
 int quote(int f, int n);            // quote-character
 int setfillcol(int f, int n);       // set-fill-column
+int gotobop(int f, int n);          // previous-paragraph
 int twiddle(int f, int n);          // transpose-characters
 int trim(int f, int n);             // trim-line
 int wrapword(int f, int n);         // wrap-word

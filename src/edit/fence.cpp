@@ -2,7 +2,8 @@
 // closing fence is typed in CMODE.
 #include "edit/edit.h"
 
-#include "display/display.h"
+#include "core/message.h"
+
 
 namespace qv {
 
@@ -35,7 +36,7 @@ int getfence(int, int) {
     case ']': partner = '['; forward = false; break;
     case '}': partner = '{'; forward = false; break;
     default:
-      term.beep();
+      screen_beep();
       return FALSE;
   }
   command_function step = forward ? forwchar : backchar;
@@ -57,7 +58,7 @@ int getfence(int, int) {
     return TRUE;
   }
   restore_dot(start);
-  term.beep();
+  screen_beep();
   return FALSE;
 }
 
@@ -80,7 +81,7 @@ int fmatch(int closing) {
   }
   if (depth == 0) {
     forwchar(FALSE, 1);
-    for (int i = 0; i < term.pause_count; ++i) update(FALSE);
+    for (int i = 0; i < screen_pause_count(); ++i) update(FALSE);
   }
   restore_dot(start);
   return TRUE;

@@ -2,7 +2,8 @@
 // kill-to-end-of-line.
 #include "edit/edit.h"
 
-#include "display/display.h"
+#include "core/message.h"
+
 #include "input/input.h"
 
 namespace qv {
@@ -70,6 +71,17 @@ int killtext(int f, int n) {
   }
   if (chunk > 2147483647) chunk = 2147483647;
   return ldelete(static_cast<int>(chunk), TRUE);
+}
+
+int putctext(const char* s) {
+  curwp->dot_offset = 0;
+  int status = killtext(TRUE, 1);
+  if (status != TRUE) return status;
+  status = linstr(s);
+  if (status != TRUE) return status;
+  status = lnewline();
+  backline(TRUE, 1);
+  return status;
 }
 
 }  // namespace qv

@@ -1,7 +1,8 @@
 // The message line commands: clear-message-line and write-message.
 #include "edit/edit.h"
 
-#include "display/display.h"
+#include "core/message.h"
+
 #include "input/input.h"
 
 namespace qv {

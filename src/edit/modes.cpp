@@ -1,18 +1,14 @@
 // Buffer modes: their names and the four commands that add and delete them.
 #include "edit/edit.h"
 
-#include "display/display.h"
+#include "core/message.h"
+
 #include "input/input.h"
 
 #include <cstring>
 
 namespace qv {
 
-const char* const modename[NUM_MODES] = {"WRAP",  "CMODE", "SPELL", "EXACT", "VIEW",
-                                         "OVER",  "MAGIC", "CRYPT", "ASAVE"};
-const char* const mode2name[NUM_MODES] = {"Wrap",  "Cmode", "Spell", "Exact", "View",
-                                          "Over",  "Magic", "Crypt", "Asave"};
-const char modecode[NUM_MODES + 1] = "WCSEVOMYA";
 const char* const cname[8] = {"BLACK", "RED", "GREEN", "YELLOW", "BLUE", "MAGENTA", "CYAN", "WHITE"};
 
 static_assert(MODE_ASAVE == 1 << (NUM_MODES - 1), "one name per mode bit");

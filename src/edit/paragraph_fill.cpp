@@ -2,9 +2,10 @@
 // one by one and put back in lines that end before the fill column.
 #include "edit/edit.h"
 
+#include "core/message.h"
+
 #include <string>
 
-#include "display/display.h"
 
 namespace qv {
 

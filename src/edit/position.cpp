@@ -1,7 +1,8 @@
 // buffer-position: where dot stands in lines, columns and characters.
 #include "edit/edit.h"
 
-#include "display/display.h"
+#include "core/message.h"
+
 
 namespace qv {
 

@@ -1,19 +1,9 @@
 // Counting the words, characters and lines of the region.
 #include "edit/edit.h"
 
-#include <cstdarg>
-
-#include "display/display.h"
+#include "core/message.h"
 
 namespace qv {
-
-// The message takes its numbers through "%*", as a list of their own.
-static void report(const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  mlwrite(fmt, &ap);
-  va_end(ap);
-}
 
 int wordcount(int, int) {
   region r;
@@ -35,7 +25,7 @@ int wordcount(int, int) {
     in_word = w;
   }
   int average = words > 0 ? static_cast<int>(100 * chars / words) : 0;
-  report("%*Words %D Chars %D Lines %d Avg chars/word %f", words, chars, breaks + 1, average);
+  mlwrite("Words %D Chars %D Lines %d Avg chars/word %f", words, chars, breaks + 1, average);
   return STATUS_TRUE;
 }
 

@@ -3,7 +3,6 @@
 #include "input/input.h"
 
 #include "display/display.h"
-#include "macro/macro.h"
 
 namespace qv {
 

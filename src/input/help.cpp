@@ -1,7 +1,8 @@
-// Help, describe-key, the binding list and apropos, and the search for the
-// editor's own files (startup files, the help file).
+// describe-key, the binding list and apropos, and the search for the editor's
+// own files (startup files, the help file).
 #include "input/input.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +11,6 @@
 
 #include "core/core.h"
 #include "display/display.h"
-#include "files/files.h"
-#include "macro/macro.h"
 
 namespace qv {
 
@@ -39,9 +38,11 @@ bool make_candidate(const char* dir, size_t dirlen, const char* sep, const char*
   return true;
 }
 
+// Whether fspec opens for reading. No delay: a named pipe must not wait for a writer.
 bool opens() {
-  if (ffropen(fspec) != IO_OK) return false;
-  ffclose();
+  const int fd = ::open(fspec, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
   return true;
 }
 
@@ -82,60 +83,6 @@ const char* startup_distrust(const char* path) {
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "writable by others";
   if (st.st_uid != geteuid() && st.st_uid != 0) return "owned by another user";
   return nullptr;
-}
-
-int startup(const char* sfname) {
-  const bool is_default = sfname == nullptr || *sfname == '\0';
-  const char* name = is_default ? pathname[0] : sfname;
-  int from_home = FALSE;
-  const char* found = flook_from(name, TRUE, &from_home);
-  if (found == nullptr) return STATUS_TRUE;
-
-  char path[FLOOK_LEN];
-  qv::strncpy(path, found, FLOOK_LEN - 1);
-  // Outside the home directory anybody who may write the file could choose
-  // what it runs.
-  if (!from_home) {
-    if (const char* why = startup_distrust(path)) {
-      mlwrite("(Startup file %s not run: %s)", path, why);
-      return STATUS_FALSE;
-    }
-  }
-  // The default startup file of the current directory (a relative path) may
-  // have come with a directory of downloaded files: it runs restricted.
-  if (!from_home && is_default && path[0] != '/') {
-    const int saved = restflag;
-    restflag = TRUE;
-    const int status = dofile(path);
-    restflag = saved;
-    return status;
-  }
-  return dofile(path);
-}
-
-int help(int, int) {
-  buffer* bp = bfind(pathname[1], FALSE, 0);
-  const char* fname = nullptr;
-  if (bp == nullptr) {
-    fname = flook(pathname[1], FALSE);
-    if (fname == nullptr) {
-      mlwrite("(Help file is not online)");
-      return STATUS_FALSE;
-    }
-  }
-  char path[FLOOK_LEN];
-  if (fname != nullptr) qv::strncpy(path, fname, FLOOK_LEN - 1);
-
-  if (splitwind(FALSE, 1) != STATUS_TRUE) return STATUS_FALSE;
-  if (bp != nullptr) {
-    if (swbuffer(bp) != STATUS_TRUE) return STATUS_FALSE;
-  } else if (getfile(path, FALSE) != STATUS_TRUE) {
-    return STATUS_FALSE;
-  }
-  curwp->buf->modes |= MODE_VIEW;
-  curwp->buf->flags |= BUF_INVISIBLE;
-  for (window* wp = wheadp; wp != nullptr; wp = wp->next) wp->flags |= REDRAW_MODE;
-  return STATUS_TRUE;
 }
 
 int deskey(int, int) {

@@ -6,15 +6,10 @@
 #include <cstdint>
 
 #include "core/core.h"
+#include "core/message.h"
+#include "input/keycode.h"
 
 namespace qv {
-
-// Key code layout: a character in the low eight bits plus these flags. A control
-// key is KC_CONTROL plus the control character plus 64 (^A is 0x141).
-constexpr int KC_CONTROL = 0x0100;
-constexpr int KC_META = 0x0200;
-constexpr int KC_CTLX = 0x0400;
-constexpr int KC_SPEC = 0x0800;
 
 // Hook keys run through execute at fixed moments.
 constexpr int HOOK_COMMAND = 0x0A43;
@@ -30,15 +25,18 @@ struct key_binding {
 struct name_binding {
   const char* name;             // command name, words joined by "-"
   command_function command_fn;  // command; null in the terminator
+  const char* help;             // what the command does, in a few words
 };
 
 constexpr int NBINDS = 256;           // slots of keytab, one always the terminator
 constexpr int DEFAULT_BINDINGS = 144; // default bindings at start
 constexpr int NAMES_COUNT = 171;      // entries of names before its terminator
 
+// The tables themselves are constexpr rows (bindtable.cpp), checked there at
+// compile time; keytab is the run-time copy that bind-to-key changes.
 extern key_binding keytab[NBINDS];    // the key binding table
-extern const key_binding default_keytab[DEFAULT_BINDINGS];  // its start contents
-extern const name_binding names[NAMES_COUNT + 1];  // the command name table
+extern const key_binding default_keytab[];  // its start contents, DEFAULT_BINDINGS rows
+extern const name_binding names[];    // the command name table, NAMES_COUNT rows + terminator
 
 extern int metac;               // meta prefix key (^[)
 extern int ctlxc;               // ^X prefix key
@@ -53,10 +51,7 @@ key_binding* find_binding(int c);  // the keytab entry of key code c, or null
 command_function getbind(int c);  // command bound to key code c, or null
 const char* getfname(command_function fn);  // first name of fn in `names`, or null
 command_function fncmatch(const char* fname);  // command named exactly fname, or null
-// Writes the printed form of key code c ("M-", "^X", "FN", "^", the character)
-// into seq, which needs 9 bytes.
-void cmdstr(int c, char* seq);
-int stock(const char* keyname);  // key code of a printed key name
+// cmdstr and stock, the printed key notation and its reader: input/keycode.h.
 // Name of the command bound to the named key, or "ERROR".
 const char* transbind(const char* skey);
 int strinc(const char* source, const char* sub);  // TRUE when sub occurs in source
@@ -82,8 +77,8 @@ int ectoc(int c);               // raw character of a key code (control and FN b
 extern int quotec;              // makes the next character of a text prompt literal (^Q)
 extern int disinp;              // $disinp: echo typed characters in text prompts
 
-// Asks question + " (y/n)? " until y/Y (TRUE), n/N (FALSE) or the abort key (ABORT).
-int mlyesno(const char* question);
+// mlyesno (question + " (y/n)? " until y/Y, n/N or the abort key) is declared
+// in core/message.h, for the text model asks it too.
 // Asks on the message line for a reply of at most nbuf - 1 characters ended by
 // Enter (mlreply) or by the key code eolchar (mlreplyt); from the running
 // command line instead while one executes. TRUE, FALSE when empty, ABORT.
@@ -137,6 +132,18 @@ int complete_file(char* buf, int cpos, int nbuf, int again);
 void complete_file_close();     // forgets the words of the last completion
 void ostring(const char* s);    // sends s at the cursor when discmd; ttcol unchanged
 
+// ---- Replies from a running command line -------------------------------------
+// While a command runs from a command line (clexec) every prompt takes its reply
+// from the rest of that line instead of the keyboard. The macro language owns
+// the line and defines nextarg and macarg; the prompts only ask them.
+constexpr int STRING_LEN = 128;     // a token or value area: 127 characters + NUL
+extern int clexec;              // TRUE while a command runs from a command line
+// The single road of prompt replies: from the keyboard (getstring) unless clexec,
+// else the next token of execstr, evaluated and cut to size - 1 characters; TRUE.
+int nextarg(const char* prompt, char* buffer, int size, int terminator);
+// Next token of execstr evaluated into tok (STRING_LEN bytes), clexec or not.
+int macarg(char* tok);
+
 // ---- Help and the search for the editor's own files ---------------------------
 constexpr int PATHNAME_COUNT = 8;
 // The default startup file, the help file, the fixed search directories (each
@@ -152,8 +159,6 @@ const char* flook_from(const char* fname, int hflag, int* from_home);
 // Why a startup file at path must not run (null when it may): writable by
 // group or others, or owned by neither the user nor root.
 const char* startup_distrust(const char* path);
-// Runs a startup file ("" for the default) if found; TRUE when none is found.
-int startup(const char* sfname);
 // Builds "*Binding list*" in a new window: every command (type TRUE) or those
 // whose names contain mstring, each with its keys.
 int buildlist(int type, const char* mstring);
@@ -163,7 +168,6 @@ int apro(int f, int n);             // apropos
 int bindtokey(int f, int n);        // bind-to-key
 int desbind(int f, int n);          // describe-bindings
 int deskey(int f, int n);           // describe-key
-int help(int f, int n);             // help
 int unbindkey(int f, int n);        // unbind-key
 
 }  // namespace qv

@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "display/display.h"
-#include "macro/macro.h"
 
 namespace qv {
+
+int clexec = FALSE;
 
 int quotec = 0x11;
 int disinp = TRUE;
@@ -171,62 +172,113 @@ int mlreplyt(const char* prompt, char* buf, int nbuf, int eolchar) {
   return nextarg(prompt, buf, nbuf, eolchar);
 }
 
+namespace {
+
+// A reply being typed into buf.
+struct reply {
+  char* buf;
+  int nbuf;
+  int cpos;                     // characters typed
+  bool files;                   // tab and space complete file names
+  bool quoted = false;          // the next key goes in as it is
+  bool completing = false;      // the previous key was a completion key
+};
+
+// A function key has nothing to do in a reply: it neither ends it (where
+// ESC is the end key) nor types its sequence.
+void refuse_function_key() {
+  skip_sequence();
+  term.beep();
+  term.flush();
+}
+
+int finish_reply(reply& r) {
+  r.buf[r.cpos] = '\0';
+  complete_file_close();
+  mlwrite("");
+  term.flush();
+  return r.cpos != 0 ? STATUS_TRUE : STATUS_FALSE;
+}
+
+int abort_reply(reply& r) {
+  r.buf[r.cpos] = '\0';
+  complete_file_close();
+  ctrlg(FALSE, 0);
+  term.flush();
+  return STATUS_ABORT;
+}
+
+// Rubs out the last character typed, or all of them.
+void rub_out(reply& r, bool all) {
+  while (r.cpos > 0) {
+    unecho_char(static_cast<unsigned char>(r.buf[--r.cpos]));
+    if (!all) break;
+  }
+  term.flush();
+}
+
+// Types c into the reply while there is room.
+void type_char(reply& r, int c) {
+  if (r.cpos < r.nbuf - 1) {
+    r.buf[r.cpos++] = static_cast<char>(c);
+    echo_char(c);
+    term.flush();
+  }
+  r.quoted = false;
+}
+
+void edit_reply(reply& r, int c, bool was_completing) {
+  if (c == 0x7F || c == '\b') {
+    rub_out(r, false);
+  } else if (c == 0x15) {
+    rub_out(r, true);
+  } else if (r.files && (c == '\t' || c == ' ')) {
+    r.cpos = complete_file(r.buf, r.cpos, r.nbuf, was_completing);
+    r.completing = true;
+  } else if (c == quotec || c == 0x16) {
+    r.quoted = true;
+  } else {
+    type_char(r, c);
+  }
+}
+
+// Handles the key c as read; true, with the reply's status, when it ends the reply.
+bool reply_key(reply& r, int c, int eolchar, int& status) {
+  const bool was_completing = r.completing;
+  r.completing = false;
+  if (r.quoted) {
+    type_char(r, ectoc(c));
+    return false;
+  }
+  if (c == (KC_CONTROL | '[') && sequence_follows()) {
+    refuse_function_key();
+    return false;
+  }
+  if (c == (KC_CONTROL | 'M')) c = KC_CONTROL | 'J';
+  if (c == eolchar) {
+    status = finish_reply(r);
+    return true;
+  }
+  c = ectoc(c);
+  if (c == ectoc(abortc)) {
+    status = abort_reply(r);
+    return true;
+  }
+  edit_reply(r, c, was_completing);
+  return false;
+}
+
+}  // namespace
+
 int getstring(const char* prompt, char* buf, int nbuf, int eolchar) {
   if (buf == nullptr || nbuf < 1) return STATUS_FALSE;
-  const bool files = is_file_prompt(prompt);
+  reply r{buf, nbuf, 0, is_file_prompt(prompt)};
   mlprompt(prompt);
-  int cpos = 0;
-  const prompt_shown showing(prompt, buf, cpos, false);
-  bool quoted = false;
-  bool completing = false;  // the previous key was a completion key
-  for (;;) {
-    int c = get1key();
-    bool was_completing = completing;
-    completing = false;
-    if (!quoted && c == (KC_CONTROL | '[') && sequence_follows()) {
-      // A function key has nothing to do in a reply: it neither ends it (where
-      // ESC is the end key) nor types its sequence.
-      skip_sequence();
-      term.beep();
-      term.flush();
-      continue;
-    }
-    if (!quoted && c == (KC_CONTROL | 'M')) c = KC_CONTROL | 'J';
-    if (!quoted && c == eolchar) {
-      buf[cpos] = '\0';
-      complete_file_close();
-      mlwrite("");
-      term.flush();
-      return cpos != 0 ? STATUS_TRUE : STATUS_FALSE;
-    }
-    c = ectoc(c);
-    if (!quoted && c == ectoc(abortc)) {
-      buf[cpos] = '\0';
-      complete_file_close();
-      ctrlg(FALSE, 0);
-      term.flush();
-      return STATUS_ABORT;
-    }
-    if (!quoted && (c == 0x7F || c == '\b')) {
-      if (cpos > 0) unecho_char(static_cast<unsigned char>(buf[--cpos]));
-      term.flush();
-    } else if (!quoted && c == 0x15) {
-      while (cpos > 0) unecho_char(static_cast<unsigned char>(buf[--cpos]));
-      term.flush();
-    } else if (!quoted && files && (c == '\t' || c == ' ')) {
-      cpos = complete_file(buf, cpos, nbuf, was_completing);
-      completing = true;
-    } else if (!quoted && (c == quotec || c == 0x16)) {
-      quoted = true;
-    } else {
-      if (cpos < nbuf - 1) {
-        buf[cpos++] = static_cast<char>(c);
-        echo_char(c);
-        term.flush();
-      }
-      quoted = false;
-    }
+  const prompt_shown showing(prompt, buf, r.cpos, false);
+  int status = STATUS_FALSE;
+  while (!reply_key(r, get1key(), eolchar, status)) {
   }
+  return status;
 }
 
 }  // namespace qv

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "display/display.h"
-#include "macro/macro.h"
 
 namespace qv {
 

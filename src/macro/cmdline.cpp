@@ -7,7 +7,6 @@
 
 namespace qv {
 
-int clexec = FALSE;
 const char* execstr = nullptr;
 int execlevel = 0;
 int cmdstatus = STATUS_TRUE;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "display/display.h"
 
@@ -59,70 +60,81 @@ bool starts(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+// The first few characters of lp after its blanks: enough for the directive words.
+void line_head(const line* lp, char (&head)[8]) {
+  int i = 0, len = 0;
+  while (i < llength(lp) && (lp->text[i] == ' ' || lp->text[i] == '\t')) ++i;
+  while (i < llength(lp) && len < 7) head[len++] = lp->text[i++];
+  head[len] = '\0';
+}
+
+// Closes the innermost loop still open, and every !break inside it, at lp.
+void close_loop(while_block*& open, while_block** list, line* lp) {
+  while_block* wb;
+  do {
+    wb = open;
+    open = wb->next;
+    wb->end_line = lp;
+    wb->next = *list;
+    *list = wb;
+  } while (wb->kind != BLOCK_WHILE && open != nullptr);
+}
+
+// Opens a record of kind for lp; FALSE with the message when out of memory.
+int open_block(while_block*& open, line* lp, int32_t kind) {
+  while_block* wb = static_cast<while_block*>(std::malloc(sizeof(while_block)));
+  if (wb == nullptr) {
+    mlwrite("%%Out of memory during while scan");
+    return STATUS_FALSE;
+  }
+  wb->begin_line = lp;
+  wb->end_line = nullptr;
+  wb->kind = kind;
+  wb->next = open;
+  open = wb;
+  return STATUS_TRUE;
+}
+
+// Takes the loop directive of lp, if any, into the records; FALSE with the
+// message when it does not fit the loops around it.
+int scan_line(line* lp, const char* bname, while_block*& open, while_block** list) {
+  char head[8];
+  line_head(lp, head);
+  if (starts(head, "!wh")) return open_block(open, lp, BLOCK_WHILE);
+  if (starts(head, "!br")) {
+    if (open != nullptr) return open_block(open, lp, BLOCK_BREAK);
+    mlwrite("%%!BREAK outside of any !WHILE loop");
+    return STATUS_FALSE;
+  }
+  if (starts(head, "!endw")) {
+    if (open != nullptr) {
+      close_loop(open, list, lp);
+      return STATUS_TRUE;
+    }
+    mlwrite("%%!ENDWHILE with no preceding !WHILE in '%s'", bname);
+    return STATUS_FALSE;
+  }
+  return STATUS_TRUE;
+}
+
+int scan_failed(while_block* open, while_block** list) {
+  freewhile(open);
+  freewhile(*list);
+  *list = nullptr;
+  return STATUS_FALSE;
+}
+
 // Scans the lines of buffer bname for !while, !break and !endwhile and builds their records in *list.
 // FALSE with the message on a mismatch; nothing is left allocated then.
 int scanwhile(line* header, const char* bname, while_block** list) {
   while_block* open = nullptr;  // stack of records still waiting for their !endwhile
   *list = nullptr;
   for (line* lp = header->next; lp != header; lp = lp->next) {
-    // The directive words are short: look at the first few characters only.
-    char head[8];
-    int i = 0, len = 0;
-    while (i < llength(lp) && (lp->text[i] == ' ' || lp->text[i] == '\t')) ++i;
-    while (i < llength(lp) && len < 7) head[len++] = lp->text[i++];
-    head[len] = '\0';
-
-    int32_t kind = 0;
-    if (starts(head, "!wh")) {
-      kind = BLOCK_WHILE;
-    } else if (starts(head, "!br")) {
-      if (open == nullptr) {
-        mlwrite("%%!BREAK outside of any !WHILE loop");
-        freewhile(*list);
-        *list = nullptr;
-        return STATUS_FALSE;
-      }
-      kind = BLOCK_BREAK;
-    } else if (starts(head, "!endw")) {
-      if (open == nullptr) {
-        mlwrite("%%!ENDWHILE with no preceding !WHILE in '%s'", bname);
-        freewhile(*list);
-        *list = nullptr;
-        return STATUS_FALSE;
-      }
-      // Close the innermost loop and every !break inside it.
-      while_block* wb;
-      do {
-        wb = open;
-        open = wb->next;
-        wb->end_line = lp;
-        wb->next = *list;
-        *list = wb;
-      } while (wb->kind != BLOCK_WHILE && open != nullptr);
-      continue;
-    } else {
-      continue;
-    }
-    while_block* wb = static_cast<while_block*>(std::malloc(sizeof(while_block)));
-    if (wb == nullptr) {
-      mlwrite("%%Out of memory during while scan");
-      freewhile(open);
-      freewhile(*list);
-      *list = nullptr;
-      return STATUS_FALSE;
-    }
-    wb->begin_line = lp;
-    wb->end_line = nullptr;
-    wb->kind = kind;
-    wb->next = open;
-    open = wb;
+    if (scan_line(lp, bname, open, list) != TRUE) return scan_failed(open, list);
   }
   if (open != nullptr) {
     mlwrite("%%!WHILE with no matching !ENDWHILE in '%s'", bname);
-    freewhile(open);
-    freewhile(*list);
-    *list = nullptr;
-    return STATUS_FALSE;
+    return scan_failed(open, list);
   }
   return STATUS_TRUE;
 }
@@ -196,77 +208,148 @@ void mark_failure(buffer* bp, int lineno) {
   bp->dot_offset = 0;
 }
 
-// What the run does after a directive.
+// What the run does after a line.
 enum class after { next, jumped, ends, fails, stops };
 
-// Carries out directive dirnum of line *lpp (its argument in execstr); *lpp
-// may move to the line to go on from. *status gets the status of a value read
-// or of a !force's command line.
-after directive(line* header, while_block* whlist, int dirnum, line** lpp, int* status) {
-  char tkn[STRING_LEN];
-  while_block* wb;
-  switch (dirnum) {
-    case DIF:
-      if (execlevel == 0) {
-        if ((*status = macarg(tkn)) != TRUE) return after::fails;
-        if (stol(tkn) == FALSE) execlevel = 1;
-      } else {
-        ++execlevel;
-      }
-      return after::next;
-    case DELSE:
-      if (execlevel == 0) execlevel = 1;
-      else if (execlevel == 1) execlevel = 0;
-      return after::next;
-    case DENDIF:
-      if (execlevel > 0) --execlevel;
-      return after::next;
-    case DGOTO: {
-      if (execlevel != 0) return after::next;
-      execstr = token(execstr, golabel, STRING_LEN);
-      line* glp = find_label(header, golabel);
-      if (glp == nullptr) {
-        mlwrite("%%No such label");
-        return after::stops;
-      }
-      *lpp = glp;
-      return after::next;
-    }
-    case DRETURN:
-      return execlevel == 0 ? after::ends : after::next;
-    case DWHILE:
-      if (execlevel == 0) {
-        if ((*status = macarg(tkn)) != TRUE) return after::fails;
-        if (stol(tkn) == TRUE) return after::next;
-      }
-      break;  // skip the loop
-    case DBREAK:
-      if (execlevel != 0) return after::next;
-      break;  // leave the loop
-    case DENDWHILE:
-      if (execlevel != 0) {
-        --execlevel;
-        return after::next;
-      }
-      if ((wb = find_block(whlist, *lpp, true)) == nullptr) {
-        mlwrite("%%Internal While loop error");
-        return after::stops;
-      }
-      *lpp = wb->begin_line;  // evaluated again
-      return after::jumped;
-    case DFORCE:
-      docmd(execstr);  // its failure is ignored
-      return after::next;
-    default:
-      return after::next;
+// One run of a macro buffer.
+struct macro_run {
+  const char* bname;            // the buffer's name, for messages
+  line* text = nullptr;         // header of the private copy of its lines
+  while_block* whlist = nullptr;  // the loop records of text
+  line* lp = nullptr;           // the line running; a directive may move it
+  int status = STATUS_TRUE;     // of the last command line or value read
+};
+
+// Reads the directive's value into tkn; after::fails when it cannot be read.
+after read_value(macro_run& run, char* tkn) {
+  run.status = macarg(tkn);
+  return run.status == TRUE ? after::next : after::fails;
+}
+
+after do_if(macro_run& run) {
+  if (execlevel != 0) {
+    ++execlevel;
+    return after::next;
   }
-  // !while with a false value (or skipped) and !break go on after the !endwhile.
-  if ((wb = find_block(whlist, *lpp, false)) == nullptr) {
-    mlwrite("%%Internal While loop error");
+  char tkn[STRING_LEN];
+  if (read_value(run, tkn) != after::next) return after::fails;
+  if (stol(tkn) == FALSE) execlevel = 1;
+  return after::next;
+}
+
+after do_else(macro_run&) {
+  if (execlevel == 0) {
+    execlevel = 1;
+  } else if (execlevel == 1) {
+    execlevel = 0;
+  }
+  return after::next;
+}
+
+after do_endif(macro_run&) {
+  if (execlevel > 0) --execlevel;
+  return after::next;
+}
+
+after do_goto(macro_run& run) {
+  if (execlevel != 0) return after::next;
+  execstr = token(execstr, golabel, STRING_LEN);
+  line* glp = find_label(run.text, golabel);
+  if (glp == nullptr) {
+    mlwrite("%%No such label");
     return after::stops;
   }
-  *lpp = wb->end_line;
+  run.lp = glp;
   return after::next;
+}
+
+after do_return(macro_run&) {
+  return execlevel == 0 ? after::ends : after::next;
+}
+
+after do_nothing(macro_run&) {
+  return after::next;
+}
+
+after internal_loop_error() {
+  mlwrite("%%Internal While loop error");
+  return after::stops;
+}
+
+// Goes on after the !endwhile of the loop of the !while or !break line.
+after leave_loop(macro_run& run) {
+  const while_block* wb = find_block(run.whlist, run.lp, false);
+  if (wb == nullptr) return internal_loop_error();
+  run.lp = wb->end_line;
+  return after::next;
+}
+
+// A loop with a false value (or skipped) is left.
+after do_while(macro_run& run) {
+  if (execlevel != 0) return leave_loop(run);
+  char tkn[STRING_LEN];
+  if (read_value(run, tkn) != after::next) return after::fails;
+  return stol(tkn) == TRUE ? after::next : leave_loop(run);
+}
+
+after do_break(macro_run& run) {
+  return execlevel != 0 ? after::next : leave_loop(run);
+}
+
+// Back to the loop's !while, which is evaluated again.
+after do_endwhile(macro_run& run) {
+  if (execlevel != 0) {
+    --execlevel;
+    return after::next;
+  }
+  const while_block* wb = find_block(run.whlist, run.lp, true);
+  if (wb == nullptr) return internal_loop_error();
+  run.lp = wb->begin_line;
+  return after::jumped;
+}
+
+after do_force(macro_run&) {
+  docmd(execstr);  // its failure is ignored
+  return after::next;
+}
+
+using directive_handler = after (*)(macro_run&);
+
+// In the order of dname; !endm is handled before directives are run.
+constexpr directive_handler DIRECTIVES[] = {
+    do_if, do_else, do_endif, do_goto, do_return, do_nothing, do_while, do_endwhile, do_break, do_force,
+};
+static_assert(std::size(DIRECTIVES) == NUM_DIRECTIVES);
+
+// Carries out directive dirnum of the directive line eline, its argument
+// reached through execstr.
+after run_directive(macro_run& run, const char* eline, int dirnum) {
+  const char* arg = eline + 1;
+  while (*arg != '\0' && *arg != ' ' && *arg != '\t') ++arg;
+  execstr = arg;
+  return DIRECTIVES[dirnum](run);
+}
+
+// Runs, skips, stores or shows the line run.lp.
+after run_line(macro_run& run) {
+  const char* eline = skip_blanks(run.lp->text);
+  if (*eline == '\0' || *eline == ';') return after::next;  // a comment
+  if (macbug && debug_line(run.bname, eline) != TRUE) return after::stops;
+  const int dirnum = *eline == '!' ? which_directive(eline + 1) : -1;
+  if (*eline == '!' && dirnum < 0) {
+    mlwrite("%%Unknown Directive");
+    return after::stops;
+  }
+  if (dirnum == DENDM) {
+    mstore = FALSE;
+    bstore = nullptr;
+    return after::next;
+  }
+  if (mstore && bstore != nullptr) return store_line(eline) == TRUE ? after::next : after::stops;
+  if (*eline == '*') return after::next;  // a label
+  if (dirnum >= 0) return run_directive(run, eline, dirnum);
+  run.status = docmd(eline);
+  return run.status == TRUE ? after::next : after::fails;
 }
 
 }  // namespace
@@ -281,74 +364,59 @@ void freewhile(while_block* wp) {
 
 namespace {
 
+// Runs the lines of run.text from the first; false when the run itself went
+// wrong, whose errors keep execlevel as it is.
+bool run_lines(buffer* bp, macro_run& run) {
+  for (run.lp = run.text->next; run.lp != run.text;) {
+    switch (run_line(run)) {
+      case after::stops:
+        run.status = STATUS_FALSE;
+        return false;
+      case after::ends:
+        run.status = STATUS_TRUE;
+        return true;
+      case after::fails:
+        mark_failure(bp, line_number(run.text, run.lp));
+        return true;
+      case after::jumped:
+        break;
+      case after::next:
+        run.lp = run.lp->next;
+        break;
+    }
+  }
+  return true;
+}
+
+// Makes the private copy of bp's lines and its loop records; FALSE with the
+// message when it cannot.
+int prepare_run(const buffer* bp, macro_run& run) {
+  run.text = copy_lines(bp);
+  if (run.text == nullptr) {
+    mlwrite("%%Out of Memory during macro execution");
+    return STATUS_FALSE;
+  }
+  if (scanwhile(run.text, run.bname, &run.whlist) != TRUE) {
+    free_lines(run.text);
+    return STATUS_FALSE;
+  }
+  return STATUS_TRUE;
+}
+
 int run_buffer(buffer* bp) {
   execlevel = 0;
   char bname[BUF_NAME_LEN];
   qv::strncpy(bname, bp->name, BUF_NAME_LEN - 1);
-  line* text = copy_lines(bp);
-  if (text == nullptr) {
-    mlwrite("%%Out of Memory during macro execution");
-    return STATUS_FALSE;
-  }
-  while_block* whlist;
-  if (scanwhile(text, bname, &whlist) != TRUE) {
-    free_lines(text);
-    return STATUS_FALSE;
-  }
-
+  macro_run run{bname};
+  if (prepare_run(bp, run) != TRUE) return STATUS_FALSE;
   // execstr points into the line copies of this run: keep the caller's.
   const char* const oldestr = execstr;
   thisflag = lastflag;
-  int status = STATUS_TRUE;
-  bool reset = true;  // errors of the run itself keep execlevel as it is
-  line* lp = text->next;
-  while (lp != text) {
-    const char* eline = skip_blanks(lp->text);
-    after next = after::next;
-    if (*eline == '\0' || *eline == ';') {
-      // a comment
-    } else if (macbug && debug_line(bname, eline) != TRUE) {
-      next = after::stops;
-    } else if (*eline == '!' && which_directive(eline + 1) < 0) {
-      mlwrite("%%Unknown Directive");
-      next = after::stops;
-    } else if (*eline == '!' && which_directive(eline + 1) == DENDM) {
-      mstore = FALSE;
-      bstore = nullptr;
-    } else if (mstore && bstore != nullptr) {
-      if (store_line(eline) != TRUE) next = after::stops;
-    } else if (*eline == '*') {
-      // a label
-    } else if (*eline == '!') {
-      const char* arg = eline + 1;
-      while (*arg != '\0' && *arg != ' ' && *arg != '\t') ++arg;
-      execstr = arg;
-      next = directive(text, whlist, which_directive(eline + 1), &lp, &status);
-    } else if ((status = docmd(eline)) != TRUE) {
-      next = after::fails;
-    }
-
-    if (next == after::stops) {
-      status = STATUS_FALSE;
-      reset = false;
-      break;
-    }
-    if (next == after::ends) {
-      status = STATUS_TRUE;
-      break;
-    }
-    if (next == after::fails) {
-      mark_failure(bp, line_number(text, lp));
-      break;
-    }
-    if (next != after::jumped) lp = lp->next;
-  }
-
-  if (reset) execlevel = 0;
+  if (run_lines(bp, run)) execlevel = 0;
   execstr = oldestr;
-  freewhile(whlist);
-  free_lines(text);
-  return status;
+  freewhile(run.whlist);
+  free_lines(run.text);
+  return run.status;
 }
 
 }  // namespace

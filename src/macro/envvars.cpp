@@ -1,10 +1,13 @@
-// The "$" environment variables: reading and setting the editor's settings.
+// The "$" environment variables: one row per variable, with how it is read and
+// how it is set.
 #include "macro/macro.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "core/core.h"
+#include "core/table_check.h"
 #include "display/display.h"
 #include "edit/edit.h"
 #include "input/input.h"
@@ -12,95 +15,43 @@
 
 namespace qv {
 
-const char* const envars[NUM_ENVARS] = {
-    "fillcol", "pagelen", "curcol",  "curline", "ram",     "flicker", "curwidth",
-    "cbufname", "cfname", "sres",    "debug",   "status",  "palette", "asave",
-    "acount",  "lastkey", "curchar", "discmd",  "version", "progname", "seed",
-    "disinp",  "wline",   "cwline",  "target",  "search",  "replace", "match",
-    "kill",    "cmode",   "gmode",   "tpause",  "pending", "lwidth",  "line",
-    "gflags",  "rval",    "tab",     "overlap", "jump",    "scroll",
-};
-
 int saveflag = 0;
 char palstr[PALETTE_LEN + 1];
 int envram = 0;
 int rval = 0;
 
-int envfind(const char* vname) {
-  for (int i = 0; i < NUM_ENVARS; ++i)
-    if (std::strcmp(vname, envars[i]) == 0) return i;
-  return -1;
-}
-
 namespace {
 
-enum {
-  EVFILLCOL, EVPAGELEN, EVCURCOL, EVCURLINE, EVRAM, EVFLICKER, EVCURWIDTH,
-  EVCBUFNAME, EVCFNAME, EVSRES, EVDEBUG, EVSTATUS, EVPALETTE, EVASAVE,
-  EVACOUNT, EVLASTKEY, EVCURCHAR, EVDISCMD, EVVERSION, EVPROGNAME, EVSEED,
-  EVDISINP, EVWLINE, EVCWLINE, EVTARGET, EVSEARCH, EVREPLACE, EVMATCH,
-  EVKILL, EVCMODE, EVGMODE, EVTPAUSE, EVPENDING, EVLWIDTH, EVLINE,
-  EVGFLAGS, EVRVAL, EVTAB, EVOVERLAP, EVJUMP, EVSCROLL,
-};
-static_assert(EVSCROLL + 1 == NUM_ENVARS);
-
-// The code of the character at dot; a line end reads as a newline.
-int curchar() {
-  if (curwp->dot_offset >= llength(curwp->dot_line)) return '\n';
-  return lgetc(curwp->dot_line, curwp->dot_offset);
+// Most variables show a global as a number or a truth value and set it from
+// the value as atoi or stol reads it.
+template <int* global>
+const char* read_number() {
+  return itoa(*global);
+}
+template <int* global>
+int write_number(const char* value) {
+  *global = qv::atoi(value);
+  return TRUE;
+}
+template <int* global>
+const char* read_truth() {
+  return ltos(*global);
+}
+template <int* global>
+int write_truth(const char* value) {
+  *global = stol(value);
+  return TRUE;
 }
 
-const char* readenv(int vnum) {
-  switch (vnum) {
-    case EVFILLCOL: return itoa(fillcol);
-    case EVPAGELEN: return itoa(term.last_row + 1);
-    case EVCURCOL: return itoa(getccol(FALSE));
-    case EVCURLINE: return itoa(getcline());
-    case EVRAM: return itoa(envram / 1024);
-    case EVFLICKER: return ltos(flickcode);
-    case EVCURWIDTH: return itoa(term.cols);
-    case EVCBUFNAME: return curbp->name;
-    case EVCFNAME: return curbp->file_name;
-    case EVSRES: return sres;
-    case EVDEBUG: return ltos(macbug);
-    case EVSTATUS: return ltos(cmdstatus);
-    case EVPALETTE: return palstr;
-    case EVASAVE: return itoa(gasave);
-    case EVACOUNT: return itoa(gacount);
-    case EVLASTKEY: return itoa(lastkey);
-    case EVCURCHAR: return itoa(curchar());
-    case EVDISCMD: return ltos(discmd);
-    case EVVERSION: return "4.0.15";
-    case EVPROGNAME: return "Quarvel";
-    case EVSEED: return itoa(seed);
-    case EVDISINP: return ltos(disinp);
-    case EVWLINE: return itoa(curwp->rows);
-    case EVCWLINE: return itoa(getwpos());
-    case EVTARGET:
-      saveflag = lastflag;
-      return itoa(curgoal);
-    case EVSEARCH: return pat;
-    case EVREPLACE: return rpat;
-    case EVMATCH: return patmatch != nullptr ? patmatch : "";
-    case EVKILL: return getkill();
-    case EVCMODE: return itoa(curbp->modes);
-    case EVGMODE: return itoa(gmode);
-    case EVTPAUSE: return itoa(term.pause_count);
-    case EVPENDING: return ltos(typahead());
-    case EVLWIDTH: return itoa(llength(curwp->dot_line));
-    case EVLINE: return getctext();
-    case EVGFLAGS: return itoa(gflags);
-    case EVRVAL: return itoa(rval);
-    case EVTAB: return itoa(tabmask + 1);
-    case EVOVERLAP: return itoa(overlap);
-    case EVJUMP: return itoa(scrollcount);
-    case EVSCROLL: return ltos(term.scroll != nullptr);
-    default: return errorm;
-  }
+// The code of the character at dot; a line end reads as a newline.
+const char* read_curchar() {
+  if (curwp->dot_offset >= llength(curwp->dot_line)) return itoa('\n');
+  return itoa(lgetc(curwp->dot_line, curwp->dot_offset));
 }
 
 // Replaces the character at dot with the one of code c and leaves dot on it.
-int setcurchar(int c) {
+int write_curchar(const char* value) {
+  const int c = qv::atoi(value);
   int status = ldelete(1, FALSE);
   if (status != TRUE) return status;
   status = c == '\n' ? lnewline() : linsert(1, static_cast<char>(c));
@@ -108,80 +59,152 @@ int setcurchar(int c) {
   return backchar(FALSE, 1);
 }
 
+int write_cbufname(const char* value) {
+  qv::strncpy(curbp->name, value, BUF_NAME_LEN - 1);
+  curwp->flags |= REDRAW_MODE;
+  return TRUE;
+}
+
+int write_cfname(const char* value) {
+  // Naming the file would let save-file write anywhere in restricted mode.
+  if (restflag) return resterr();
+  qv::strncpy(curbp->file_name, value, FILE_NAME_LEN - 1);
+  curwp->flags |= REDRAW_MODE;
+  return TRUE;
+}
+
+int write_palette(const char* value) {
+  qv::strncpy(palstr, value, PALETTE_LEN);
+  spal(palstr);
+  return TRUE;
+}
+
+// Reading $target remembers lastflag, so that a read-modify-write of it keeps
+// the next line motion on the new goal column.
+const char* read_target() {
+  saveflag = lastflag;
+  return itoa(curgoal);
+}
+
+int write_target(const char* value) {
+  curgoal = qv::atoi(value);
+  thisflag = saveflag;
+  return TRUE;
+}
+
+int write_search(const char* value) {
+  qv::strncpy(pat, value, PAT_LEN - 1);
+  rvstrcpy(tap, pat);
+  mcclear();
+  return TRUE;
+}
+
+int write_cmode(const char* value) {
+  curbp->modes = qv::atoi(value);
+  curwp->flags |= REDRAW_MODE;
+  return TRUE;
+}
+
+int write_tab(const char* value) {
+  tabmask = qv::atoi(value) == 4 ? 3 : 7;
+  curwp->flags |= REDRAW_HARD;
+  return TRUE;
+}
+
+// The scroll operation can be taken away, not given back.
+int write_scroll(const char* value) {
+  if (stol(value) == FALSE) term.scroll = nullptr;
+  return TRUE;
+}
+
 }  // namespace
+
+// Read-only variables have no write: setting them changes nothing and is TRUE.
+extern constexpr env_var envars[] = {
+    {"fillcol", read_number<&fillcol>, write_number<&fillcol>},
+    {"pagelen", [] { return itoa(term.last_row + 1); },
+     [](const char* v) { return newsize(TRUE, qv::atoi(v)); }},
+    {"curcol", [] { return itoa(getccol(FALSE)); }, [](const char* v) { return setccol(qv::atoi(v)); }},
+    {"curline", [] { return itoa(getcline()); }, [](const char* v) { return goto_line(TRUE, qv::atoi(v)); }},
+    {"ram", [] { return itoa(envram / 1024); }, nullptr},
+    {"flicker", read_truth<&flickcode>, write_truth<&flickcode>},
+    {"curwidth", [] { return itoa(term.cols); }, [](const char* v) { return newwidth(TRUE, qv::atoi(v)); }},
+    {"cbufname", []() -> const char* { return curbp->name; }, write_cbufname},
+    {"cfname", []() -> const char* { return curbp->file_name; }, write_cfname},
+    {"sres", []() -> const char* { return sres; },
+     [](const char* v) { return term.set_resolution != nullptr ? term.set_resolution(v) : TRUE; }},
+    {"debug", read_truth<&macbug>, write_truth<&macbug>},
+    {"status", read_truth<&cmdstatus>, write_truth<&cmdstatus>},
+    {"palette", []() -> const char* { return palstr; }, write_palette},
+    {"asave", read_number<&gasave>, write_number<&gasave>},
+    {"acount", read_number<&gacount>, write_number<&gacount>},
+    {"lastkey", read_number<&lastkey>, write_number<&lastkey>},
+    {"curchar", read_curchar, write_curchar},
+    {"discmd", read_truth<&discmd>, write_truth<&discmd>},
+    {"version", [] { return "4.0.15"; }, nullptr},
+    {"progname", [] { return "Quarvel"; }, nullptr},
+    {"seed", read_number<&seed>, write_number<&seed>},
+    {"disinp", read_truth<&disinp>, write_truth<&disinp>},
+    {"wline", [] { return itoa(curwp->rows); }, [](const char* v) { return resize(TRUE, qv::atoi(v)); }},
+    {"cwline", [] { return itoa(getwpos()); },
+     [](const char* v) { return forwline(TRUE, qv::atoi(v) - getwpos()); }},
+    {"target", read_target, write_target},
+    {"search", []() -> const char* { return pat; }, write_search},
+    {"replace", []() -> const char* { return rpat; },
+     [](const char* v) {
+       qv::strncpy(rpat, v, PAT_LEN - 1);
+       return TRUE;
+     }},
+    {"match", []() -> const char* { return patmatch != nullptr ? patmatch : ""; }, nullptr},
+    {"kill", getkill, nullptr},
+    {"cmode", [] { return itoa(curbp->modes); }, write_cmode},
+    {"gmode", read_number<&gmode>, write_number<&gmode>},
+    {"tpause", [] { return itoa(term.pause_count); },
+     [](const char* v) {
+       term.pause_count = qv::atoi(v);
+       return TRUE;
+     }},
+    {"pending", [] { return ltos(typahead()); }, nullptr},
+    {"lwidth", [] { return itoa(llength(curwp->dot_line)); }, nullptr},
+    {"line", getctext, putctext},
+    {"gflags", read_number<&gflags>, write_number<&gflags>},
+    {"rval", read_number<&rval>, nullptr},
+    {"tab", [] { return itoa(tabmask + 1); }, write_tab},
+    {"overlap", read_number<&overlap>, write_number<&overlap>},
+    {"jump", read_number<&scrollcount>, write_number<&scrollcount>},
+    {"scroll", [] { return ltos(term.scroll != nullptr); }, write_scroll},
+};
+
+namespace {
+
+using namespace table_check;
+
+static_assert(static_cast<int>(std::size(envars)) == NUM_ENVARS, "NUM_ENVARS counts the rows of envars");
+static_assert(first_failing(envars, NUM_ENVARS, [](const env_var& ev) { return is_lower_name(ev.name); }) ==
+                  NO_BAD_ROW,
+              "every variable has a lower-case name");
+static_assert(first_duplicate_name(envars, NUM_ENVARS, [](const env_var& ev) { return ev.name; }) == NO_BAD_ROW,
+              "no variable name occurs twice");
+
+}  // namespace
+
+int envfind(const char* vname) {
+  for (int i = 0; i < NUM_ENVARS; ++i)
+    if (std::strcmp(vname, envars[i].name) == 0) return i;
+  return -1;
+}
 
 const char* gtenv(const char* vname) {
   const int vnum = envfind(vname);
-  if (vnum >= 0) return readenv(vnum);
+  if (vnum >= 0) return envars[vnum].read();
   const char* value = std::getenv(vname);
   return value != nullptr ? value : errorm;
 }
 
 int envset(int vnum, const char* value) {
-  const int32_t number = qv::atoi(value);
-  switch (vnum) {
-    case EVFILLCOL: fillcol = number; break;
-    case EVPAGELEN: return newsize(TRUE, number);
-    case EVCURCOL: return setccol(number);
-    case EVCURLINE: return gotoline(TRUE, number);
-    case EVFLICKER: flickcode = stol(value); break;
-    case EVCURWIDTH: return newwidth(TRUE, number);
-    case EVCBUFNAME:
-      qv::strncpy(curbp->name, value, BUF_NAME_LEN - 1);
-      curwp->flags |= REDRAW_MODE;
-      break;
-    case EVCFNAME:
-      // Naming the file would let save-file write anywhere in restricted mode.
-      if (restflag) return resterr();
-      qv::strncpy(curbp->file_name, value, FILE_NAME_LEN - 1);
-      curwp->flags |= REDRAW_MODE;
-      break;
-    case EVSRES: return term.set_resolution != nullptr ? term.set_resolution(value) : TRUE;
-    case EVDEBUG: macbug = stol(value); break;
-    case EVSTATUS: cmdstatus = stol(value); break;
-    case EVPALETTE:
-      qv::strncpy(palstr, value, PALETTE_LEN);
-      spal(palstr);
-      break;
-    case EVASAVE: gasave = number; break;
-    case EVACOUNT: gacount = number; break;
-    case EVLASTKEY: lastkey = number; break;
-    case EVCURCHAR: return setcurchar(number);
-    case EVDISCMD: discmd = stol(value); break;
-    case EVSEED: seed = number; break;
-    case EVDISINP: disinp = stol(value); break;
-    case EVWLINE: return resize(TRUE, number);
-    case EVCWLINE: return forwline(TRUE, number - getwpos());
-    case EVTARGET:
-      curgoal = number;
-      thisflag = saveflag;
-      break;
-    case EVSEARCH:
-      qv::strncpy(pat, value, PAT_LEN - 1);
-      rvstrcpy(tap, pat);
-      mcclear();
-      break;
-    case EVREPLACE: qv::strncpy(rpat, value, PAT_LEN - 1); break;
-    case EVCMODE:
-      curbp->modes = number;
-      curwp->flags |= REDRAW_MODE;
-      break;
-    case EVGMODE: gmode = number; break;
-    case EVTPAUSE: term.pause_count = number; break;
-    case EVLINE: return putctext(value);
-    case EVGFLAGS: gflags = number; break;
-    case EVTAB:
-      tabmask = number == 4 ? 3 : 7;
-      curwp->flags |= REDRAW_HARD;
-      break;
-    case EVOVERLAP: overlap = number; break;
-    case EVJUMP: scrollcount = number; break;
-    case EVSCROLL:
-      if (stol(value) == FALSE) term.scroll = nullptr;
-      break;
-    default: break;  // the read-only ones: $ram, $version, $progname, $match, ...
-  }
-  return TRUE;
+  if (vnum < 0 || vnum >= NUM_ENVARS) return TRUE;
+  const env_var& ev = envars[vnum];
+  return ev.write != nullptr ? ev.write(value) : TRUE;
 }
 
 }  // namespace qv

@@ -1,34 +1,18 @@
-// The "&" functions of the language.
+// The "&" functions of the language: one row per function, with its argument
+// count and what it computes.
 #include "macro/macro.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
+#include "core/table_check.h"
 #include "files/files.h"
 #include "input/input.h"
 
 namespace qv {
 
-const func_entry funcs[NUM_FUNCS] = {
-    {"add", 2}, {"sub", 2}, {"tim", 2}, {"div", 2}, {"mod", 2}, {"neg", 1},
-    {"cat", 2}, {"lef", 2}, {"rig", 2}, {"mid", 3}, {"not", 1}, {"equ", 2},
-    {"les", 2}, {"gre", 2}, {"seq", 2}, {"sle", 2}, {"sgr", 2}, {"ind", 1},
-    {"and", 2}, {"or", 2},  {"len", 1}, {"upp", 1}, {"low", 1}, {"tru", 1},
-    {"asc", 1}, {"chr", 1}, {"gtk", 0}, {"rnd", 1}, {"abs", 1}, {"sin", 2},
-    {"env", 1}, {"bin", 1}, {"exi", 1}, {"fin", 1}, {"ban", 2}, {"bor", 2},
-    {"bxo", 2}, {"bno", 1}, {"xla", 3},
-};
-
 namespace {
-
-enum {
-  UFADD, UFSUB, UFTIMES, UFDIV, UFMOD, UFNEG, UFCAT, UFLEFT, UFRIGHT, UFMID,
-  UFNOT, UFEQUAL, UFLESS, UFGREATER, UFSEQUAL, UFSLESS, UFSGREAT, UFIND,
-  UFAND, UFOR, UFLENGTH, UFUPPER, UFLOWER, UFTRUTH, UFASCII, UFCHR, UFGTKEY,
-  UFRND, UFABS, UFSINDEX, UFENV, UFBIND, UFEXIST, UFFIND, UFBAND, UFBOR,
-  UFBXOR, UFBNOT, UFXLATE,
-};
-static_assert(UFXLATE + 1 == NUM_FUNCS);
 
 char result[FUNC_RESULT_LEN];
 
@@ -46,6 +30,9 @@ char* put_text(const char* text, std::size_t len) {
 
 char* put_text(const char* text) { return put_text(text, std::strlen(text)); }
 
+// A one-character result; the byte 0 gives the empty string.
+char* put_char(char c) { return put_text(&c, c == '\0' ? 0 : 1); }
+
 // Part of s of count characters from the 0-based start, clamped to s.
 const char* substring(const char* s, int32_t start, int32_t count) {
   const int32_t len = static_cast<int32_t>(std::strlen(s));
@@ -56,84 +43,116 @@ const char* substring(const char* s, int32_t start, int32_t count) {
   return put_text(s + start, static_cast<std::size_t>(count));
 }
 
-const char* compute(int fnum, const char* arg1, const char* arg2, const char* arg3) {
-  const int32_t n1 = qv::atoi(arg1), n2 = qv::atoi(arg2);
-  switch (fnum) {
-    case UFADD: return itoa(wrap(u(n1) + u(n2)));
-    case UFSUB: return itoa(wrap(u(n1) - u(n2)));
-    case UFTIMES: return itoa(wrap(u(n1) * u(n2)));
-    case UFDIV:
-      if (n2 == 0) return errorm;
-      if (n2 == -1) return itoa(wrap(0u - u(n1)));  // the one quotient that overflows
-      return itoa(n1 / n2);
-    case UFMOD:
-      if (n2 == 0) return errorm;
-      if (n2 == -1) return itoa(0);
-      return itoa(n1 % n2);
-    case UFNEG: return itoa(wrap(0u - u(n1)));
-    case UFCAT: {
-      char both[2 * STRING_LEN];
-      const std::size_t l1 = std::strlen(arg1), l2 = std::strlen(arg2);
-      std::memcpy(both, arg1, l1);
-      std::memcpy(both + l1, arg2, l2);
-      return put_text(both, l1 + l2);
-    }
-    case UFLEFT: return substring(arg1, 0, n2);
-    case UFRIGHT: {
-      const int32_t len = static_cast<int32_t>(std::strlen(arg1));
-      const int32_t count = n2 < 0 ? 0 : (n2 > len ? len : n2);
-      return substring(arg1, len - count, count);
-    }
-    case UFMID: return substring(arg1, n2 < 1 ? 0 : n2 - 1, qv::atoi(arg3));
-    case UFNOT: return ltos(stol(arg1) == FALSE);
-    case UFEQUAL: return ltos(n1 == n2);
-    case UFLESS: return ltos(n1 < n2);
-    case UFGREATER: return ltos(n1 > n2);
-    case UFSEQUAL: return ltos(std::strcmp(arg1, arg2) == 0);
-    case UFSLESS: return ltos(std::strcmp(arg1, arg2) < 0);
-    case UFSGREAT: return ltos(std::strcmp(arg1, arg2) > 0);
-    case UFIND: return put_text(getval(arg1));
-    case UFAND: return ltos(stol(arg1) && stol(arg2));
-    case UFOR: return ltos(stol(arg1) || stol(arg2));
-    case UFLENGTH: return itoa(static_cast<int32_t>(std::strlen(arg1)));
-    case UFUPPER: return mkupper(put_text(arg1));
-    case UFLOWER: return mklower(put_text(arg1));
-    case UFTRUTH: return ltos(n1 == 42);
-    case UFASCII: return itoa(static_cast<signed char>(arg1[0]));
-    case UFCHR: {
-      const char c = static_cast<char>(n1 & 0xFF);
-      return put_text(&c, c == '\0' ? 0 : 1);
-    }
-    case UFGTKEY: {
-      const char c = static_cast<char>(tgetc());
-      return put_text(&c, c == '\0' ? 0 : 1);
-    }
-    case UFRND: {
-      const int32_t range = qv::abs(n1);
-      if (range == 0) return errorm;
-      // Unsigned: the random number and the range may be the smallest int.
-      return itoa(wrap(u(ernd()) % u(range) + 1u));
-    }
-    case UFABS: return itoa(qv::abs(n1));
-    case UFSINDEX: return itoa(sindex(arg1, arg2));
-    case UFENV: {
-      const char* value = std::getenv(arg1);
-      return put_text(value != nullptr ? value : "");
-    }
-    case UFBIND: return put_text(transbind(arg1));
-    case UFEXIST: return ltos(fexist(arg1));
-    case UFFIND: {
-      const char* path = flook(arg1, TRUE);
-      return put_text(path != nullptr ? path : "");
-    }
-    case UFBAND: return itoa(wrap(u(n1) & u(n2)));
-    case UFBOR: return itoa(wrap(u(n1) | u(n2)));
-    case UFBXOR: return itoa(wrap(u(n1) ^ u(n2)));
-    case UFBNOT: return itoa(wrap(~u(n1)));
-    case UFXLATE: return put_text(xlat(arg1, arg2, arg3));
-    default: return errorm;
-  }
+const char* divide(const func_args& a) {
+  if (a.n2 == 0) return errorm;
+  if (a.n2 == -1) return itoa(wrap(0u - u(a.n1)));  // the one quotient that overflows
+  return itoa(a.n1 / a.n2);
 }
+
+const char* modulo(const func_args& a) {
+  if (a.n2 == 0) return errorm;
+  if (a.n2 == -1) return itoa(0);
+  return itoa(a.n1 % a.n2);
+}
+
+const char* concatenate(const func_args& a) {
+  char both[2 * STRING_LEN];
+  const std::size_t l1 = std::strlen(a.s1), l2 = std::strlen(a.s2);
+  std::memcpy(both, a.s1, l1);
+  std::memcpy(both + l1, a.s2, l2);
+  return put_text(both, l1 + l2);
+}
+
+const char* right(const func_args& a) {
+  const int32_t len = static_cast<int32_t>(std::strlen(a.s1));
+  const int32_t count = a.n2 < 0 ? 0 : (a.n2 > len ? len : a.n2);
+  return substring(a.s1, len - count, count);
+}
+
+const char* random_number(const func_args& a) {
+  const int32_t range = qv::abs(a.n1);
+  if (range == 0) return errorm;
+  // Unsigned: the random number and the range may be the smallest int.
+  return itoa(wrap(u(ernd()) % u(range) + 1u));
+}
+
+const char* environment(const func_args& a) {
+  const char* value = std::getenv(a.s1);
+  return put_text(value != nullptr ? value : "");
+}
+
+const char* find_file(const func_args& a) {
+  const char* path = flook(a.s1, TRUE);
+  return put_text(path != nullptr ? path : "");
+}
+
+using A = const func_args&;
+
+}  // namespace
+
+extern constexpr func_entry funcs[] = {
+    {"add", 2, [](A a) { return itoa(wrap(u(a.n1) + u(a.n2))); }},
+    {"sub", 2, [](A a) { return itoa(wrap(u(a.n1) - u(a.n2))); }},
+    {"tim", 2, [](A a) { return itoa(wrap(u(a.n1) * u(a.n2))); }},
+    {"div", 2, divide},
+    {"mod", 2, modulo},
+    {"neg", 1, [](A a) { return itoa(wrap(0u - u(a.n1))); }},
+    {"cat", 2, concatenate},
+    {"lef", 2, [](A a) { return substring(a.s1, 0, a.n2); }},
+    {"rig", 2, right},
+    {"mid", 3, [](A a) { return substring(a.s1, a.n2 < 1 ? 0 : a.n2 - 1, a.n3); }},
+    {"not", 1, [](A a) { return ltos(stol(a.s1) == FALSE); }},
+    {"equ", 2, [](A a) { return ltos(a.n1 == a.n2); }},
+    {"les", 2, [](A a) { return ltos(a.n1 < a.n2); }},
+    {"gre", 2, [](A a) { return ltos(a.n1 > a.n2); }},
+    {"seq", 2, [](A a) { return ltos(std::strcmp(a.s1, a.s2) == 0); }},
+    {"sle", 2, [](A a) { return ltos(std::strcmp(a.s1, a.s2) < 0); }},
+    {"sgr", 2, [](A a) { return ltos(std::strcmp(a.s1, a.s2) > 0); }},
+    {"ind", 1, [](A a) -> const char* { return put_text(getval(a.s1)); }},
+    {"and", 2, [](A a) { return ltos(stol(a.s1) && stol(a.s2)); }},
+    {"or", 2, [](A a) { return ltos(stol(a.s1) || stol(a.s2)); }},
+    {"len", 1, [](A a) { return itoa(static_cast<int32_t>(std::strlen(a.s1))); }},
+    {"upp", 1, [](A a) -> const char* { return mkupper(put_text(a.s1)); }},
+    {"low", 1, [](A a) -> const char* { return mklower(put_text(a.s1)); }},
+    {"tru", 1, [](A a) { return ltos(a.n1 == 42); }},
+    {"asc", 1, [](A a) { return itoa(static_cast<signed char>(a.s1[0])); }},
+    {"chr", 1, [](A a) -> const char* { return put_char(static_cast<char>(a.n1 & 0xFF)); }},
+    {"gtk", 0, [](A) -> const char* { return put_char(static_cast<char>(tgetc())); }},
+    {"rnd", 1, random_number},
+    {"abs", 1, [](A a) { return itoa(qv::abs(a.n1)); }},
+    {"sin", 2, [](A a) { return itoa(sindex(a.s1, a.s2)); }},
+    {"env", 1, environment},
+    {"bin", 1, [](A a) -> const char* { return put_text(transbind(a.s1)); }},
+    {"exi", 1, [](A a) { return ltos(fexist(a.s1)); }},
+    {"fin", 1, find_file},
+    {"ban", 2, [](A a) { return itoa(wrap(u(a.n1) & u(a.n2))); }},
+    {"bor", 2, [](A a) { return itoa(wrap(u(a.n1) | u(a.n2))); }},
+    {"bxo", 2, [](A a) { return itoa(wrap(u(a.n1) ^ u(a.n2))); }},
+    {"bno", 1, [](A a) { return itoa(wrap(~u(a.n1))); }},
+    {"xla", 3, [](A a) -> const char* { return put_text(xlat(a.s1, a.s2, a.s3)); }},
+};
+
+namespace {
+
+using namespace table_check;
+
+// gtfun compares the first three characters of a name made lower case.
+constexpr bool is_function_name(const char* s) {
+  const int len = length(s);
+  if (len < 2 || len > 3) return false;
+  for (int i = 0; i < len; ++i)
+    if (s[i] < 'a' || s[i] > 'z') return false;
+  return true;
+}
+
+static_assert(static_cast<int>(std::size(funcs)) == NUM_FUNCS, "NUM_FUNCS counts the rows of funcs");
+static_assert(first_failing(funcs, NUM_FUNCS,
+                            [](const func_entry& fe) {
+                              return is_function_name(fe.name) && fe.args >= 0 && fe.args <= 3;
+                            }) == NO_BAD_ROW,
+              "every function has a lower-case name of two or three letters and 0 to 3 arguments");
+static_assert(first_duplicate_name(funcs, NUM_FUNCS, [](const func_entry& fe) { return fe.name; }) == NO_BAD_ROW,
+              "no function name occurs twice");
 
 }  // namespace
 
@@ -155,7 +174,8 @@ const char* gtfun(const char* fname) {
   for (int i = 0; i < funcs[fnum].args && status == TRUE; ++i) status = macarg(args[i]);
   --depth;
   if (status != TRUE) return errorm;
-  return compute(fnum, arg1, arg2, arg3);
+  const func_args a = {arg1, arg2, arg3, qv::atoi(arg1), qv::atoi(arg2), qv::atoi(arg3)};
+  return funcs[fnum].compute(a);
 }
 
 }  // namespace qv

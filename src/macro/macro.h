@@ -19,11 +19,11 @@
 #include <cstdint>
 
 #include "core/core.h"
+#include "input/input.h"
 
 namespace qv {
 
 // ---- Sizes -------------------------------------------------------------------
-constexpr int STRING_LEN = 128;     // a token or value area: 127 characters + NUL
 constexpr int VAR_NAME_LEN = 10;    // a user variable's name without its "%"
 constexpr int USER_VAR_COUNT = 255; // entries of uv
 constexpr int MACRO_COUNT = 40;     // numbered macros "*Macro 01*" .. "*Macro 40*"
@@ -73,7 +73,6 @@ struct while_block {
 };
 
 // ---- Globals of the macro language ---------------------------------------------
-extern int clexec;              // TRUE while a command runs from a command line
 extern const char* execstr;     // rest of the command line not yet consumed; may be null
 extern int execlevel;           // depth of skipped !if blocks; lines do not run while > 0
 extern int cmdstatus;           // status of the last command line ($status)
@@ -97,13 +96,32 @@ constexpr int NUM_ENVARS = 41;
 constexpr int NUM_FUNCS = 39;
 constexpr int NUM_DIRECTIVES = 10;
 
-// A function of the language: its three-letter name and how many arguments it takes.
+// A $ variable: how it reads and how it is set.
+struct env_var {
+  const char* name;                 // the name without its "$"
+  const char* (*read)();            // its value: a static area or the text of a global
+  int (*write)(const char* value);  // sets it, returns the status; null: read only
+};
+
+// The arguments of a function, as they are and as numbers (atoi of each).
+struct func_args {
+  const char* s1;
+  const char* s2;
+  const char* s3;
+  int32_t n1;
+  int32_t n2;
+  int32_t n3;
+};
+
+// A function of the language: its three-letter name, how many arguments it takes
+// and what it computes from them.
 struct func_entry {
   const char* name;
   int args;
+  const char* (*compute)(const func_args& a);  // the result: a static area or a constant text
 };
-extern const char* const envars[NUM_ENVARS];  // names of the $ variables, table order
-extern const func_entry funcs[NUM_FUNCS];     // the & functions, table order
+extern const env_var envars[];    // the $ variables, NUM_ENVARS rows in table order
+extern const func_entry funcs[];  // the & functions, NUM_FUNCS rows in table order
 extern const char* const dname[NUM_DIRECTIVES];  // directive names, table order
 
 // ---- Command lines -----------------------------------------------------------
@@ -114,11 +132,7 @@ extern const char* const dname[NUM_DIRECTIVES];  // directive names, table order
 // keeps its opening quote; a token led by an escaped quote is stored in string
 // form (two quotes) so that its value keeps the quote.
 const char* token(const char* src, char* tok, int size);
-// The single road of prompt replies: from the keyboard (getstring) unless clexec,
-// else the next token of execstr, evaluated and cut to size - 1 characters; TRUE.
-int nextarg(const char* prompt, char* buffer, int size, int terminator);
-// Next token of execstr evaluated into tok (STRING_LEN bytes), clexec or not.
-int macarg(char* tok);
+// nextarg and macarg, the readers of prompt replies, are declared in input/input.h.
 // Runs one command line: optional numeric argument, command name, its arguments.
 // TRUE without running while execlevel > 0; the command's status otherwise.
 int docmd(const char* cline);

@@ -26,6 +26,13 @@ int begin_store(const char* bname) {
 
 }  // namespace
 
+void forget_store_buffer(buffer* bp) {
+  // Store mode outlives the run that began it: it must not fill a freed buffer.
+  if (bstore != bp) return;
+  mstore = FALSE;
+  bstore = nullptr;
+}
+
 int storemac(int f, int n) {
   if (!f) {
     mlwrite("No macro specified");

@@ -6,7 +6,6 @@
 
 #include "display/display.h"
 #include "input/input.h"
-#include "macro/macro.h"
 
 namespace qv {
 
@@ -101,7 +100,7 @@ int get_char() {
 int promptpattern(const char* prompt) {
   char text[PATTERN_PROMPT_LEN];
   pattern_prompt(text, prompt, pat);
-  if (!clexec) mlwrite(text);
+  if (!clexec) mlprompt(text);
   // Echoing starts where the shown prompt ends; "%%" shows as one character.
   int shown = 0;
   for (const char* s = text; *s != '\0'; ++s, ++shown) {
@@ -169,110 +168,134 @@ int scanmore(const char* patrn, int dir) {
   return found;
 }
 
-int isearch(int f, int n) {
-  (void)f;
+namespace {
+
+// Where the search started, for a replay after a backspace.
+struct isearch_origin {
+  char pat_save[PAT_LEN];       // the pattern before the search
+  line* start_line;
+  int start_off;
+};
+
+// One pass of the search: from the start, or a replay after a backspace.
+struct isearch_pass {
+  int direction;                // 1 forward, -1 backward
+  int col;                      // where the next echoed character goes
+  int cpos = 0;                 // characters of pat typed in this pass
+  int status = TRUE;            // pat matches where dot stands
+  int code = 0;                 // the last key as read
+  int c = 0;                    // that key as a character
+};
+
+// What a key does to the search.
+enum class isearch_step { next_key, replay, done, aborted };
+
+void start_recording() {
   cmd_reexecute = -1;
   cmd_offset = 0;
   cmd_buff[0] = 0;
-  char pat_save[PAT_LEN];
-  qv::strncpy(pat_save, pat, PAT_LEN - 1);
-  line* start_line = curwp->dot_line;
-  int start_off = curwp->dot_offset;
-  const int init_direction = n;
+}
 
-  for (;;) {  // one pass per start or replay after a backspace
-    int direction = init_direction;
-    int col = promptpattern("ISearch: ");
-    int cpos = 0;
-    int status = TRUE;
-    int code;
-    int c = next_key(code);
-    if (c == IS_FORWARD || c == IS_VMSFORW || c == IS_REVERSE) {
-      // The old pattern again: it becomes the start of the new one.
-      for (cpos = 0; pat[cpos] != '\0'; ++cpos) col = echochar(static_cast<unsigned char>(pat[cpos]), col);
-      if (c == IS_REVERSE) {
-        direction = -1;
-        backchar(TRUE, 1);
-      } else {
-        direction = 1;
-      }
-      status = scanmore(pat, direction);
-      c = next_key(code);
-    }
-    bool replay = false;
-    while (!replay) {
-      if (code == metac) {
-        // ESC with "[" or "O" already waiting is a function key's sequence,
-        // not the end key: it ends the search and runs as the next command.
-        if (code == (KC_CONTROL | '[') && kbdmode != KBD_PLAY && typahead() && kbdqp &&
-            (kbdq == '[' || kbdq == 'O'))
-          reeat(0x1B);
-        return TRUE;
-      }
-      bool add = false;
-      switch (c) {
-        case IS_QUOTE:
-        case IS_VMSQUOTE:
-          c = next_key(code);
-          add = true;
-          break;
-        case IS_FORWARD:
-        case IS_VMSFORW:
-          direction = 1;
-          status = scanmore(pat, direction);
-          break;
-        case IS_REVERSE:
-          direction = -1;
-          status = scanmore(pat, direction);
-          break;
-        case IS_ABORT:
-          return FALSE;
-        case IS_BACKSP:
-        case IS_RUBOUT:
-          if (cmd_offset <= 1) return TRUE;
-          cmd_offset -= 2;
-          cmd_buff[cmd_offset] = 0;
-          qv::strncpy(pat, pat_save, PAT_LEN - 1);
-          curwp->dot_line = start_line;
-          curwp->dot_offset = start_off;
-          curwp->flags |= REDRAW_MOVE;
-          cmd_reexecute = 0;
-          replay = true;
-          continue;
-        case IS_RETURN:
-          c = IS_NEWLINE;
-          add = true;
-          break;
-        case IS_TAB:
-        case IS_NEWLINE:
-          add = true;
-          break;
-        default:
-          if (c < 0x20) {
-            // Not ours: the command loop reads it next and runs it.
-            reeat(c);
-            return TRUE;
-          }
-          add = true;
-          break;
-      }
-      if (add) {
-        if (cpos >= PAT_LEN - 1) {
-          mlwrite("? Search string too long");
-          return TRUE;
-        }
-        pat[cpos++] = static_cast<char>(c);
-        pat[cpos] = '\0';
-        col = echochar(c, col);
-        if (!status) {
-          ring();
-        } else {
-          status = checknext(c, pat, direction);
-          if (!status) status = rescan(pat, direction);
-        }
-      }
-      c = next_key(code);
-    }
+isearch_origin remember_start() {
+  isearch_origin o{};
+  qv::strncpy(o.pat_save, pat, PAT_LEN - 1);
+  o.start_line = curwp->dot_line;
+  o.start_off = curwp->dot_offset;
+  return o;
+}
+
+void search_again(isearch_pass& p, int direction) {
+  p.direction = direction;
+  p.status = scanmore(pat, direction);
+}
+
+// ^S or ^R as the first key: the old pattern again, as the start of the new one.
+void reuse_old_pattern(isearch_pass& p) {
+  for (p.cpos = 0; pat[p.cpos] != '\0'; ++p.cpos) p.col = echochar(static_cast<unsigned char>(pat[p.cpos]), p.col);
+  if (p.c == IS_REVERSE) backchar(TRUE, 1);
+  search_again(p, p.c == IS_REVERSE ? -1 : 1);
+  p.c = next_key(p.code);
+}
+
+isearch_pass begin_pass(int init_direction) {
+  isearch_pass p;
+  p.direction = init_direction;
+  p.col = promptpattern("ISearch: ");
+  p.c = next_key(p.code);
+  if (p.c == IS_FORWARD || p.c == IS_VMSFORW || p.c == IS_REVERSE) reuse_old_pattern(p);
+  return p;
+}
+
+// The end key ends the search. ESC with "[" or "O" already waiting is a
+// function key's sequence, not the end key: it runs as the next command.
+void end_on_meta(int code) {
+  if (code == (KC_CONTROL | '[') && kbdmode != KBD_PLAY && typahead() && kbdqp && (kbdq == '[' || kbdq == 'O'))
+    reeat(0x1B);
+}
+
+// Backspace: the keys typed so far less the last one are replayed from the start.
+isearch_step back_up(const isearch_origin& o) {
+  if (cmd_offset <= 1) return isearch_step::done;
+  cmd_offset -= 2;
+  cmd_buff[cmd_offset] = 0;
+  qv::strncpy(pat, o.pat_save, PAT_LEN - 1);
+  curwp->dot_line = o.start_line;
+  curwp->dot_offset = o.start_off;
+  curwp->flags |= REDRAW_MOVE;
+  cmd_reexecute = 0;
+  return isearch_step::replay;
+}
+
+// Adds p.c to the pattern and looks for the longer pattern.
+isearch_step add_char(isearch_pass& p) {
+  if (p.cpos >= PAT_LEN - 1) {
+    mlwrite("? Search string too long");
+    return isearch_step::done;
+  }
+  pat[p.cpos++] = static_cast<char>(p.c);
+  pat[p.cpos] = '\0';
+  p.col = echochar(p.c, p.col);
+  if (!p.status) {
+    ring();
+  } else {
+    p.status = checknext(p.c, pat, p.direction);
+    if (!p.status) p.status = rescan(pat, p.direction);
+  }
+  return isearch_step::next_key;
+}
+
+isearch_step isearch_key(isearch_pass& p, const isearch_origin& o) {
+  if (p.code == metac) {
+    end_on_meta(p.code);
+    return isearch_step::done;
+  }
+  switch (p.c) {
+    case IS_QUOTE: case IS_VMSQUOTE: p.c = next_key(p.code); return add_char(p);
+    case IS_FORWARD: case IS_VMSFORW: search_again(p, 1); return isearch_step::next_key;
+    case IS_REVERSE: search_again(p, -1); return isearch_step::next_key;
+    case IS_ABORT: return isearch_step::aborted;
+    case IS_BACKSP: case IS_RUBOUT: return back_up(o);
+    case IS_RETURN: p.c = IS_NEWLINE; return add_char(p);
+    case IS_TAB: case IS_NEWLINE: return add_char(p);
+    default:
+      if (p.c >= 0x20) return add_char(p);
+      // Not ours: the command loop reads it next and runs it.
+      reeat(p.c);
+      return isearch_step::done;
+  }
+}
+
+}  // namespace
+
+int isearch(int f, int n) {
+  (void)f;
+  start_recording();
+  const isearch_origin origin = remember_start();
+  for (;;) {
+    isearch_pass p = begin_pass(n);
+    isearch_step step;
+    while ((step = isearch_key(p, origin)) == isearch_step::next_key) p.c = next_key(p.code);
+    if (step != isearch_step::replay) return step == isearch_step::done ? TRUE : FALSE;
   }
 }
 

@@ -66,10 +66,22 @@ void return_to_origin(const origin_place& o) {
   curwp->flags |= REDRAW_MOVE;
 }
 
-constexpr const char* QUERY_HELP =
+constexpr char QUERY_HELP[] =
     "(Y)es, (N)o, (!)Do rest, (U)ndo last, (^G)Abort, (.)Abort back, (?)Help: ";
 
 enum class answer { substitute, skip, quit_here, quit_back };
+
+// What one replace command carries from one match to the next.
+struct replace_run {
+  bool asking = false;          // still asking; ! turns it off
+  char query[2 * 48 + 32] = {}; // "Replace 'pat' with 'rpat'? "
+  origin_place origin{-1, 0};   // where . goes back to
+  line* last_line = nullptr;    // just after the last substitution made while asking
+  int last_off = 0;
+  int last_len = 0;             // characters that substitution inserted
+  int substitutions = 0;
+  bool on_last_line = false;    // the last match found is on the buffer's last line
+};
 
 // Moves dot one character forward; false when it could not (the end of the buffer).
 bool step_forward() {
@@ -77,6 +89,157 @@ bool step_forward() {
   const int before_off = curwp->dot_offset;
   forwchar(FALSE, 1);
   return curwp->dot_line != before_line || curwp->dot_offset != before_off;
+}
+
+bool dot_on_last_line() {
+  return curwp->dot_line->next == curbp->header;
+}
+
+bool pattern_ends_in_newline() {
+  size_t patlen = std::strlen(pat);
+  return patlen > 0 && pat[patlen - 1] == '\n';
+}
+
+// Asks for the pattern and its replacement; TRUE to go on.
+int read_patterns(int asking) {
+  int status = prompt_for_pattern(asking ? "Query replace" : "Replace", pat, TRUE);
+  if (status != TRUE) return status;
+  status = prompt_for_pattern("with", rpat, FALSE);
+  if (status == STATUS_ABORT) return status;
+  if (rpat[0] == '\0') {
+    // Nothing to insert: a replacement compiled for an earlier rpat must not
+    // come back through delins.
+    rmcclear();
+    rmagical = FALSE;
+  }
+  return TRUE;
+}
+
+void make_query(char* query) {
+  std::strcpy(query, "Replace '");
+  expandp(pat, query + std::strlen(query), 42);
+  std::strcat(query, "' with '");
+  expandp(rpat, query + std::strlen(query), 42);
+  std::strcat(query, "'? ");
+}
+
+bool find_match() {
+  return magical && magic_mode() ? mcscanner(mcpat, SEARCH_FORWARD, DOT_AT_START)
+                                 : scanner(pat, SEARCH_FORWARD, DOT_AT_START);
+}
+
+void match_at_dot() {
+  matchline = curwp->dot_line;
+  matchoff = curwp->dot_offset;
+}
+
+// U: puts back the text the last substitution replaced, and makes it the
+// current match again; a beep when there is nothing to undo.
+int undo_last(replace_run& run) {
+  if (run.last_line == nullptr) {
+    term.beep();
+    mlprompt(run.query);
+    return TRUE;
+  }
+  curwp->dot_line = run.last_line;
+  curwp->dot_offset = run.last_off;
+  run.last_line = nullptr;
+  move_dot_back(run.last_len);
+  match_at_dot();
+  const char* restored = patmatch ? patmatch : "";
+  int restored_len = static_cast<int>(std::strlen(restored));
+  // delins may not hand patmatch to linstr while replacing it, and it does
+  // not: use_meta is FALSE, so restored is inserted as is.
+  int status = delins(run.last_len, restored, FALSE);
+  if (status != TRUE) return status;
+  move_dot_back(restored_len);
+  match_at_dot();
+  matchlen = restored_len;
+  matchdir = SEARCH_FORWARD;
+  run.on_last_line = dot_on_last_line();
+  --run.substitutions;
+  mlprompt(run.query);
+  return TRUE;
+}
+
+// The answer key c as act; false when it is no answer (the help is shown).
+bool decode_answer(int c, replace_run& run, answer& act) {
+  switch (c) {
+    case 'Y': case 'y': case ' ': act = answer::substitute; return true;
+    case 'N': case 'n': act = answer::skip; return true;
+    case '!': act = answer::substitute; run.asking = false; return true;
+    case '.': act = answer::quit_back; return true;
+    case 0x07: act = answer::quit_here; return true;
+    default:
+      if (c != '?') term.beep();
+      mlwrite(QUERY_HELP);
+      return false;
+  }
+}
+
+// Asks what to do with the match at dot, undoing on U, until an answer comes.
+int ask_user(replace_run& run, answer& act) {
+  mlprompt(run.query);
+  const int none = 0;
+  const prompt_shown showing(run.query, "", none, false);  // again after a resize
+  for (;;) {
+    update(TRUE);
+    int c = tgetc();
+    mlerase();
+    if (c == 'U' || c == 'u') {
+      int status = undo_last(run);
+      if (status != TRUE) return status;
+    } else if (decode_answer(c, run, act)) {
+      return TRUE;
+    }
+  }
+}
+
+// Replaces the match at dot; more turns false when no match can follow.
+int substitute_here(replace_run& run, bool& more) {
+  savematch();
+  bool empty_match = matchlen == 0;
+  int status = delins(matchlen, rpat, TRUE);
+  if (status != TRUE) return status;
+  ++run.substitutions;
+  if (run.asking) {
+    run.last_line = curwp->dot_line;
+    run.last_off = curwp->dot_offset;
+    run.last_len = inserted_length(rpat, TRUE);
+  }
+  // The match ran to the end of the buffer: nothing can follow it, and a
+  // scan from the header line would start over at the top.
+  // An empty match would be found again right here: move on, as N does.
+  more = curwp->dot_line != curbp->header && !(empty_match && !step_forward());
+  return TRUE;
+}
+
+int abort_replace(const replace_run& run, answer act) {
+  if (act == answer::quit_back) return_to_origin(run.origin);
+  mlwrite("Aborted!");
+  return FALSE;
+}
+
+// The matches from dot on, up to n of them when f is set.
+int replace_matches(replace_run& run, int f, int n) {
+  const bool ends_in_newline = pattern_ends_in_newline();
+  for (int matches = 0; !(f && matches >= n) && !(ends_in_newline && run.on_last_line); ++matches) {
+    if (!find_match()) break;
+    run.on_last_line = dot_on_last_line();
+    answer act = answer::substitute;
+    int status = run.asking ? ask_user(run, act) : TRUE;
+    if (status != TRUE) return status;
+    if (act == answer::quit_back || act == answer::quit_here) return abort_replace(run, act);
+    bool more = true;
+    if (act == answer::skip) {
+      more = step_forward();
+    } else if ((status = substitute_here(run, more)) != TRUE) {
+      return status;
+    }
+    if (!more) break;
+  }
+  mlwrite("%d substitutions", run.substitutions);
+  return TRUE;
 }
 
 }  // namespace
@@ -98,135 +261,15 @@ int delins(int dlength, const char* instr, int use_meta) {
 int substitute_matches(int asking, int f, int n) {
   if (curbp->modes & MODE_VIEW) return rdonly();
   if (f && n < 0) return FALSE;
-
-  int status = prompt_for_pattern(asking ? "Query replace" : "Replace", pat, TRUE);
+  int status = read_patterns(asking);
   if (status != TRUE) return status;
-  status = prompt_for_pattern("with", rpat, FALSE);
-  if (status == STATUS_ABORT) return status;
-  if (rpat[0] == '\0') {
-    // Nothing to insert: a replacement compiled for an earlier rpat must not
-    // come back through delins.
-    rmcclear();
-    rmagical = FALSE;
-  }
-
-  size_t patlen = std::strlen(pat);
-  bool ends_in_newline = patlen > 0 && pat[patlen - 1] == '\n';
-  char query[2 * 48 + 32];
+  replace_run run;
+  run.asking = asking;
   if (asking) {
-    std::strcpy(query, "Replace '");
-    expandp(pat, query + std::strlen(query), 42);
-    std::strcat(query, "' with '");
-    expandp(rpat, query + std::strlen(query), 42);
-    std::strcat(query, "'? ");
+    make_query(run.query);
+    run.origin = remember_origin();
   }
-  origin_place origin = asking ? remember_origin() : origin_place{-1, 0};
-  line* last_line = nullptr;    // just after the last substitution made while asking
-  int last_off = 0;
-  int last_len = 0;             // characters that substitution inserted
-  int substitutions = 0;
-  int matches = 0;
-  bool on_last_line = false;
-
-  while (!(f && matches >= n) && !(ends_in_newline && on_last_line)) {
-    bool found = magical && magic_mode() ? mcscanner(mcpat, SEARCH_FORWARD, DOT_AT_START)
-                                         : scanner(pat, SEARCH_FORWARD, DOT_AT_START);
-    if (!found) break;
-    on_last_line = curwp->dot_line->next == curbp->header;
-    ++matches;
-
-    answer act = answer::substitute;
-    if (asking) {
-      mlwrite(query);
-      const int none = 0;
-      const prompt_shown showing(query, "", none, false);  // again after a resize
-      for (bool decided = false; !decided;) {
-        update(TRUE);
-        int c = tgetc();
-        mlerase();
-        decided = true;
-        switch (c) {
-          case 'Y': case 'y': case ' ':
-            act = answer::substitute;
-            break;
-          case 'N': case 'n':
-            act = answer::skip;
-            break;
-          case '!':
-            act = answer::substitute;
-            asking = FALSE;
-            break;
-          case 'U': case 'u': {
-            decided = false;
-            if (last_line == nullptr) {
-              term.beep();
-              mlwrite(query);
-              break;
-            }
-            curwp->dot_line = last_line;
-            curwp->dot_offset = last_off;
-            last_line = nullptr;
-            move_dot_back(last_len);
-            matchline = curwp->dot_line;
-            matchoff = curwp->dot_offset;
-            const char* restored = patmatch ? patmatch : "";
-            int restored_len = static_cast<int>(std::strlen(restored));
-            // delins may not hand patmatch to linstr while replacing it, and
-            // it does not: use_meta is FALSE, so restored is inserted as is.
-            status = delins(last_len, restored, FALSE);
-            if (status != TRUE) return status;
-            move_dot_back(restored_len);
-            matchline = curwp->dot_line;
-            matchoff = curwp->dot_offset;
-            matchlen = restored_len;
-            matchdir = SEARCH_FORWARD;
-            on_last_line = curwp->dot_line->next == curbp->header;
-            --substitutions;
-            mlwrite(query);
-            break;
-          }
-          case '.':
-            act = answer::quit_back;
-            break;
-          case 0x07:
-            act = answer::quit_here;
-            break;
-          default:
-            if (c != '?') term.beep();
-            mlwrite(QUERY_HELP);
-            decided = false;
-            break;
-        }
-      }
-    }
-    if (act == answer::quit_back) return_to_origin(origin);
-    if (act == answer::quit_back || act == answer::quit_here) {
-      mlwrite("Aborted!");
-      return FALSE;
-    }
-    if (act == answer::skip) {
-      if (!step_forward()) break;
-      continue;
-    }
-
-    savematch();
-    bool empty_match = matchlen == 0;
-    status = delins(matchlen, rpat, TRUE);
-    if (status != TRUE) return status;
-    ++substitutions;
-    if (asking) {
-      last_line = curwp->dot_line;
-      last_off = curwp->dot_offset;
-      last_len = inserted_length(rpat, TRUE);
-    }
-    // The match ran to the end of the buffer: nothing can follow it, and a
-    // scan from the header line would start over at the top.
-    if (curwp->dot_line == curbp->header) break;
-    // An empty match would be found again right here: move on, as N does.
-    if (empty_match && !step_forward()) break;
-  }
-  mlwrite("%d substitutions", substitutions);
-  return TRUE;
+  return replace_matches(run, f, n);
 }
 
 int sreplace(int f, int n) {

@@ -31,7 +31,6 @@ void wait_for_end();
 
 // Handler of the continue signal: reopens the terminal and has the next update
 // repaint everything. Installed by the terminal driver whenever it opens.
-void rtfrmshell(int sig);
 
 // ---- Commands (f: an argument was given, n: the count) ----
 int execprg(int f, int n);          // execute-program

@@ -13,10 +13,4 @@ int bktoshell(int, int) {
   return TRUE;
 }
 
-void rtfrmshell(int) {
-  term.open();
-  if (curwp != nullptr) curwp->flags = REDRAW_HARD;
-  sgarbf = TRUE;
-}
-
 }  // namespace qv

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/app.h"
 #include "core/core.h"
+#include "edit/edit.h"
 #include "support/editor.h"
 #include "support/memterm.h"
 

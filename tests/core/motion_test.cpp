@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/app.h"
 #include "core/core.h"
 #include "display/display.h"
 #include "support/editor.h"

@@ -109,7 +109,9 @@ struct Run {
     for (long k = 1; k <= steps; ++k) {
       undo_boundary(false);
       ASSERT_EQ(redo(FALSE, 1), TRUE) << qvtest::message() << " step " << k;
-      if (each || k == steps) ASSERT_TRUE(qvtest::buffer_text() == texts[k]) << "step " << k;
+      if (each || k == steps) {
+        ASSERT_TRUE(qvtest::buffer_text() == texts[k]) << "step " << k;
+      }
     }
     ASSERT_EQ(redo(FALSE, 1), FALSE);
     ASSERT_TRUE(qvtest::lists_intact());
@@ -120,7 +122,9 @@ struct Run {
     const long steps = undo_count(curbp);
     const int back = below(static_cast<int>(steps) + 1);
     undo_boundary(false);
-    if (back > 0) ASSERT_EQ(undo(TRUE, back), TRUE);
+    if (back > 0) {
+      ASSERT_EQ(undo(TRUE, back), TRUE);
+    }
     ASSERT_TRUE(qvtest::buffer_text() == texts[static_cast<size_t>(steps - back)]);
     ASSERT_TRUE(qvtest::lists_intact());
     for (int tries = 0; tries < 50 && !command(); ++tries) {

@@ -37,18 +37,6 @@ void start(const std::string& text) {
   set_text(text);
 }
 
-// Undoes every step, then redoes every step: the first text, then the last.
-void expect_round_trip(const std::string& first) {
-  const std::string last = buffer_text();
-  const long steps = undo_count(curbp);
-  EXPECT_EQ(undo(TRUE, static_cast<int>(steps)), TRUE);
-  EXPECT_EQ(buffer_text(), first);
-  EXPECT_EQ(undo_count(curbp), 0);
-  EXPECT_EQ(redo(TRUE, static_cast<int>(steps)), TRUE);
-  EXPECT_EQ(buffer_text(), last);
-  EXPECT_TRUE(qvtest::lists_intact());
-}
-
 TEST(Undo, KeysAndNames) {
   qvtest::start_editor();
   EXPECT_EQ(getbind(KC_CONTROL | '_'), undo);
@@ -533,7 +521,9 @@ TEST(UndoEveryCommand, GivesBackTextDotAndTheOtherWindow) {
     run_keys(UNDO);
     EXPECT_EQ(buffer_text(), COMMAND_TEXT);
     EXPECT_EQ(views_of(curwp).dot, c.at.line != 0 ? c.at : first_difference(COMMAND_TEXT, after));
-    if (c.mark.line != 0) EXPECT_EQ(views_of(curwp).mark, own_before.mark);
+    if (c.mark.line != 0) {
+      EXPECT_EQ(views_of(curwp).mark, own_before.mark);
+    }
     EXPECT_EQ(views_of(other), other_before);
     EXPECT_EQ(curbp->flags & BUF_CHANGED, 0);
     EXPECT_TRUE(qvtest::lists_intact());

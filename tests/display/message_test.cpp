@@ -11,10 +11,10 @@ using namespace qvtest;
 namespace {
 
 // Passes its own arguments on through "%*".
-void indirect(const char* fmt, ...) {
+void indirect(int count, ...) {
   va_list ap;
-  va_start(ap, fmt);
-  qv::mlwrite(fmt, &ap);
+  va_start(ap, count);
+  qv::mlwrite("%*Line %d/%d (%s)", &ap);
   va_end(ap);
 }
 
@@ -42,7 +42,7 @@ TEST(Message, Directives) {
 
 TEST(Message, IndirectArguments) {
   open_screen();
-  indirect("%*Line %d/%d (%s)", 7, 12, "ok");
+  indirect(3, 7, 12, "ok");
   EXPECT_EQ(message(), "Line 7/12 (ok)");
 }
 

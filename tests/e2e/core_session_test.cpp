@@ -1,46 +1,11 @@
-// Whole sessions with the real editor: typing and exiting, buffers, the
-// hang-up and termination signals, and bad command-line arguments.
+// Whole sessions with the real editor that need more than keys: the hang-up
+// and termination signals, a terminal that goes away, and bad command-line
+// arguments. (Plain sessions of keys and checks are cases under cases/.)
 #include <gtest/gtest.h>
 
 #include "e2e/harness.h"
 
 namespace {
-
-TEST(CoreSession, TypeSaveAndLeaveWithAStatus) {
-  e2e::TempDir d("qvcore");
-  e2e::write_file(d.path + "/notes", "one\n");
-  e2e::Session s(e2e::home_in(d.path));
-  s.start({"notes"});
-  ASSERT_TRUE(s.wait_text("one")) << s.dump();
-  s.keys("^U3x");
-  ASSERT_TRUE(s.wait_text("xxxone")) << s.dump();
-  s.keys("^X^C");  // changed: asks
-  ASSERT_TRUE(s.wait_text("Modified buffers exist. Leave anyway (y/n)? ")) << s.dump();
-  s.keys("n");
-  s.keys("^U7^X^C");  // an argument leaves at once with it as the status
-  EXPECT_EQ(s.wait_exit(), 7);
-  EXPECT_EQ(e2e::read_file(d.path + "/notes"), "one\n");
-}
-
-TEST(CoreSession, SelectListAndDeleteBuffers) {
-  e2e::TempDir d("qvcore");
-  e2e::Session s(e2e::home_in(d.path));
-  s.start({});
-  ASSERT_TRUE(s.wait_text("main")) << s.dump();
-  s.keys("^XBscratch<RET>hello");
-  ASSERT_TRUE(s.wait_text("hello")) << s.dump();
-  s.keys("^X^B");
-  ASSERT_TRUE(s.wait_text("@*  .........       6 scratch")) << s.dump();
-  EXPECT_TRUE(s.wait_text("@   .........       0 main")) << s.dump();
-  s.keys("^XBmain<RET>^XKscratch<RET>");
-  ASSERT_TRUE(s.wait_text("Discard changes (y/n)? ")) << s.dump();
-  s.keys("y^X^B");
-  ASSERT_TRUE(s.wait_for([&] { return s.find("scratch").first < 0; })) << s.dump();
-  s.keys("^XKmain<RET>");
-  EXPECT_TRUE(s.wait_text("Buffer is being displayed")) << s.dump();
-  s.keys("^X^C");
-  EXPECT_EQ(s.wait_exit(), 0);
-}
 
 TEST(CoreSession, TerminationSavesChangedBuffersAndExitsZero) {
   for (int signo : {SIGTERM, SIGHUP}) {

@@ -1,5 +1,6 @@
-// Files end to end: the real binary on a pty reading, writing, inserting and
-// viewing real files, with their exact messages and the bytes on disk.
+// Files end to end where a session needs more than keys: files too long to
+// read whole, two sessions on one file (enciphered, or locked), signals and a
+// full disk. (Plain sessions of keys and checks are cases under cases/.)
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -22,60 +23,6 @@ class FilesE2E : public ::testing::Test {
   }
   std::string dir;
 };
-
-TEST_F(FilesE2E, FindFileNewExistingAndOldBuffer) {
-  e2e::write_file(path("two.txt"), "alpha\nbeta\n");
-  e2e::Session s(opts());
-  s.start();
-  ASSERT_TRUE(s.wait_text("Quarvel")) << s.dump();
-  s.keys("^X^Fnew.txt<RET>");
-  ASSERT_TRUE(s.wait_row(MSG, "(New file)")) << s.dump();
-  s.settle();  // a repeated command key typed ahead of the loop would be collapsed
-  s.keys("^X^Ftwo.txt<RET>");
-  ASSERT_TRUE(s.wait_row(MSG, "(Read 2 lines)")) << s.dump();
-  ASSERT_TRUE(s.wait_row(0, "alpha")) << s.dump();
-  s.settle();
-  s.keys("^X^Fnew.txt<RET>");
-  ASSERT_TRUE(s.wait_row(MSG, "(Old buffer)")) << s.dump();
-  s.keys("^X^C");
-  EXPECT_EQ(s.wait_exit(), 0);
-}
-
-TEST_F(FilesE2E, SaveWritesExactBytes) {
-  e2e::write_file(path("f.txt"), "one\ntwo");  // no final newline
-  e2e::Session s(opts());
-  s.start({"f.txt"});
-  ASSERT_TRUE(s.wait_row(0, "one")) << s.dump();
-  s.keys("^X^Szero<RET>^X^S");
-  ASSERT_TRUE(s.wait_row(MSG, "(Wrote 3 lines)")) << s.dump();
-  EXPECT_EQ(e2e::read_file(path("f.txt")), "zero\none\ntwo\n");
-  s.keys("^X^C");
-  EXPECT_EQ(s.wait_exit(), 0);
-}
-
-TEST_F(FilesE2E, InsertFileAndViewFile) {
-  e2e::write_file(path("main.txt"), "first\n");
-  e2e::write_file(path("ins.txt"), "inserted\n");
-  e2e::write_file(path("ro.txt"), "look only\n");
-  e2e::Session s(opts());
-  s.start({"main.txt"});
-  ASSERT_TRUE(s.wait_row(0, "first")) << s.dump();
-  s.keys("^X^Iins.txt<RET>");
-  ASSERT_TRUE(s.wait_row(MSG, "(Inserted 1 line)")) << s.dump();
-  s.keys("^X^S");
-  ASSERT_TRUE(s.wait_row(MSG, "(Wrote 2 lines)")) << s.dump();
-  EXPECT_EQ(e2e::read_file(path("main.txt")), "inserted\nfirst\n");
-  s.keys("^X^Vro.txt<RET>");
-  ASSERT_TRUE(s.wait_text("look only")) << s.dump();
-  ASSERT_TRUE(s.wait_row(MSG, "(Read 1 line)")) << s.dump();
-  s.keys("x");
-  ASSERT_TRUE(s.wait_row(MSG, "(Key illegal in VIEW mode)")) << s.dump();
-  s.settle();
-  EXPECT_EQ(s.row(0), "look only");
-  s.keys("^U1^X^C");
-  EXPECT_EQ(s.wait_exit(), 1);
-  EXPECT_EQ(e2e::read_file(path("ro.txt")), "look only\n");
-}
 
 TEST_F(FilesE2E, LineLimitTruncatesAndSaveAsks) {
   std::string big;
@@ -118,43 +65,6 @@ TEST_F(FilesE2E, KeyOptionWritesAnEncipheredFileThatReadsBack) {
     s.keys("^X^C");
     EXPECT_EQ(s.wait_exit(), 0);
   }
-}
-
-TEST_F(FilesE2E, RestrictedModeRefusesAllButSave) {
-  e2e::write_file(path("r.txt"), "r\n");
-  e2e::Session s(opts());
-  s.start({"-r", "r.txt"});
-  ASSERT_TRUE(s.wait_row(0, "r")) << s.dump();
-  const char* refused[] = {"^X^R", "^X^I", "^X^F", "^X^V", "^X^W", "^XN"};
-  for (const char* k : refused) {
-    s.keys("^L");  // a fresh message line each time
-    s.keys(k);
-    ASSERT_TRUE(s.wait_row(MSG, "(That command is RESTRICTED)")) << k << "\n" << s.dump();
-    s.keys("^G");
-  }
-  s.keys("more^X^S");
-  ASSERT_TRUE(s.wait_row(MSG, "(Wrote 1 line)")) << s.dump();
-  EXPECT_EQ(e2e::read_file(path("r.txt")), "morer\n");
-  s.keys("^X^C");
-  EXPECT_EQ(s.wait_exit(), 0);
-}
-
-TEST_F(FilesE2E, QuickExitSavesChangedBuffers) {
-  e2e::write_file(path("a.txt"), "a\n");
-  e2e::write_file(path("b.txt"), "b\n");
-  e2e::Session s(opts());
-  s.start({"a.txt", "b.txt"});
-  ASSERT_TRUE(s.wait_text("a")) << s.dump();
-  s.keys("1");
-  ASSERT_TRUE(s.wait_row(0, "1a")) << s.dump();
-  s.keys("^X^Fb.txt<RET>");  // b's buffer, made at start-up, is read now
-  ASSERT_TRUE(s.wait_row(0, "b")) << s.dump();
-  s.keys("b");
-  ASSERT_TRUE(s.wait_row(0, "bb")) << s.dump();
-  s.keys("M-Z");
-  EXPECT_EQ(s.wait_exit(), 0);
-  EXPECT_EQ(e2e::read_file(path("a.txt")), "1a\n");
-  EXPECT_EQ(e2e::read_file(path("b.txt")), "bb\n");
 }
 
 TEST_F(FilesE2E, QuickExitSkipsATruncatedBufferAndAsksBeforeLeavingIt) {

@@ -1,3 +1,4 @@
+#include "app/app.h"
 #include "fuzz/fuzz_support.h"
 
 #include <fcntl.h>

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/app.h"
 #include "core/core.h"
 #include "display/display.h"
 #include "fuzz/fuzz_support.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/app.h"
 #include "core/core.h"
 #include "input/input.h"
 #include "macro/macro.h"
@@ -21,15 +22,8 @@ int bindings() {
   return n;
 }
 
-TEST(KeyNameTest, EveryDefaultKeyPrintsAndReadsBack) {
-  for (const key_binding& kb : default_keytab) {
-    if (kb.key_code == 0x158) continue;  // "^X" reads as the prefix with ^@ (below)
-    char seq[16];
-    cmdstr(kb.key_code, seq);
-    EXPECT_LE(std::string(seq).size(), 8u);
-    EXPECT_EQ(stock(seq), kb.key_code) << seq;
-  }
-}
+// That every default key reads back from its printed form is checked at
+// compile time beside the table (bindtable.cpp).
 
 TEST(KeyNameTest, PrintedForms) {
   struct Case { int code; const char* printed; };
@@ -97,12 +91,13 @@ TEST(KeytabTest, StartsWithTheDefaultBindings) {
 
 TEST(UnbindTest, TheLastBindingMovesIntoTheFreedSlot) {
   start_editor();
-  ASSERT_EQ(keytab[28].key_code, 0x543);
+  const key_binding* slot = find_binding(0x543);
+  ASSERT_NE(slot, nullptr);
   const key_binding last = keytab[DEFAULT_BINDINGS - 1];
   type("\x18\x03");
   EXPECT_EQ(unbindkey(FALSE, 1), TRUE);
-  EXPECT_EQ(keytab[28].key_code, last.key_code);
-  EXPECT_EQ(keytab[28].command_fn, last.command_fn);
+  EXPECT_EQ(slot->key_code, last.key_code);
+  EXPECT_EQ(slot->command_fn, last.command_fn);
   EXPECT_EQ(bindings(), DEFAULT_BINDINGS - 1);
   EXPECT_EQ(keytab[DEFAULT_BINDINGS - 1].command_fn, nullptr);
   EXPECT_EQ(getbind(0x543), nullptr);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/app.h"
 #include "core/core.h"
 #include "input/input.h"
 #include "support/editor.h"
@@ -86,6 +87,31 @@ TEST(BindingListTest, CaseSensitiveAndEveryKeyInTableOrder) {
   // A command without a key stands alone; both names of one function are listed.
   EXPECT_NE(std::find(lines.begin(), lines.end(), "describe-bindings"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "run                         M-^E"), lines.end());
+}
+
+TEST(BindingListTest, ListsEveryRowOfTheTablesInTheirOrder) {
+  qvtest::start_editor();
+  ASSERT_EQ(desbind(FALSE, 1), STATUS_TRUE);
+  const std::vector<std::string> lines = list_lines();
+  std::size_t at = 0;
+  for (const name_binding* np = names; np->command_fn != nullptr; ++np) {
+    std::string first = np->name;
+    bool any_key = false;
+    for (const key_binding* kp = keytab; kp->command_fn != nullptr; ++kp) {
+      if (kp->command_fn != np->command_fn) continue;
+      char key[KEY_NAME_LEN];
+      cmdstr(kp->key_code, key);
+      const std::string shown = any_key ? std::string(28, ' ') + key : first + std::string(28 - first.size(), ' ') + key;
+      ASSERT_LT(at, lines.size()) << np->name;
+      EXPECT_EQ(lines[at++], shown) << np->name;
+      any_key = true;
+    }
+    if (!any_key) {
+      ASSERT_LT(at, lines.size()) << np->name;
+      EXPECT_EQ(lines[at++], first);
+    }
+  }
+  ASSERT_EQ(at + 1, lines.size());  // and the empty last line
 }
 
 TEST(HelpTest, WithoutTheHelpFileSaysSoAndChangesNothing) {

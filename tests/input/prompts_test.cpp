@@ -193,6 +193,17 @@ TEST(GetName, CompletesCommonPartAndUniqueNames) {
   EXPECT_EQ(qv::ttcol, 21);
 }
 
+TEST(GetName, EveryNameInTheTableIsReachedTypedInFull) {
+  // A space completes a unique name at once; a name that begins others stays
+  // as typed and Enter runs it.
+  for (const qv::name_binding* np = qv::names; np->command_fn != nullptr; ++np) {
+    open_screen();
+    qv::movecursor(23, 0);
+    type(std::string(np->name) + " \r");
+    EXPECT_EQ(qv::getname(), np->command_fn) << np->name;
+  }
+}
+
 TEST(GetName, NextEntryDecidesUniqueness) {
   open_screen();
   qv::movecursor(23, 0);

@@ -1,11 +1,13 @@
 // The "&" functions, evaluated from command line text.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
 #include "eval.h"
 #include "macro/macro.h"
+#include "support/editor.h"
 
 namespace {
 
@@ -114,6 +116,34 @@ TEST(Functions, EnvironmentAndIndirection) {
   // &ind evaluates its argument's value once more: here a function text.
   EXPECT_EQ(eval("&ind \"&add\" 2 3"), "5");
   EXPECT_EQ(eval("&ind \"$QV_FUNC_TEST\""), "from env");
+}
+
+TEST(Functions, EveryRowIsFoundInAnyCaseAndTakesItsArguments) {
+  qvtest::start_editor();
+  const char* const given[3] = {"6", "3", "2"};
+  for (int i = 0; i < qv::NUM_FUNCS; ++i) {
+    const qv::func_entry& fe = qv::funcs[i];
+    if (fe.args == 0) continue;  // &gtk reads a key
+    // Only the first three letters count: &ADDition is &add, &OR is &or.
+    std::string text = "&" + std::string(fe.name);
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (text.size() == 4) text += "ition";
+    for (int a = 0; a < fe.args; ++a) text += std::string(" ") + given[a];
+    text += " rest";
+    qv::func_args args = {"", "", "", 0, 0, 0};
+    const char** s[3] = {&args.s1, &args.s2, &args.s3};
+    int32_t* n[3] = {&args.n1, &args.n2, &args.n3};
+    for (int a = 0; a < fe.args; ++a) {
+      *s[a] = given[a];
+      *n[a] = qv::atoi(given[a]);
+    }
+    qv::seed = 99;
+    const std::string want = fe.compute(args);
+    qv::seed = 99;
+    std::string rest;
+    EXPECT_EQ(eval(text.c_str(), &rest), want) << text;
+    EXPECT_EQ(rest, "rest") << text;
+  }
 }
 
 TEST(Functions, LongResultsAreCutToTheValueArea) {

@@ -124,6 +124,20 @@ TEST_F(Variables, EnvironmentVariablesRead) {
   for (const auto& c : cases) EXPECT_EQ(eval(c.name), c.want) << c.name;
 }
 
+TEST_F(Variables, EveryRowReadsAndTheReadOnlyOnesIgnoreASet) {
+  set_text("ab\tc\n");
+  for (int i = 0; i < qv::NUM_ENVARS; ++i) {
+    const qv::env_var& ev = qv::envars[i];
+    const std::string name = std::string("$") + ev.name;
+    const std::string before = eval(name.c_str());
+    EXPECT_NE(before, "ERROR") << name;
+    if (ev.write != nullptr) continue;
+    EXPECT_EQ(run_line(("set " + name + " 12").c_str()), TRUE) << name;
+    EXPECT_EQ(eval(name.c_str()), before) << name;
+    EXPECT_EQ(buffer_text(), "ab\tc\n") << name;
+  }
+}
+
 TEST_F(Variables, UpperCaseNamesGoToTheProcessEnvironment) {
   setenv("FILLCOL", "from the environment", 1);
   EXPECT_EQ(eval("$FILLCOL"), "from the environment");

@@ -1,3 +1,4 @@
+#include "app/app.h"
 #include "support/editor.h"
 
 #include <cstring>

@@ -1,0 +1,61 @@
+// The editor as a program: start-up, the command loop with its numeric
+// arguments and key dispatch (execute, declared in core/upcalls.h), the exit
+// commands, signals, keyboard macros, and the commands that need the layers
+// above the text model (prompts, files, macros). Everything below src/app is
+// a library this folder puts together; the command and binding tables that
+// name every command live here too (bindtable.cpp).
+#pragma once
+
+#include "core/core.h"
+
+namespace qv {
+
+// ---- Main loop ----------------------------------------------------------------
+constexpr int GFLAG_READ_FIRST = 0x01;  // gflags: read the first file at start-up
+
+// Key c is unbound and printable: execute inserts it.
+bool self_inserts(int c);
+// One pass of the command loop: command hook, redisplay, one key with its
+// numeric argument, execute. Returns execute's status.
+int editcmd();
+// Runs the command loop forever (it is left only through quit).
+void editloop();
+// Handler of the hang-up and termination signals: notes the signal for
+// run_noted_signals.
+void exit_on_signal(int signo);
+// Handler of the window-size signal: notes it for run_noted_signals.
+void note_size_change(int signo);
+// Install those handlers, without restarting interrupted reads, so that a wait
+// for a key comes back to look at what was noted.
+void catch_size_signal();
+void catch_exit_signals();
+// run_noted_signals and terminal_lost are declared in core/upcalls.h: the
+// terminal driver and the key reader call them.
+
+// ---- Start-up ---------------------------------------------------------------
+// Start-up up to the command loop: terminal, first buffers and window, default
+// keys, user variables, the arguments in order, the startup files, the first
+// file's buffer and the -g/+ line or -s search. TRUE.
+int editor_start(int argc, char** argv);
+// The editor's entry point: editor_start, then the command loop; it leaves only
+// through exit.
+int editor_main(int argc, char** argv);
+
+// Runs a startup file ("" for the default) if found; TRUE when none is found.
+int startup(const char* sfname);
+
+// ---- Commands (f: an argument was given, n: the count) ----
+int help(int f, int n);             // help
+int ctlxlp(int f, int n);           // begin-macro
+int killbuffer(int f, int n);       // delete-buffer
+int ctlxrp(int f, int n);           // end-macro
+int ctlxe(int f, int n);            // execute-macro
+int quit(int f, int n);             // exit-ovrex
+int gotoline(int f, int n);         // goto-line
+int namebuffer(int f, int n);       // name-buffer
+int nextbuffer(int f, int n);       // next-buffer
+int quickexit(int f, int n);        // quick-exit
+int usebuffer(int f, int n);        // select-buffer
+int unmark(int f, int n);           // unmark-buffer
+
+}  // namespace qv

@@ -1,0 +1,123 @@
+// How the text model reports and asks without knowing the screen: messages on
+// the message line, yes/no questions, the bell and the few facts of the screen
+// that window and motion commands need. The display implements the messages and
+// the screen facts, the prompts implement the question; nothing here draws by
+// itself.
+//
+// Message formats are checked at compile time: `mlwrite("(Wrote %d lines)", n)`
+// compiles only when every directive has an argument of its type. Texts that
+// are not literals go through `mlprompt`, which reads no arguments at all.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <type_traits>
+
+namespace qv {
+
+// ---- Compile-time checked message formats ------------------------------------
+// Directives: %d %o %x (int), %D (long), %s (string), %f (int in hundredths),
+// %* (a va_list* standing for the rest of the arguments), %% a percent sign;
+// any other character after % stands for itself.
+namespace format_check {
+
+enum class arg { none, integer, long_integer, string, va_list_pointer };
+
+constexpr arg directive(char c) {
+  switch (c) {
+    case 'd': case 'o': case 'x': case 'f': return arg::integer;
+    case 'D': return arg::long_integer;
+    case 's': return arg::string;
+    case '*': return arg::va_list_pointer;
+    default: return arg::none;
+  }
+}
+
+template <class T>
+constexpr arg kind_of() {
+  using U = std::remove_cv_t<T>;
+  if constexpr (std::is_same_v<U, long>) return arg::long_integer;
+  else if constexpr (std::is_integral_v<U> && sizeof(U) <= sizeof(int)) return arg::integer;
+  else if constexpr (std::is_enum_v<U> && sizeof(U) <= sizeof(int)) return arg::integer;
+  else if constexpr (std::is_same_v<U, const char*> || std::is_same_v<U, char*>) return arg::string;
+  else if constexpr (std::is_same_v<U, va_list*>) return arg::va_list_pointer;
+  else return arg::none;
+}
+
+// TRUE when the directives of fmt take exactly the argument kinds given, in order.
+template <size_t N>
+constexpr bool matches(const char* fmt, const arg (&kinds)[N], size_t count) {
+  size_t used = 0;
+  for (size_t i = 0; fmt[i] != '\0'; ++i) {
+    if (fmt[i] != '%') continue;
+    const char c = fmt[++i];
+    if (c == '\0') break;
+    const arg want = directive(c);
+    if (want == arg::none) continue;
+    if (used >= count || kinds[used] != want) return false;
+    ++used;
+    if (want == arg::va_list_pointer) return used == count;  // the rest comes from the list
+  }
+  return used == count;
+}
+
+template <class... Args>
+constexpr bool accepts(const char* fmt) {
+  constexpr arg kinds[sizeof...(Args) + 1] = {kind_of<Args>()..., arg::none};
+  return matches(fmt, kinds, sizeof...(Args));
+}
+
+static_assert(accepts<int, long, const char*, int>("%d lines, %D bytes in %s: %f%%"));
+static_assert(accepts<>("100%% done %c"));          // %c is no directive: shows "c"
+static_assert(!accepts<long>("%d"));                // a long where an int is read
+static_assert(!accepts<int>("%D"));                 // and the other way round
+static_assert(!accepts<int>("%s"));
+static_assert(!accepts<>("%d"));                    // a directive without its argument
+static_assert(!accepts<int, int>("%d"));            // an argument without its directive
+static_assert(accepts<va_list*>("%*rest %d %s"));   // the list stands for the rest
+
+// A message format whose directives agree with the argument types Args.
+template <class... Args>
+struct checked {
+  const char* text;
+  template <size_t N>
+  consteval checked(const char (&fmt)[N]) : text(fmt) {
+    if (!accepts<Args...>(fmt)) {
+      throw "message format and arguments disagree";  // a compile-time error, never thrown
+    }
+  }
+};
+
+}  // namespace format_check
+
+// The formatter behind mlwrite; ap may carry the arguments (null: a directive
+// that needs one shows its letter). Returns STATUS_TRUE.
+int mlformat_args(const char* fmt, va_list* ap);
+int mlwrite_unchecked(const char* fmt, ...);
+
+// Formatted message on the bottom line: at most cols - 1 characters show.
+// Shows nothing when discmd is FALSE. Returns STATUS_TRUE.
+template <class... Args>
+int mlwrite(format_check::checked<std::type_identity_t<Args>...> fmt, Args... args) {
+  return mlwrite_unchecked(fmt.text, args...);
+}
+// A text that is not a literal, shown as the format of a message given no
+// arguments: "%%" shows "%", a directive that would need an argument shows its letter.
+int mlprompt(const char* fmt);
+void mlforce(const char* text);      // mlprompt even when discmd is FALSE
+void mlerase();                      // erase the message line
+
+// Asks question with the yes/no suffix and reads the answer: TRUE for yes,
+// FALSE for no, STATUS_ABORT for the abort key (the prompts implement it).
+int mlyesno(const char* question);
+
+// ---- The screen, as the text model needs to know it ----------------------------
+int screen_last_row();               // index of the message row: the rows above it hold windows
+bool screen_scrolls();               // the terminal can move rows (a page then keeps some lines)
+void screen_beep();                  // rings the bell
+int screen_pause_count();            // updates a shown fence stays on screen ($tpause)
+// Brings the terminal up to date with the windows; does nothing during keyboard
+// macro playback unless force is set. Always STATUS_TRUE.
+int update(int force);
+
+}  // namespace qv

@@ -1,0 +1,3 @@
+insert-string from-at
+newline
+insert-string &upp done

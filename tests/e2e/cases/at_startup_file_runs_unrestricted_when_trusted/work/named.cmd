@@ -1,0 +1,1 @@
+find-file made-by-named

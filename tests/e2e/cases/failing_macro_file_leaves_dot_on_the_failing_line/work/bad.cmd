@@ -1,0 +1,4 @@
+insert-string ok
+; a comment
+execute-macro-9
+insert-string never
