@@ -20,7 +20,7 @@ for t in "${targets[@]}"; do
   cp "$top/tests/fuzz/corpus/$t/"* "$work/"
   dict=()
   [ -f "$top/tests/fuzz/$t.dict" ] && dict=(-dict="$top/tests/fuzz/$t.dict")
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
     -max_len=2048 -print_final_stats=1 -artifact_prefix="$dir/findings/$t-" "${dict[@]}" "$work" \
     >"$dir/fuzz-$t.log" 2>&1 &

@@ -16,7 +16,7 @@ for kind in plain asan; do
   cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=$san -DQV_BENCH=$bench >/dev/null
   cmake --build "$dir" -j"$jobs"
   echo "== $kind build: running tests"
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$dir" -j"$jobs" --output-on-failure || status=1
 done
 echo "== Debian package: build, contents, lintian, the unpacked editor"

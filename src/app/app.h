@@ -44,6 +44,12 @@ int editor_main(int argc, char** argv);
 // Runs a startup file ("" for the default) if found; TRUE when none is found.
 int startup(const char* sfname);
 
+// Gives back all the editor's heap state, subsystem by subsystem (text model,
+// screen images, patterns, macro store, user variables, lock table,
+// completions), leaving it as before edinit and vtinit. For tests, which start
+// clean with it; the terminal is neither touched nor closed.
+void editor_reset();
+
 // ---- Commands (f: an argument was given, n: the count) ----
 int help(int f, int n);             // help
 int ctlxlp(int f, int n);           // begin-macro

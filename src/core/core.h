@@ -284,6 +284,10 @@ int anycb();                     // TRUE when a visible buffer is changed
 // Fills "*List*" with the buffer listing, invisible buffers too when iflag.
 int makelist(int iflag);
 int addline(const char* text);   // appends a line to "*List*"; FALSE when out of memory
+// Frees every window, every buffer with its lines (a macro being stored ends
+// with its buffer) and the kill buffer; the lists and curbp, curwp, blistp and
+// swindow become null. Asks nothing.
+void core_reset();
 
 // ---- Refusals and the commands every layer shares ------------------------------
 int rdonly();                    // VIEW refusal: beep, "(Key illegal in VIEW mode)", FALSE

@@ -152,6 +152,9 @@ void vtinit();
 int vtgrow(int rows, int cols);
 // At exit: erases the message line, parks the cursor, closes the terminal.
 void vttidy();
+// Frees both images (vscreen and pscreen become null); the next vtinit or
+// vtgrow allocates them afresh. The terminal is not touched.
+void vtfree();
 void vtmove(int row, int col);  // sets vtrow, vtcol
 void vtputc(int c);             // stores c (0..255) at the virtual cursor, expanded
 void vteeol();                  // blanks the rest of the virtual row

@@ -98,6 +98,13 @@ void vtinit() {
   if (!vtgrow(rows, cols)) std::exit(1);
 }
 
+void vtfree() {
+  free_image(vscreen, alloc_rows);
+  free_image(pscreen, alloc_rows);
+  vscreen = pscreen = nullptr;
+  alloc_rows = alloc_cols = 0;
+}
+
 void vttidy() {
   mlerase();
   movecursor(term.last_row, 0);

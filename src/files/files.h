@@ -142,6 +142,9 @@ int lockchk(const char* fname);
 // Removes every lock file of the table and empties it; TRUE or the status of the
 // last unlock that failed.
 int lockrel();
+// Empties the table without removing the lock files (for a reset of the
+// editor's memory; lockrel is the way out of a session).
+void lock_forget();
 // TRUE: lock taken; FALSE: the user overrides another's lock; ABORT: refused or error.
 int lock(const char* fname);
 // Removes the lock file of fname; TRUE, or FALSE after an error message.

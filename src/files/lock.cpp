@@ -62,6 +62,14 @@ int lockrel() {
   return status;
 }
 
+void lock_forget() {
+  for (int i = 0; i < numlocks; ++i) {
+    std::free(lname[i]);
+    lname[i] = nullptr;
+  }
+  numlocks = 0;
+}
+
 int lock(const char* fname) {
   const char* result = dolock(fname);
   if (result == nullptr) return STATUS_TRUE;

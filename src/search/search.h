@@ -132,6 +132,9 @@ int compile_search_pattern();
 int compile_replacement();
 void mcclear();                 // frees the bitmaps, empties mcpat and tapcm
 void rmcclear();                // frees the literal texts, empties rmcpat
+// Frees the compiled patterns and the saved match text, and forgets the last
+// match (its line may be freed next).
+void search_reset();
 // Scans from dot for the compiled pattern (mcpat forward, tapcm reverse); like
 // scanner, and sets matchlen to the match's length (possibly 0).
 int mcscanner(pattern_element* mcpatrn, int direct, int beg_or_end);

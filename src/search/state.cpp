@@ -32,6 +32,15 @@ void savematch() {
   patmatch = text;
 }
 
+void search_reset() {
+  mcclear();
+  rmcclear();
+  delete[] patmatch;
+  patmatch = nullptr;
+  matchline = nullptr;
+  matchlen = 0;
+}
+
 void rvstrcpy(char* rvstr, const char* str) {
   int len = 0;
   while (str[len] != '\0') ++len;

@@ -31,8 +31,10 @@ struct HomeCleanup {
 } home_cleanup;
 
 // Runs the start-up with these arguments on the in-memory terminal, with HOME
-// a directory of the test's own (empty unless the test puts files there).
+// a directory of the test's own (empty unless the test puts files there),
+// after the previous start-up of the test is freed.
 void start_with(std::vector<std::string> args) {
+  editor_reset();
   if (!have_home) {
     ASSERT_NE(mkdtemp(home), nullptr);
     have_home = true;

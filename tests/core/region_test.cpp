@@ -44,11 +44,15 @@ TEST(GetregionTest, NoMarkFails) {
   EXPECT_EQ(message(), "No mark set in this window");
 }
 
+// Links a second buffer holding "other", shown by no window; its first line.
+line* foreign_line() {
+  curbp->next = qvtest::make_buffer({"other"}, "other");
+  return curbp->next->header->next;
+}
+
 TEST(GetregionTest, MarkInAnotherBufferIsALostMark) {
-  text_buffer({"other"});
-  line* foreign = curbp->header->next;
   text_buffer({"abc", "def"});
-  curwp->mark_line = foreign;
+  curwp->mark_line = foreign_line();
   curwp->mark_offset = 0;
   region r{};
   EXPECT_EQ(getregion(&r), FALSE);
@@ -56,10 +60,8 @@ TEST(GetregionTest, MarkInAnotherBufferIsALostMark) {
 }
 
 TEST(GetregionTest, EmptyBufferWithAForeignMarkIsALostMark) {
-  text_buffer({"other"});
-  line* foreign = curbp->header->next;
   text_buffer({});
-  curwp->mark_line = foreign;
+  curwp->mark_line = foreign_line();
   region r{};
   EXPECT_EQ(getregion(&r), FALSE);
   EXPECT_EQ(message(), "Bug: lost mark");

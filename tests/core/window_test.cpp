@@ -76,17 +76,9 @@ void expect_layout(const std::vector<Layout>& want) {
 
 // A second buffer of its own, not shown by any window.
 buffer* other_buffer(const std::string& text) {
-  buffer* keep_bp = curbp;
-  window* keep_wp = curwp;
-  window* keep_head = wheadp;
-  text_buffer({text}, 1);
-  buffer* bp = curbp;
-  bp->window_count = 0;
-  delete curwp;
-  curbp = bheadp = keep_bp;
-  keep_bp->next = bp;
-  curwp = keep_wp;
-  wheadp = keep_head;
+  buffer* bp = qvtest::make_buffer({text}, "main");
+  bp->next = bheadp->next;
+  bheadp->next = bp;
   return bp;
 }
 

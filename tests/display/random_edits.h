@@ -74,6 +74,7 @@ inline void random_step(std::mt19937& rng, bool two_windows, int& serial) {
       lp->next->prev = lp->prev;
       ++qv::line_serial;  // the mode line keeps line counts while this stays the same
       repair_after_unlink(lp, lp->next);
+      free_line(lp);
       flag_all(qv::REDRAW_HARD | qv::REDRAW_DELETED);
       break;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "core/core.h"
 #include "display/display.h"
 #include "support/editor.h"
@@ -55,8 +56,10 @@ inline void install_trace() {
   qv::term.beep = [] { trace += "<b>"; TraceHooks::beep(); };
 }
 
-// The memterm of rows x cols opened through vtinit, traced.
+// The memterm of rows x cols opened through vtinit, traced, after the
+// previous editor is freed.
 inline void open_screen(int rows = 24, int cols = 80, bool can_scroll = true) {
+  qv::editor_reset();
   install_memterm(rows, cols, can_scroll);
   qv::vtinit();
   qv::sgarbf = qv::TRUE;  // a terminal just opened shows nothing we know of
@@ -82,14 +85,16 @@ inline std::vector<std::string> numbered(int n) {
   return v;
 }
 
-// Replaces the text of lp (the old storage is left alone; tests do not free).
+// Replaces the text of lp, a line made by new_line (as all of text_buffer's are).
 inline void set_line_text(qv::line* lp, const std::string& s) {
+  delete[] lp->text;
   lp->text = new char[s.size() + 1];
   std::memcpy(lp->text, s.data(), s.size());
   lp->size = lp->used = static_cast<int>(s.size());
 }
 
-// Unlinks line number n of curbp (never freed), moving dot off it if needed.
+// Unlinks and frees line number n of curbp (made by new_line), moving dot and
+// top off it if needed.
 inline void unlink_line(int n) {
   qv::line* lp = line_no(n);
   if (qv::curwp->dot_line == lp) {
@@ -99,6 +104,7 @@ inline void unlink_line(int n) {
   if (qv::curwp->top_line == lp) qv::curwp->top_line = lp->next;
   lp->prev->next = lp->next;
   lp->next->prev = lp->prev;
+  free_line(lp);
   ++qv::line_serial;  // the mode line keeps line counts while this stays the same
 }
 

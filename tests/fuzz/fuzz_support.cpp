@@ -63,24 +63,6 @@ bool inside(const char* fn) {
   return std::strncmp(fn, dir.c_str(), dir.size()) == 0 && fn[dir.size()] == '/';
 }
 
-void free_editor() {
-  for (qv::window* wp = qv::wheadp; wp != nullptr;) {
-    qv::window* next = wp->next;
-    delete wp;
-    wp = next;
-  }
-  qv::wheadp = qv::curwp = qv::swindow = nullptr;
-  for (qv::buffer* bp = qv::bheadp; bp != nullptr; bp = bp->next) {
-    bp->window_count = 0;
-    bp->flags &= static_cast<uint8_t>(~qv::BUF_CHANGED);
-  }
-  while (qv::bheadp != nullptr) {
-    if (qv::zotbuf(qv::bheadp) != qv::STATUS_TRUE) break;
-  }
-  qv::bheadp = qv::curbp = qv::blistp = nullptr;
-  qv::kdelete();
-}
-
 }  // namespace
 
 void setup_process() {
@@ -115,10 +97,8 @@ void allow_writes(bool allowed) { writes_allowed = allowed; }
 
 void fresh_editor(int rows, int cols, const std::string& keys) {
   setup_process();
-  qv::mstore = qv::FALSE;  // store mode of the last input ends with it
-  qv::bstore = nullptr;
   qv::execlevel = 0;
-  free_editor();
+  qv::editor_reset();  // the last input's editor, store mode included
   qvtest::install_memterm(rows, cols);
   qv::vtinit();  // grows the screen images when this screen is larger
   qv::sgarbf = qv::TRUE;

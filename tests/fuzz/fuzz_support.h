@@ -18,7 +18,7 @@ namespace qvfuzz {
 // the process group is dropped by the harness), a private
 // working directory under /tmp that is also the only place files may be opened.
 void setup_process();
-// Frees the previous input's buffers and windows, then starts the editor as the
+// Frees the previous input's editor (editor_reset), then starts the editor as the
 // unit tests do (rows x cols memterm, buffer "main", default keys) in
 // restricted mode, with keys queued from `keys` (after them every read is ^G).
 void fresh_editor(int rows, int cols, const std::string& keys = "");

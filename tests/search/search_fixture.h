@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "core/core.h"
 #include "display/display.h"
 #include "search/search.h"
@@ -65,6 +66,7 @@ inline void count_bells() {
 // A full screen over a buffer of the lines, drawn once, with keys still to
 // come from qvtest::type.
 inline void search_screen(const std::vector<std::string>& lines, int modes = 0) {
+  qv::editor_reset();
   install_memterm(24, 80);
   qv::vtinit();
   text_buffer(lines, 22);

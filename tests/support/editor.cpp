@@ -14,11 +14,10 @@ using qv::line;
 using qv::window;
 
 void start_editor(int rows, int cols) {
+  // A test may start several editors in turn: the previous one goes first.
+  qv::editor_reset();
   install_memterm(rows, cols);
   qv::vtinit();
-  // A test may start several editors in turn: forget the previous one's lists.
-  qv::bheadp = qv::curbp = qv::blistp = nullptr;
-  qv::wheadp = qv::curwp = qv::swindow = nullptr;
   qv::edinit("main");
   qv::init_keytab();
   qv::thisflag = qv::lastflag = 0;
@@ -63,16 +62,28 @@ line* new_line(const std::string& text) {
   return lp;
 }
 
-void text_buffer(const std::vector<std::string>& lines, int rows) {
-  if (mem.grid.empty()) install_memterm();
+void free_line(line* lp) {
+  delete[] lp->text;
+  delete lp;
+}
+
+buffer* make_buffer(const std::vector<std::string>& lines, const char* name) {
   auto* bp = new buffer{};
   line* header = new_line("");
   header->next = header->prev = header;
   for (const std::string& s : lines) qv::llink(new_line(s), header);
   bp->header = header;
   bp->dot_line = header->next;
+  qv::strncpy(bp->name, name, qv::BUF_NAME_LEN - 1);
+  return bp;
+}
+
+void text_buffer(const std::vector<std::string>& lines, int rows) {
+  if (mem.grid.empty()) install_memterm();
+  qv::core_reset();
+  buffer* bp = make_buffer(lines, "main");
   bp->window_count = 1;
-  qv::strncpy(bp->name, "main", qv::BUF_NAME_LEN - 1);
+  line* header = bp->header;
   auto* wp = new window{};
   wp->buf = bp;
   wp->top_line = wp->dot_line = header->next;

@@ -11,7 +11,9 @@
 //   EXPECT_EQ(qvtest::buffer_text(), "one\nTWO\n");
 //   EXPECT_TRUE(qvtest::lists_intact());
 //
-// Each test runs in a fresh process, so neither needs a teardown.
+// Each set-up frees what an earlier one in the same test left (editor_reset,
+// or core_reset for the bare buffer), and what stays at the end is reachable
+// from the editor's globals: the leak checker finds only real leaks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,23 +26,30 @@
 namespace qvtest {
 
 // ---- Setting up --------------------------------------------------------------
-// Installs the memterm (rows x cols), opens the screen with vtinit, creates the
-// buffer "main", "*List*" and the one window (edinit), fills keytab from the
-// defaults and clears the command flags, global modes, kill buffer and keyboard macro.
+// Frees the previous editor (editor_reset), installs the memterm (rows x
+// cols), opens the screen with vtinit, creates the buffer "main", "*List*" and
+// the one window (edinit), fills keytab from the defaults and clears the
+// command flags, global modes, kill buffer and keyboard macro.
 void start_editor(int rows = 24, int cols = 80);
 // Replaces the text of bp (default curbp) without asking and without marking it
 // changed: each "\n" ends a line, a last line without "\n" still counts. Dot,
 // mark and top of bp's windows go to the first line, offset 0, no mark.
 void set_text(const std::string& text, qv::buffer* bp = nullptr);
-// Makes curbp a bare buffer "main" holding lines (each allocated to its exact
-// length, so the first insert grows it) and curwp one window of rows rows onto
-// it, with dot at the start of the first line and no mark. Puts the in-memory
-// terminal behind `term` unless one was installed already; opens no screen.
+// Frees the buffers and windows there are (core_reset), then makes curbp a
+// bare buffer "main" holding lines (each allocated to its exact length, so the
+// first insert grows it) and curwp one window of rows rows onto it, with dot at
+// the start of the first line and no mark. Puts the in-memory terminal behind
+// `term` unless one was installed already; opens no screen.
 void text_buffer(const std::vector<std::string>& lines, int rows = 22);
+// A buffer called name holding lines as text_buffer makes them, in no list and
+// shown by no window, its saved dot on the first line; the caller links it.
+qv::buffer* make_buffer(const std::vector<std::string>& lines, const char* name);
 
 // A line record of exactly text's length made by hand, not linked anywhere
 // (lfree gives such lines back too).
 qv::line* new_line(const std::string& text);
+// Frees an unlinked line made by new_line without touching any position.
+void free_line(qv::line* lp);
 
 // ---- Positions in curbp --------------------------------------------------------
 // The line with number n (1 is the first; the count + 1 is the header).

@@ -1,0 +1,40 @@
+// Giving back everything the text model holds, so that a new session (a test,
+// above all) starts from nothing.
+#include "core/core.h"
+
+#include "core/upcalls.h"
+
+namespace qv {
+
+namespace {
+
+// Frees bp's lines, its header and bp; bp is out of the buffer list already,
+// so lfree has no saved position of it to repair.
+void free_buffer(buffer* bp) {
+  forget_store_buffer(bp);
+  line* header = bp->header;
+  while (header->next != header) lfree(header->next);
+  lfree(header);
+  delete bp;
+}
+
+}  // namespace
+
+void core_reset() {
+  // The windows go first: lfree then has no window positions to repair.
+  while (wheadp != nullptr) {
+    window* wp = wheadp;
+    wheadp = wp->next;
+    delete wp;
+  }
+  curwp = swindow = nullptr;
+  while (bheadp != nullptr) {
+    buffer* bp = bheadp;
+    bheadp = bp->next;
+    free_buffer(bp);
+  }
+  curbp = blistp = nullptr;
+  kdelete();
+}
+
+}  // namespace qv
