@@ -175,18 +175,23 @@ void free_ring(undo_history* h, step_ring& r) {
 
 // ---- Numbers in 7-bit groups ------------------------------------------------------
 
-bool put_number(undo_history* h, area& a, uint64_t v) {
-  if (!grow(h, a, 10)) return false;
+constexpr size_t NUMBER_ROOM = 10;  // bytes of the longest number
+
+// Writes v where room for it was made.
+void put_raw(area& a, uint64_t v) {
   while (v >= 0x80) {
     a.data[a.len++] = static_cast<uint8_t>(v | 0x80);
     v >>= 7;
   }
   a.data[a.len++] = static_cast<uint8_t>(v);
-  return true;
 }
 
-bool put_signed(undo_history* h, area& a, int64_t v) {
-  return put_number(h, a, (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
+uint64_t zigzag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
+
+bool put_number(undo_history* h, area& a, uint64_t v) {
+  if (!grow(h, a, NUMBER_ROOM)) return false;
+  put_raw(a, v);
+  return true;
 }
 
 // Reads what put_number wrote; sets ok to false past the end of the area.
@@ -329,12 +334,13 @@ void enforce_limit(undo_history* h, bool undoing = false) {
 bool flush(undo_history* h) {
   if (!h->pending) return true;
   area& a = h->building;
-  if (!grow(h, a, 40 + h->p_old.len)) return false;
-  put_signed(h, a, static_cast<int64_t>(h->p_line) - h->last_line);
-  put_number(h, a, static_cast<uint64_t>(h->p_off));
-  put_number(h, a, h->p_old.len);
-  put_number(h, a, static_cast<uint64_t>(h->p_count));
-  append(h, a, h->p_old.data, h->p_old.len);
+  if (!grow(h, a, 4 * NUMBER_ROOM + h->p_old.len)) return false;
+  put_raw(a, zigzag(static_cast<int64_t>(h->p_line) - h->last_line));
+  put_raw(a, static_cast<uint64_t>(h->p_off));
+  put_raw(a, h->p_old.len);
+  put_raw(a, static_cast<uint64_t>(h->p_count));
+  if (h->p_old.len != 0) std::memcpy(a.data + a.len, h->p_old.data, h->p_old.len);
+  a.len += h->p_old.len;
   h->last_line = h->p_line;
   h->pending = false;
   h->p_old.len = 0;
@@ -826,6 +832,7 @@ int undo_line(line* lp) {
     lose(h);
     return -1;
   }
+  if (h->c_line == lp && h->c_serial == ring_serial) return h->c_num;  // the usual case
   const int num = number_of(h, lp);
   if (num < 0) lose(h);
   return num;
