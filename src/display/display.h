@@ -13,7 +13,9 @@
 //   not part of the comparison; `ttrow`/`ttcol` say where the cursor stands.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/core.h"
 #include "core/message.h"
@@ -68,6 +70,27 @@ void putpad(const char* str);             // tputs with one affected line
 void putnpad(const char* str, int n);     // tputs with n affected lines
 void spal(const char* palette);           // palettes are not supported: nothing
 
+// Keypad mode, bracketed paste and the clipboard, from the description of the
+// terminal called name (tcapmodes, run by tcapopen). The modes go on when the
+// screen is taken (key_open) and off when it is left (close).
+constexpr size_t CLIPBOARD_MAX = 100000;  // longest text sent to the clipboard
+extern int paste_enabled;       // bracketed paste is turned on with the screen
+void tcapmodes(const char* name);
+void tcapmodes_on();            // ks, then bracketed paste on
+void tcapmodes_off();           // bracketed paste off, then ke
+// Puts text on the terminal's clipboard with the description's Ms (OSC 52,
+// base64); false, sending nothing, without Ms or past CLIPBOARD_MAX bytes.
+bool tcapclipboard(const char* text, size_t len);
+// A key whose modified sequence has no modifier field of its own (rxvt's
+// ESC O d for Ctrl-Left): its sequence, that of the same key unmodified, and
+// whether Ctrl is held. The description of the terminal in use gives them.
+struct key_alias {
+  std::string sequence;
+  std::string base;
+  bool ctrl;
+};
+const key_alias* find_key_alias(const char* seq);  // the alias for seq, or null
+
 // Tty layer.
 constexpr int TOBUF_LEN = 128;  // the output buffer
 extern ::termios otermio;       // line settings found at open, restored at close
@@ -84,6 +107,7 @@ void ttputc(int c);             // append c to the output buffer
 void ttflush();                 // write the output buffer; exits with errno on failure
 int ttgetc();                   // one input character 0..255, the queued one first
 int typahead();                 // TRUE when an input character is waiting (never blocks)
+int ttwait(int ms);             // TRUE when an input character is waiting or comes within ms
 
 struct terminal {
   int max_rows;                 // rows the screen images are allocated for
@@ -138,6 +162,7 @@ extern int lbound;              // line column shown at screen column 0 of an ex
 extern int taboff;              // added to vtcol when tab stops are computed
 extern int scrflags;            // REDRAW_DELETED / REDRAW_INSERTED hints of one update
 extern int displaying;          // TRUE while update runs
+extern int redisplay_deferred;  // commands ran without a redisplay (input was waiting); update clears it
 extern int scrollcount;         // $jump: lines a window jumps when dot leaves it by one
 extern int chg_width;           // width noted by a size change during update; 0 none
 extern int chg_height;          // height noted likewise; 0 none

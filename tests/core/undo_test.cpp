@@ -148,6 +148,19 @@ TEST(Undo, NamedCommandsAndMacroBuffersAreOneStep) {
 }
 
 
+TEST(Undo, APasteIsOneStep) {
+  start("text\n");
+  run_keys("ab");
+  pasted_text = "pasted\nthree\nlines";
+  undo_boundary(false);
+  ASSERT_EQ(execute(KEY_PASTE, FALSE, 1), TRUE);
+  EXPECT_EQ(buffer_text(), "abpasted\nthree\nlinestext\n");
+  run_keys(UNDO);
+  EXPECT_EQ(buffer_text(), "abtext\n");
+  run_keys(REDO);
+  EXPECT_EQ(buffer_text(), "abpasted\nthree\nlinestext\n");
+}
+
 TEST(Undo, ANewEditDropsTheRedoChain) {
   start("base\n");
   run_keys("abc\x02xyz");  // two steps: abc, then xyz after ^B
