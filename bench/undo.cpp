@@ -7,11 +7,14 @@
 //   undo    - one undo of that replace (recording on);
 //   held    - the bytes the history holds after the replace, against twice
 //             the changed bytes (deleted and inserted) plus 64 bytes a step.
-// Runs with recording on and off alternate; medians with min and max.
+// Runs with recording on and off alternate; times are the CPU time of this
+// thread (other work on the machine moves them less than the wall clock), as
+// medians with min and max.
 //
 //   bench_undo [runs]   (default 31)
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +30,6 @@
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
 
 constexpr int LINES = 100000;
 constexpr int TYPED_LINES = 100;
@@ -35,9 +37,13 @@ constexpr int TYPED_PER_LINE = 49;
 const char* const OLD_WORD = "alpha";
 const char* const NEW_WORD = "omega";
 
-double ms_since(clock_type::time_point t0) {
-  return std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
+double cpu_ms() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
+
+double ms_since(double t0) { return cpu_ms() - t0; }
 
 struct figures {
   std::vector<double> v;
@@ -69,7 +75,7 @@ std::string big_text() {
 double type_text() {
   qvtest::set_text("");
   const int newline_key = qv::KC_CONTROL | 'M';
-  auto t0 = clock_type::now();
+  const double t0 = cpu_ms();
   for (int l = 0; l < TYPED_LINES; ++l) {
     for (int i = 0; i < TYPED_PER_LINE; ++i) {
       const int c = 'a' + (l + i) % 26;
@@ -86,7 +92,7 @@ double replace_all(const std::string& text) {
   qvtest::set_text(text);
   qv::undo_boundary(false);
   const std::string cline = std::string("replace-string ") + OLD_WORD + " " + NEW_WORD;
-  auto t0 = clock_type::now();
+  const double t0 = cpu_ms();
   qv::docmd(cline.c_str());
   return ms_since(t0);
 }
@@ -109,7 +115,7 @@ int main(int argc, char** argv) {
         held = qv::undo_held(qv::curbp);
         steps = qv::undo_count(qv::curbp);
         qv::undo_boundary(false);
-        auto t0 = clock_type::now();
+        const double t0 = cpu_ms();
         qv::undo(qv::FALSE, 1);
         undo_ms.v.push_back(ms_since(t0));
         if (qvtest::buffer_text() != text) {
