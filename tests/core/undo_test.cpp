@@ -17,6 +17,8 @@
 #include "support/failing_alloc.h"
 #include "support/memterm.h"
 #include "support/tempfiles.h"
+#include "support/utf8.h"
+#include "edit/edit.h"
 #include "macro/macro.h"
 #include "macro/macro_fixture.h"
 
@@ -159,6 +161,43 @@ TEST(Undo, APasteIsOneStep) {
   EXPECT_EQ(buffer_text(), "abtext\n");
   run_keys(REDO);
   EXPECT_EQ(buffer_text(), "abpasted\nthree\nlinestext\n");
+}
+
+// In UTF-8 text, case changes and transposition change characters in place.
+TEST(Undo, UTF8CaseChangesAndTranspositionAreUndone) {
+  if (!qvtest::utf8_on()) GTEST_SKIP() << "no C.UTF-8 locale";
+  const std::string text = "h\xc3\xa9llo w\xc3\xb6rld\n";  // "héllo wörld"
+  struct Case {
+    const char* what;
+    command_function cmd;
+    int off;
+  };
+  const Case cases[] = {
+      {"case-word-upper", upperword, 0},
+      {"case-word-capitalize", capword, 0},
+      {"transpose-characters", twiddle, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(text);
+    qvtest::put_dot(1, c.off);
+    undo_boundary(false);
+    ASSERT_EQ(c.cmd(FALSE, 1), TRUE);
+    const std::string after = buffer_text();
+    ASSERT_NE(after, text);
+    run_keys(UNDO);
+    EXPECT_EQ(buffer_text(), text);
+    run_keys(REDO);
+    EXPECT_EQ(buffer_text(), after);
+  }
+  start(text);
+  qvtest::put_dot(1, 0);
+  qvtest::put_mark(1, 13);
+  undo_boundary(false);
+  ASSERT_EQ(upperregion(FALSE, 1), TRUE);
+  EXPECT_EQ(buffer_text(), "H\xc3\x89LLO W\xc3\x96RLD\n");
+  run_keys(UNDO);
+  EXPECT_EQ(buffer_text(), text);
 }
 
 TEST(Undo, ANewEditDropsTheRedoChain) {
