@@ -88,6 +88,7 @@ bool is_meta_digit(int c) {
 
 int editcmd() {
   run_noted_signals();
+  clear_interrupt();  // an abort key that stopped the start-up or the last command is spent
   const int saved = lastflag;
   execute(HOOK_COMMAND, FALSE, 1);
   lastflag = saved;
@@ -112,6 +113,7 @@ int editcmd() {
   }
   // A key played from a keyboard macro belongs to the step of execute-macro.
   if (kbdmode != KBD_PLAY) undo_boundary(!f && self_inserts(c));
+  clear_interrupt();  // or one that stopped the command hook
   return execute(c, f, n);
 }
 
