@@ -91,7 +91,9 @@ struct line {
 // Length of lp's text; the character at offset n (0..255); stores c at offset n.
 inline int llength(const line* lp) { return lp->used; }
 inline int lgetc(const line* lp, int n) { return static_cast<unsigned char>(lp->text[n]); }
-inline void lputc(line* lp, int n, int c) { lp->text[n] = static_cast<char>(c); }
+// Stores c at offset n of lp, a line of curbp, as a change of its text (the
+// caller has called lchange).
+void lputc(line* lp, int n, int c);
 // The character at offset off of lp, a line end reading as '\n', with (lp, off)
 // moved past it: the way a region is read from its start.
 inline int lnextc(line*& lp, int& off) {
@@ -107,6 +109,8 @@ struct kill_chunk {
   kill_chunk* next;             // following chunk; null in the last
   char text[KILL_CHUNK_SIZE];   // killed characters, a line end as '\n'
 };
+
+struct undo_history;
 
 // What a file on disk looked like when a buffer last read or wrote it, so that
 // a save can tell whether another program has changed it since.
@@ -134,6 +138,8 @@ struct buffer {
   char file_name[FILE_NAME_LEN];  // file name, "" when none
   char name[BUF_NAME_LEN];        // buffer name, unique
   char crypt_key[CRYPT_KEY_LEN];  // cipher key, kept enciphered by itself
+  undo_history* undo;           // history of the text for undo and redo (core/undo.h); null before its first change
+
   file_stamp disk;              // its file when last read or written
 };
 
@@ -168,6 +174,8 @@ extern window* swindow;         // window remembered by save-window
 extern int sgarbf;              // next update clears and redraws everything
 extern unsigned long line_serial;  // changes whenever a line is allocated or freed, so the
                                    // redisplay may keep line counts between updates
+extern unsigned long ring_serial;  // changes whenever a line is linked into a ring or taken out
+                                   // of one, so that a line's number may be kept between changes
 
 extern kill_chunk* kbufh;       // first kill chunk; null when empty
 extern kill_chunk* kbufp;       // last kill chunk, where text is appended
@@ -246,6 +254,9 @@ bool line_store_free(line* lp);
 // Links the unlinked line lp into a ring just before at (before a header: as the
 // last line); moves no position and marks nothing changed.
 void llink(line* lp, line* at);
+// Links the filled, unlinked line lp into curbp just before at as inserted text
+// (recorded for undo); moves no position, as llink.
+void lputline(line* lp, line* at);
 // Moves every position on lp to the start of the following line, unlinks and frees lp.
 void lfree(line* lp);
 // The number of lp among the lines of the ring headed by header (1 for the
@@ -254,6 +265,7 @@ int line_number(const line* header, const line* lp);
 void lchange(int flag);          // marks curbp changed; ORs flag (REDRAW_HARD alone
                                  // when not shown exactly once) into its windows
 int linsert(int n, int c);       // inserts n copies of c at dot; dot ends behind them
+int linsert_bytes(const char* s, int n);  // inserts the n bytes of s (no line end among them) at dot
 int lnewline();                  // splits the dot line at dot; dot ends on the second half
 // Deletes n characters forward, a line end counting one, appending them to the
 // kill buffer when kflag; FALSE when the end of the buffer stops it early.
