@@ -1,5 +1,5 @@
 // The core's global state, with its start values.
-#include "core/core.h"
+#include "core/globals.h"
 
 namespace qv {
 

@@ -335,7 +335,7 @@ int linstr(const char* s) { return put_string(s, insert_one, "%%Out of memory wh
 int lover(const char* s) { return put_string(s, lowrite, "%%Out of memory while overwriting"); }
 
 const char* getctext() {
-  static char text[128];
+  static char text[128];  // the copy returned, overwritten by the next call
   int n = llength(curwp->dot_line);
   if (n > 127) n = 127;
   std::memcpy(text, curwp->dot_line->text, static_cast<size_t>(n));

@@ -37,7 +37,6 @@ int insbrace(int n, int c);
 int inspound();
 
 // ---- Words and paragraphs (word and fill commands) ---------------------------------
-extern int justflag;            // 1 while justify-paragraph runs: indented lines go on a paragraph
 int inword();                   // TRUE when the byte at dot is a word character
 bool is_word_char(int c);       // letters, digits, [\] {|} and 0xC0..0xFF
 
@@ -82,3 +81,6 @@ int wrapword(int f, int n);         // wrap-word
 int writemsg(int f, int n);         // write-message
 
 }  // namespace qv
+
+// The globals of this layer, each with what it holds and who changes it.
+#include "edit/globals.h"

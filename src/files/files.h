@@ -39,15 +39,6 @@ constexpr int FLINE_QUANTUM = 128;   // first size of fline, to which it returns
 constexpr int FILE_BUFFER_SIZE = 1 << 16;  // stream buffer of the open file
 constexpr int MAX_READ_LINES = 100001;  // lines readin takes from one file
 
-// ---- Line layer state ----------------------------------------------------------
-extern FILE* ffp;               // the one file open through the line layer; null when none
-extern char* fline;             // last line read, NUL-terminated; owned by the layer
-extern int flen;                // allocated size of fline
-extern int flinelen;            // bytes of the last line read (NULs included)
-extern int eofflag;             // the last line had no newline: the next read gives IO_EOF
-extern int cryptflag;           // lines pass through crypt (set by resetkey)
-extern long long ffwsize;       // bytes the next ffwopen will write, -1 when not known (set by writeout)
-
 // ---- Line layer ----------------------------------------------------------------
 // Opens fn for reading; IO_OK or IO_NOT_FOUND (no message).
 int ffropen(const char* fn);
@@ -133,8 +124,6 @@ void report_lines(const char* verb, int s, int nline, bool plural);
 constexpr int NLOCKS = 100;       // entries of lname
 constexpr int LOCK_NAME_LEN = 512;  // area for a lock file name
 constexpr int LOCK_TEXT_LEN = 128;  // bytes of a lock file that are read
-extern char* lname[NLOCKS];     // file names this editor has locked (heap copies)
-extern int numlocks;            // entries of lname in use
 
 // Locks fname unless already ours; TRUE to go on (also when the user overrides
 // another's lock), ABORT not to read the file.
@@ -168,3 +157,6 @@ int viewfile(int f, int n);         // view-file
 int filewrite(int f, int n);        // write-file
 
 }  // namespace qv
+
+// The globals of this layer, each with what it holds and who changes it.
+#include "files/globals.h"
