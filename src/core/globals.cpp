@@ -1,5 +1,5 @@
 // The core's global state, with its start values.
-#include "core/globals.h"
+#include "core/core.h"
 
 namespace qv {
 

@@ -3,9 +3,9 @@
 // Each global says what it holds and which functions change it ("$name": the
 // variable of that name, set from a macro). Included by core/core.h; the
 // definitions are in globals.cpp, curgoal and overlap beside their motions.
+// core/core.h includes this file where the records it names are complete and
+// before the helpers that read it: include core/core.h, not this file.
 #pragma once
-
-#include "core/core.h"
 
 namespace qv {
 
