@@ -3,6 +3,10 @@
 // rows are constexpr and checked below at compile time; keytab starts as a
 // copy of default_keytab (init_keytab), the listings, completion and lookups
 // read names.
+//
+// A new command is one row in names, placed so that names sharing a beginning
+// stay together, and a row in default_keytab for each key it has by default;
+// NAMES_COUNT and DEFAULT_BINDINGS (input.h) count the rows.
 #include "input/input.h"
 
 #include "app/app.h"
