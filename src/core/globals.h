@@ -12,9 +12,9 @@ namespace qv {
 extern buffer* bheadp;          // first buffer of the list, ordered by name; changed by bfind
                                 //   (link_in_order), zotbuf, core_reset
 extern buffer* curbp;           // current buffer, always curwp->buf; changed by wselect, restwnd,
-                                //   swbuffer, edinit, core_reset; for a while quickexit,
-                                //   save_every_changed, dofile, move_window_to, show_list_buffer,
-                                //   newsize
+                                //   swbuffer, move_window_to (file reading), show_list_buffer,
+                                //   newsize, edinit, core_reset; for a moment by quickexit and
+                                //   dofile, which put it back, and save_every_changed on the way out
 extern buffer* blistp;          // the invisible "*List*" buffer; changed by edinit, makelist,
                                 //   zotbuf, core_reset
 extern int gmode;               // global modes given to new buffers; changed by adjustmode
