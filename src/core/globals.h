@@ -54,7 +54,8 @@ extern int kbdrep;              // repetitions still to play; changed by ctlxe, 
 extern int gasave;              // auto-save interval in typed characters; changed by $asave
 extern int gacount;             // characters left until the next auto-save; changed by
                                 //   count_for_autosave (execute), $acount
-extern int restflag;            // restricted mode (-r); changed by option (command line), startup
+extern int restflag;            // restricted mode (-r); changed by option (command line); startup
+                                //   for a moment
 extern int nullflag;            // read files byte by byte (-n); changed by option (command line)
 extern int gflags;              // global flags: 1 = run the default startup file; changed by
                                 //   $gflags

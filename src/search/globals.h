@@ -11,7 +11,7 @@ namespace qv {
 
 // ---- Shared search state ----------------------------------------------------
 extern char tap[PAT_LEN];       // pat reversed, for the plain backward scan; changed by
-                                //   take_pattern, isearch, repeat_scan, $search, option (-s)
+                                //   take_pattern, isearch, $search, option (-s)
 extern char rpat[PAT_LEN];      // the replacement pattern; changed by read_patterns, $replace
 extern int matchlen;            // characters of the last match; changed by scanner, mcscanner
                                 //   (match_at), take_pattern, isearch, undo_last, search_reset
