@@ -13,8 +13,10 @@ namespace qv {
 // ---- Main loop ----------------------------------------------------------------
 constexpr int GFLAG_READ_FIRST = 0x01;  // gflags: read the first file at start-up
 
-// One pass of the command loop: command hook, redisplay, one key with its
-// numeric argument, execute. Returns execute's status.
+// One pass of the command loop: command hook, redisplay (left out while more
+// input is waiting: every key runs, and the screen catches up once the input
+// is drained), one key with its numeric argument, execute. Returns execute's
+// status.
 int editcmd();
 // Runs the command loop forever (it is left only through quit).
 void editloop();

@@ -335,10 +335,10 @@ extern constexpr key_binding default_keytab[] = {
     {meta('X'), cmd("execute-named-command")},
     {meta('Z'), cmd("quick-exit")},
     {meta(DEL), cmd("delete-previous-word")},
-    {fn('1'), cmd("incremental-search")},
+    {fn('1'), cmd("beginning-of-line")},      // Home on tmux, screen, Linux
     {fn('2'), cmd("yank")},
-    {fn('3'), cmd("kill-region")},
-    {fn('4'), cmd("set-mark")},
+    {fn('3'), cmd("delete-next-character")},  // Delete
+    {fn('4'), cmd("end-of-line")},            // End on tmux, screen, Linux
     {fn('5'), cmd("previous-page")},
     {fn('6'), cmd("next-page")},
     {fn('A'), cmd("previous-line")},
@@ -351,6 +351,16 @@ extern constexpr key_binding default_keytab[] = {
     {fn('f'), cmd("beginning-of-file")},
     {fn('h'), cmd("help")},
     {fn('i'), cmd("ctlx-prefix")},
+    {fn('H'), cmd("beginning-of-line")},         // Home on xterm
+    {fn('F'), cmd("end-of-line")},               // End on xterm
+    {fn('P'), cmd("help")},                      // F1 on xterm
+    {fn('Q'), cmd("help")},                      // F1 on rxvt, the Linux console
+    {fn(ctrl('D')), cmd("previous-word")},       // Ctrl-Left
+    {fn(ctrl('C')), cmd("next-word")},           // Ctrl-Right
+    {fn(ctrl('A')), cmd("previous-paragraph")},  // Ctrl-Up
+    {fn(ctrl('B')), cmd("next-paragraph")},      // Ctrl-Down
+    {fn(ctrl('H')), cmd("beginning-of-file")},   // Ctrl-Home
+    {fn(ctrl('F')), cmd("end-of-file")},         // Ctrl-End
     {DEL, cmd("delete-previous-character")},
     // The hook keys: ordinary rows, run by the main loop at fixed moments.
     {HOOK_WRAP, cmd("wrap-word")},

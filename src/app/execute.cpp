@@ -51,6 +51,11 @@ void count_for_autosave() {
 void cknewwindow() { execute(HOOK_WINDOW, FALSE, 1); }
 
 int execute(int c, int f, int n) {
+  if (c == KEY_PASTE) {  // one insertion, whatever the count
+    const int status = insert_paste(pasted_text.data(), pasted_text.size());
+    lastflag = 0;
+    return status;
+  }
   if (const command_function fn = getbind(c)) {
     thisflag = 0;
     const int status = fn(f, n);

@@ -11,28 +11,21 @@ namespace qv {
 
 namespace {
 
-int prevkey = -1;           // key of the previous command; none before the first
-bool prev_read_keys = false;  // the previous command read keys of its own (a prompt)
-
 bool plain_digit(int c) { return c >= '0' && c <= '9'; }
 
 // n * 10 + d, held at INT_MAX instead of overflowing.
 int append_digit(int n, int d) { return n > (INT_MAX - d) / 10 ? INT_MAX : n * 10 + d; }
 
-// Repeated command keys that arrived faster than they ran are dropped so that
-// the editor catches up with auto-repeat; text keys, newline and tab never are.
-// Nor is a command that reads a reply: dropping it would turn the reply typed
-// after it into text.
-int read_collapsed() {
-  int c = getcmd();
-  update(FALSE);
-  for (;;) {
-    const command_function fn = c == prevkey && !prev_read_keys ? getbind(c) : nullptr;
-    if (fn == nullptr || fn == newline || fn == tab) break;
-    c = getcmd();
-    if (!typahead()) break;
+// Brings the screen up to date unless more input is waiting, in which case the
+// next command runs first: keys that arrive faster than the screen can follow
+// (auto-repeat, a remote link) all run, and the screen catches up once they are
+// drained.
+void redisplay_unless_pending() {
+  if (typahead()) {
+    redisplay_deferred = TRUE;  // update clears it
+    return;
   }
-  return c;
+  update(FALSE);
 }
 
 // Meta digits: M-5 starts an argument that further digits extend; M-- negates.
@@ -97,16 +90,14 @@ int editcmd() {
   const int saved = lastflag;
   execute(HOOK_COMMAND, FALSE, 1);
   lastflag = saved;
-  int c;
-  if (typahead()) {
-    c = read_collapsed();
-  } else {
-    update(FALSE);
-    c = getcmd();
-  }
+  redisplay_unless_pending();
+  int c = getcmd();
+  // The last key of a burst: the screen catches up before the command runs, so
+  // that a prompt it asks waits below an up-to-date screen.
+  if (redisplay_deferred) redisplay_unless_pending();
   if (mpresf) {
     mlerase();
-    update(FALSE);
+    redisplay_unless_pending();
   }
   int f = FALSE;
   int n = 1;
@@ -118,11 +109,7 @@ int editcmd() {
     f = TRUE;
     c = universal_argument(&n);
   }
-  const unsigned long keys_before = tgetc_count;
-  const int status = execute(c, f, n);
-  prevkey = c;
-  prev_read_keys = tgetc_count != keys_before;
-  return status;
+  return execute(c, f, n);
 }
 
 void editloop() {

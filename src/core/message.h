@@ -119,5 +119,8 @@ int screen_pause_count();            // updates a shown fence stays on screen ($
 // Brings the terminal up to date with the windows; does nothing during keyboard
 // macro playback unless force is set. Always STATUS_TRUE.
 int update(int force);
+// After a kill or copy: the whole kill buffer goes to the terminal's clipboard
+// too, where the terminal has one.
+void kill_to_clipboard();
 
 }  // namespace qv

@@ -102,7 +102,9 @@ int killregion(int, int) {
   start_kill();
   curwp->dot_line = r.start_line;
   curwp->dot_offset = r.start_offset;
-  return ldelete(r.size, TRUE);
+  s = ldelete(r.size, TRUE);
+  if (s == TRUE) kill_to_clipboard();
+  return s;
 }
 
 int copyregion(int, int) {
@@ -115,6 +117,7 @@ int copyregion(int, int) {
   for (int32_t left = r.size; left > 0; --left) {
     if (kinsert(lnextc(lp, off)) != TRUE) return FALSE;
   }
+  kill_to_clipboard();
   mlwrite("(region copied)");
   return TRUE;
 }

@@ -13,7 +13,9 @@
 //   not part of the comparison; `ttrow`/`ttcol` say where the cursor stands.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/core.h"
 #include "core/message.h"
@@ -50,6 +52,26 @@ void putpad(const char* str);             // tputs with one affected line
 void putnpad(const char* str, int n);     // tputs with n affected lines
 void spal(const char* palette);           // palettes are not supported: nothing
 
+// Keypad mode, bracketed paste and the clipboard, from the description of the
+// terminal called name (tcapmodes, run by tcapopen). The modes go on when the
+// screen is taken (key_open) and off when it is left (close).
+constexpr size_t CLIPBOARD_MAX = 100000;  // longest text sent to the clipboard
+void tcapmodes(const char* name);
+void tcapmodes_on();            // ks, then bracketed paste on
+void tcapmodes_off();           // bracketed paste off, then ke
+// Puts text on the terminal's clipboard with the description's Ms (OSC 52,
+// base64); false, sending nothing, without Ms or past CLIPBOARD_MAX bytes.
+bool tcapclipboard(const char* text, size_t len);
+// A key whose modified sequence has no modifier field of its own (rxvt's
+// ESC O d for Ctrl-Left): its sequence, that of the same key unmodified, and
+// whether Ctrl is held. The description of the terminal in use gives them.
+struct key_alias {
+  std::string sequence;
+  std::string base;
+  bool ctrl;
+};
+const key_alias* find_key_alias(const char* seq);  // the alias for seq, or null
+
 // Tty layer.
 void ttopen();                  // save the tty settings, raw mode, buffered output
 void ttclose();                 // restore the saved settings and input flags
@@ -57,6 +79,7 @@ void ttputc(int c);             // append c to the output buffer
 void ttflush();                 // write the output buffer; exits with errno on failure
 int ttgetc();                   // one input character 0..255, the queued one first
 int typahead();                 // TRUE when an input character is waiting (never blocks)
+int ttwait(int ms);             // TRUE when an input character is waiting or comes within ms
 
 struct terminal {
   int max_rows;                 // rows the screen images are allocated for

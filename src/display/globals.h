@@ -21,6 +21,9 @@ extern int kbdqp;               // TRUE when kbdq holds a character read ahead; 
                                 //   ttgetc
 extern unsigned char kbdq;      // the character read ahead; changed by typahead
 
+extern int paste_enabled;       // bracketed paste is turned on with the screen; changed by
+                                //   tcapmodes
+
 extern terminal term;           // the terminal in use: its size and operations; size changed by
                                 //   tcapopen, vtgrow, newsize, newwidth, fit_images; operations by
                                 //   detach_terminal, uneat/reeat, $scroll, $tpause
@@ -45,6 +48,8 @@ extern int taboff;              // added to vtcol when tab stops are computed; c
 extern int scrflags;            // REDRAW_DELETED / REDRAW_INSERTED hints of one update; changed by
                                 //   update_window, reframe, updupd
 extern int displaying;          // TRUE while update runs; changed by update
+extern int redisplay_deferred;  // commands ran without a redisplay (input was waiting); set by
+                                //   redisplay_unless_pending, cleared by update
 extern int scrollcount;         // lines a window jumps when dot leaves it by one; changed by $jump
 extern int chg_width;           // width noted by a size change during update; 0 none; changed by
                                 //   newscreensize, spawncli

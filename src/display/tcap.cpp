@@ -199,6 +199,7 @@ void tcapopen() {
   ::PC = PC;
   ::UP = UP;
   standout_state = -1;
+  tcapmodes(std::getenv("TERM"));  // set: load_entry has read its description
   ttopen();
 }
 
@@ -224,6 +225,7 @@ void tcapclose() {
     }
   }
   tcapmove(term.last_row, 0);
+  tcapmodes_off();
   putpad(TE);
   screen_taken = false;
   ttflush();
@@ -233,6 +235,7 @@ void tcapclose() {
 void tcapkopen() {
   if (!screen_taken) {
     putpad(TI);
+    tcapmodes_on();
     // The screen taken may show anything (a terminal's alternate screen comes
     // back cleared): what the editor believes shown no longer holds.
     if (TI != nullptr) sgarbf = TRUE;

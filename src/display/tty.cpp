@@ -39,6 +39,15 @@ bool have_otermio = false;
 // user's own.
 bool raw_on = false;
 
+// Input read from the terminal but not yet handed out: a read takes all that
+// is waiting, so that a burst of keys or a long paste costs one system call per
+// block instead of one per character.
+unsigned char inbuf[4096];
+int inbuf_next = 0;  // next character of inbuf to hand out
+int inbuf_end = 0;   // characters read into inbuf
+
+bool inbuf_has() { return inbuf_next < inbuf_end; }
+
 // Waits until standard output can take more; standard input and output are
 // usually one open terminal, so the no-delay mode of typahead reaches writes too.
 void wait_writable() {
@@ -50,6 +59,7 @@ void wait_writable() {
 
 void rtfrmshell(int) {
   term.open();
+  term.key_open();  // the screen, keypad and paste modes as before the stop
   if (curwp != nullptr) curwp->flags = REDRAW_HARD;
   sgarbf = TRUE;
 }
@@ -122,12 +132,28 @@ void ttflush() {
 
 int typahead() {
   if (kbdqp) return TRUE;
-  if (!kbdpoll) {
-    if (fcntl(0, F_SETFL, kbdflgs | O_NONBLOCK) < 0) return FALSE;
-    kbdpoll = TRUE;
+  if (!inbuf_has()) {
+    if (!kbdpoll) {
+      if (fcntl(0, F_SETFL, kbdflgs | O_NONBLOCK) < 0) return FALSE;
+      kbdpoll = TRUE;
+    }
+    const ssize_t n = read(0, inbuf, sizeof inbuf);
+    if (n <= 0) return FALSE;
+    inbuf_next = 0;
+    inbuf_end = static_cast<int>(n);
   }
-  kbdqp = read(0, &kbdq, 1) == 1 ? TRUE : FALSE;
-  return kbdqp;
+  kbdq = inbuf[inbuf_next++];
+  kbdqp = TRUE;
+  return TRUE;
+}
+
+int ttwait(int ms) {
+  if (kbdqp || inbuf_has()) return TRUE;
+  struct pollfd p {0, POLLIN, 0};
+  int r;
+  while ((r = poll(&p, 1, ms)) < 0 && errno == EINTR) {
+  }
+  return r > 0 ? TRUE : FALSE;
 }
 
 int ttgetc() {
@@ -135,15 +161,19 @@ int ttgetc() {
     kbdqp = FALSE;
     return kbdq;
   }
+  if (inbuf_has()) return inbuf[inbuf_next++];
   if (kbdpoll) {
     if (fcntl(0, F_SETFL, kbdflgs) < 0) return 0;
     kbdpoll = FALSE;
   }
-  unsigned char c;
   for (;;) {
     run_noted_signals();  // noted signals (size change, hang-up, termination) act here
-    ssize_t n = read(0, &c, 1);
-    if (n == 1) return c;
+    ssize_t n = read(0, inbuf, sizeof inbuf);
+    if (n > 0) {
+      inbuf_next = 1;
+      inbuf_end = static_cast<int>(n);
+      return inbuf[0];
+    }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
       struct pollfd p {0, POLLIN, 0};

@@ -3,6 +3,8 @@
 
 namespace qv {
 
+int redisplay_deferred = FALSE;
+
 namespace {
 
 void putline(const line* lp) {
@@ -62,6 +64,7 @@ int update(int force) {
   movecursor(currow, curcol - lbound);
   term.flush();
   displaying = FALSE;
+  redisplay_deferred = FALSE;
   while (chg_width != 0 || chg_height != 0) newscreensize(chg_height, chg_width);
   return STATUS_TRUE;
 }
@@ -204,10 +207,12 @@ void upddex() {
 }
 
 void updgar() {
-  // Only a message written before the screen was first drawn stays: later
-  // ones were seen already, and a full redraw leaves the message line empty.
+  // Only a message written before the screen was first drawn stays, or one
+  // written while the redisplay waited for the input to drain (it may come
+  // from a later command than the one that spoilt the screen): others were
+  // seen already, and a full redraw leaves the message line empty.
   static bool drawn_once = false;
-  const bool keep_message = !drawn_once && mpresf;
+  const bool keep_message = (!drawn_once || redisplay_deferred) && mpresf;
   drawn_once = true;
   for (int row = 0; row < term.last_row; ++row) {
     vscreen[row]->flags |= ROW_CHANGED;

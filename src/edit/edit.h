@@ -19,6 +19,12 @@ extern const char* const cname[8];              // colour names, accepted and ig
 // in curbp (global FALSE) or in gmode (global TRUE).
 int adjustmode(int add, int global);
 
+// ---- Paste ------------------------------------------------------------------------
+// Inserts the pasted text[0..len) at dot as it stands: CR, LF and CR LF become
+// line breaks, every other byte itself. No indentation, wrap, overwrite, fence
+// display or auto-save; refused in VIEW mode. FALSE when an insertion fails.
+int insert_paste(const char* text, size_t len);
+
 // ---- Line text -------------------------------------------------------------------
 int putctext(const char* s);  // replaces the dot line's text with s (old text to the kill buffer)
 

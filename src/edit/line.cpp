@@ -70,7 +70,9 @@ int killtext(int f, int n) {
     return FALSE;
   }
   if (chunk > 2147483647) chunk = 2147483647;
-  return ldelete(static_cast<int>(chunk), TRUE);
+  const int status = ldelete(static_cast<int>(chunk), TRUE);
+  if (status == TRUE) kill_to_clipboard();
+  return status;
 }
 
 int putctext(const char* s) {

@@ -21,8 +21,8 @@ extern int abortc;              // abort key (^G); changed by bindtokey (prefix_
 // ---- Key reader -------------------------------------------------------------
 extern int lastkey;             // last raw character read from the terminal; changed by tgetc,
                                 //   $lastkey
-
-extern unsigned long tgetc_count;  // characters tgetc has delivered, ever; changed by tgetc
+extern std::string pasted_text;  // the text of the last paste read, as the terminal sent it;
+                                //   changed by read_paste (getcmd)
 
 // ---- Prompts on the message line --------------------------------------------
 extern int quotec;              // makes the next character of a text prompt literal (^Q); fixed

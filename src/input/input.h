@@ -3,13 +3,22 @@
 // name table, help and describe commands, and the search for the editor's files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/core.h"
 #include "core/message.h"
 #include "input/keycode.h"
 
 namespace qv {
+
+// Codes the key reader gives besides the keys: a sequence that means nothing
+// (an unbound key, whatever its bytes), and a bracketed paste, whose text is
+// then in pasted_text. KEY_PASTE lies outside the 12 bits of the key codes,
+// so that nothing can be bound to it.
+constexpr int UNKNOWN_KEY = KC_SPEC | '?';
+constexpr int KEY_PASTE = 0x1000;
 
 // Hook keys run through execute at fixed moments.
 constexpr int HOOK_COMMAND = 0x0A43;
@@ -29,7 +38,7 @@ struct name_binding {
 };
 
 constexpr int NBINDS = 256;           // slots of keytab, one always the terminator
-constexpr int DEFAULT_BINDINGS = 141; // default bindings at start
+constexpr int DEFAULT_BINDINGS = 151; // default bindings at start
 constexpr int NAMES_COUNT = 169;      // entries of names before its terminator
 
 // The tables themselves are constexpr rows (bindtable.cpp), checked there at
@@ -60,7 +69,13 @@ int getckey(int mflag);
 // them back; the rest turns raw characters into key codes.
 int tgetc();                    // next raw character 0..255: played back, else from the terminal
 int get1key();                  // one keystroke as a key code (control characters folded)
-int getcmd();                   // one complete key: meta, ^X and escape sequences resolved
+// One complete key: meta, ^X and escape sequences resolved. Every CSI
+// (ESC [ ...) and SS3 (ESC O ...) sequence is read whole, with its parameters;
+// a modifier parameter holding Ctrl adds KC_CONTROL (ESC [ 1 ; 5 C is FN^C).
+// A paste (ESC [ 2 0 0 ~ ... ESC [ 2 0 1 ~) gives KEY_PASTE.
+int getcmd();
+// Bytes of pasted_text before its first line end (CR or LF).
+size_t pasted_line_length();
 int ctoec(int c);               // key code of a raw character
 int ectoc(int c);               // raw character of a key code (control and FN bits dropped)
 
@@ -85,11 +100,12 @@ void outstring(const char* s);  // sends s at the cursor when disinp; ttcol unch
 int echo_width(int c);          // columns the echo of c takes
 void echo_char(int c);          // echoes c (the character itself only when disinp)
 void unecho_char(int c);        // erases the echo of c with backspaces
-// After an ESC in a prompt: whether "[" or "O" is already waiting (typed
-// ahead, or next in the keyboard macro played), so that the ESC starts a
-// function key's sequence; skip_sequence reads the rest of that sequence.
+// After an ESC read raw (in a prompt): whether "[" or "O" is already waiting
+// (typed ahead, or next in the keyboard macro played), so that the ESC starts
+// a function key's sequence; sequence_key then reads that sequence whole and
+// gives its code without the prefix meanings (KEY_PASTE with pasted_text).
 bool sequence_follows();
-void skip_sequence();
+int sequence_key();
 // While one lives, a resize that redraws the screen shows the question and the
 // answer answer[0..length) again on the message line, echoed as a reply
 // (name_echo FALSE) or as a command name. Prompts that read keys make one.

@@ -3,6 +3,10 @@
 // sequences of VT100/VT220 function keys folded in.
 #include "input/input.h"
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "display/display.h"
 
 namespace qv {
@@ -12,8 +16,12 @@ int lastkey;
 namespace {
 
 constexpr int ESC = KC_CONTROL | '[';
+constexpr size_t SEQUENCE_MAX = 32;  // longest sequence kept; longer ones mean nothing
+constexpr int PASTE_PAUSE_MS = 2000;  // a paste whose end does not come ends there
 
-int escape_sequence(int flags);
+int pushed_back = -1;  // a raw character tgetc hands out again, or -1
+
+int escape_sequence(int flags, int intro);
 
 // The meta key k: lower-case letters (and { | }, and their Latin-1 range)
 // are stored in upper case.
@@ -28,7 +36,7 @@ int meta_key(int k) {
 int after_escape(int flags) {
   for (;;) {
     int c = get1key();
-    if (c == '[' || c == 'O') return escape_sequence(flags);
+    if (c == '[' || c == 'O') return escape_sequence(flags, c);
     if (c != ESC) return meta_key(c);
     flags = KC_META;
   }
@@ -46,7 +54,7 @@ int ctlx_prefix() {
   int k = get1key();
   if (k == ESC) {
     int d = get1key();
-    if (d == '[' || d == 'O') return escape_sequence(KC_CTLX);
+    if (d == '[' || d == 'O') return escape_sequence(KC_CTLX, d);
     if (d == ESC) return after_escape(KC_META);
     return meta_key(d);  // ^X ESC x is M-X: the ^X is dropped
   }
@@ -54,32 +62,188 @@ int ctlx_prefix() {
   return KC_CTLX | k;
 }
 
-// The sequence introducer ("[" or "O") has been read.
-int escape_sequence(int flags) {
-  int c = get1key();
-  if (c >= 'A' && c <= 'z' && c != 'i' && c != 'c') return KC_SPEC | flags | c;
-  int d = get1key();
-  if (d == '~') return KC_SPEC | flags | c;
-  if (c == '1')
-    c = d + 32;
-  else if (c == '2')
-    c = d + 48;
-  else if (c == '3')
-    c = d + 64;
-  else
-    c = '?';
-  get1key();  // the closing "~"
-  if (c == 'i') return ctlx_prefix();  // ESC [ 2 9 ~
-  if (c == 'c') return meta_prefix();  // ESC [ 2 3 ~
-  return KC_SPEC | flags | c;
+// The bytes of a control sequence after its introducer, up to and with its
+// final byte: parameter bytes (0x30-0x3F), intermediate bytes (0x20-0x2F),
+// then the final byte (0x40-0x7E). The Linux console's function keys
+// (ESC [ [ A) take one byte more; rxvt's shifted keys end in "$" (ESC [ 7 $). False for a broken sequence: a byte of no
+// such kind ends it, and an ESC among them is handed out again as the start
+// of the next key.
+bool read_sequence(int intro, std::string& body) {
+  bool fits = true;
+  for (;;) {
+    const int c = tgetc();
+    if (c == 0x1B) {
+      pushed_back = c;
+      return false;
+    }
+    if (c < 0x20 || c > 0x7E) return false;
+    if (body.size() < SEQUENCE_MAX)
+      body += static_cast<char>(c);
+    else
+      fits = false;
+    if (c >= 0x40 && !(intro == '[' && body == "[")) return fits;
+    // rxvt ends a shifted key with "$" (an intermediate byte elsewhere).
+    if (c == '$' && intro == '[' && body.size() > 1 && body.find_first_not_of("0123456789$") == std::string::npos)
+      return fits;
+  }
+}
+
+// The spec character of a "~" key numbered by the digits n: one digit stands
+// for itself, two digits as the VT220 keys go (ESC [ 1 7 ~ is W, ESC [ 2 8 ~
+// is h, ESC [ 3 1 ~ is q); any other number gives "?".
+int tilde_key(const std::string& n) {
+  if (n.size() == 1) return n[0];
+  if (n.size() != 2) return '?';
+  const int d = n[1];
+  switch (n[0]) {
+    case '1': return d + 32;
+    case '2': return d + 48;
+    case '3': return d + 64;
+    default: return '?';
+  }
+}
+
+// The Ctrl flag of a modifier parameter m (m - 1 is shift 1, alt 2, ctrl 4,
+// meta 8), or -1 when m is no modifier.
+int modifier_flag(const std::string& m) {
+  if (m.empty() || m.size() > 2 || m.find_first_not_of("0123456789") != std::string::npos) return -1;
+  const int v = std::atoi(m.c_str());
+  if (v < 1 || v > 16) return -1;
+  return ((v - 1) & 4) != 0 ? KC_CONTROL : 0;
+}
+
+constexpr int PASTE_START = -2;  // ESC [ 2 0 0 ~
+
+// The key code of the sequence ESC intro body, without the flags gathered
+// before it: KC_SPEC with the key's character and KC_CONTROL when Ctrl was
+// held, UNKNOWN_KEY when it means nothing, PASTE_START, or the prefix keys'
+// own FNi (ESC [ 2 9 ~) and FNc (ESC [ 2 3 ~), which the caller acts on.
+int decode_sequence(int intro, const std::string& body) {
+  if (intro == '[' && body.size() == 2 && body[0] == '[')  // the Linux console's F1 to F5
+    return body[1] >= 'A' && body[1] <= 'E' ? KC_SPEC | (body[1] + 16) : UNKNOWN_KEY;
+  const char final = body.back();
+  const std::string middle = body.substr(0, body.size() - 1);
+  if (middle.find_first_not_of("0123456789;") != std::string::npos) return UNKNOWN_KEY;
+  std::vector<std::string> params;
+  if (!middle.empty()) {
+    size_t from = 0;
+    for (;;) {
+      const size_t semi = middle.find(';', from);
+      params.push_back(middle.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
+      if (semi == std::string::npos) break;
+      from = semi + 1;
+    }
+  }
+  int ctrl = 0;
+  if (final == '~' || final == '$' || final == '^' || final == '@') {
+    // rxvt ends a key with "$" for Shift, "^" for Ctrl and "@" for both.
+    if (params.empty() || params.size() > 2 || (final != '~' && params.size() != 1)) return UNKNOWN_KEY;
+    if (params.size() == 2 && (ctrl = modifier_flag(params[1])) < 0) return UNKNOWN_KEY;
+    if (final == '^' || final == '@') ctrl = KC_CONTROL;
+    if (final == '~' && params[0] == "200") return params.size() == 1 ? PASTE_START : UNKNOWN_KEY;
+    const int k = tilde_key(params[0]);
+    if (k == '?') return UNKNOWN_KEY;
+    return KC_SPEC | ctrl | k;
+  }
+  if (final < 'A' || final > 'z' || final == 'i' || final == 'c') return UNKNOWN_KEY;
+  // Unmodified, or "1 ; m" (and in SS3 a lone "m") for a modified key.
+  if (params.size() == 2 && (params[0].empty() || params[0] == "1")) {
+    ctrl = modifier_flag(params[1]);
+  } else if (params.size() == 1 && intro == 'O') {
+    ctrl = modifier_flag(params[0]);
+  } else if (!params.empty()) {
+    return UNKNOWN_KEY;
+  }
+  if (ctrl < 0) return UNKNOWN_KEY;
+  return KC_SPEC | ctrl | final;
+}
+
+// The key that ESC intro body stands for on this terminal: one its description
+// names as a modified key (rxvt's ESC O d for Ctrl-Left) is that key, else the
+// sequence as it reads.
+int sequence_code(int intro, const std::string& body) {
+  const std::string whole = std::string("\x1b") + static_cast<char>(intro) + body;
+  if (const key_alias* a = find_key_alias(whole.c_str())) {
+    if (a->base.size() > 2) {
+      const int code = decode_sequence(a->base[1], a->base.substr(2));
+      if ((code & KC_SPEC) != 0) return code | (a->ctrl ? KC_CONTROL : 0);
+    }
+  }
+  return decode_sequence(intro, body);
+}
+
+// Whether the next character of a paste may be waited for: it is on its way
+// from the terminal (or played back), not a paste cut off.
+bool paste_continues() {
+  if (kbdmode == KBD_PLAY || pushed_back >= 0) return true;
+  if (term.read_char != ttgetc) return true;
+  return ttwait(PASTE_PAUSE_MS) == TRUE;
+}
+
+// Whether more input is already there (typed ahead, or next in the macro played).
+bool input_waiting() {
+  if (pushed_back >= 0) return true;
+  if (kbdmode == KBD_PLAY) return kbdptr < kbdend;
+  return typahead() == TRUE;
+}
+
+// Reads a paste's text up to its closing ESC [ 2 0 1 ~ into pasted_text. A
+// paste cut off ends when the input pauses, or at the abort key typed after
+// it: an abort character with nothing behind it is no part of a paste, whose
+// text arrives in one stream.
+void read_paste() {
+  static const char end_mark[] = "\x1b[201~";
+  constexpr size_t END_LEN = sizeof end_mark - 1;
+  pasted_text.clear();
+  size_t matched = 0;
+  while (paste_continues()) {
+    const char c = static_cast<char>(tgetc());
+    if (c == ectoc(abortc) && !input_waiting()) break;
+    if (c == end_mark[matched]) {
+      if (++matched == END_LEN) return;
+      continue;
+    }
+    pasted_text.append(end_mark, matched);
+    matched = c == end_mark[0] ? 1 : 0;
+    if (matched == 0) pasted_text += c;
+  }
+  pasted_text.append(end_mark, matched);
+}
+
+// The sequence introducer ("[" or "O") has been read; it is read whole.
+int escape_sequence(int flags, int intro) {
+  std::string body;
+  if (!read_sequence(intro, body)) return UNKNOWN_KEY;
+  const int code = sequence_code(intro, body);
+  if (code == PASTE_START) {
+    read_paste();
+    return KEY_PASTE;
+  }
+  if (code == UNKNOWN_KEY) return code;
+  if (code == (KC_SPEC | 'i')) return ctlx_prefix();  // ESC [ 2 9 ~
+  if (code == (KC_SPEC | 'c')) return meta_prefix();  // ESC [ 2 3 ~
+  // Alt with a key as an ESC before it (rxvt's Alt-Right is ESC ESC [ C) must
+  // not run a hook: the hook keys are meta function keys.
+  const int key = code | flags;
+  if (key == HOOK_COMMAND || key == HOOK_READ || key == HOOK_WRAP || key == HOOK_WINDOW) return code;
+  return key;
 }
 
 }  // namespace
 
-unsigned long tgetc_count = 0;
+std::string pasted_text;
+
+size_t pasted_line_length() {
+  const size_t end = pasted_text.find_first_of("\r\n");
+  return end == std::string::npos ? pasted_text.size() : end;
+}
 
 int tgetc() {
-  ++tgetc_count;
+  if (pushed_back >= 0) {  // already recorded when it was first read
+    const int c = pushed_back;
+    pushed_back = -1;
+    return c;
+  }
   if (kbdmode == KBD_PLAY) {
     if (kbdptr < kbdend) return *kbdptr++;
     if (--kbdrep > 0 && kbdend > kbdm) {
@@ -122,6 +286,22 @@ int getcmd() {
   if (c == metac) return meta_prefix();
   if (c == ctlxc) return ctlx_prefix();
   return c;
+}
+
+bool sequence_follows() {
+  if (pushed_back >= 0) return pushed_back == '[' || pushed_back == 'O';
+  if (kbdmode == KBD_PLAY) return kbdptr < kbdend && (*kbdptr == '[' || *kbdptr == 'O');
+  return typahead() && kbdqp && (kbdq == '[' || kbdq == 'O');
+}
+
+int sequence_key() {
+  const int intro = tgetc();
+  std::string body;
+  if (!read_sequence(intro, body)) return UNKNOWN_KEY;
+  const int code = sequence_code(intro, body);
+  if (code != PASTE_START) return code;
+  read_paste();
+  return KEY_PASTE;
 }
 
 }  // namespace qv

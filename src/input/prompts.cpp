@@ -29,27 +29,6 @@ void put_raw(int c) { term.put_char(c & 0xFF); }
 
 }  // namespace
 
-// After an ESC: whether "[" or "O" is already waiting (in the keyboard macro
-// being played, or typed ahead), so that the ESC starts a function key's
-// sequence rather than being pressed on its own.
-bool sequence_follows() {
-  if (kbdmode == KBD_PLAY) return kbdptr < kbdend && (*kbdptr == '[' || *kbdptr == 'O');
-  return typahead() && kbdqp && (kbdq == '[' || kbdq == 'O');
-}
-
-// Reads the rest of a function key's sequence (ESC already read): "O" and one
-// character, or "[", parameters and a final character.
-void skip_sequence() {
-  if (tgetc() == 'O') {
-    tgetc();
-    return;
-  }
-  for (int i = 0; i < 16; ++i) {
-    int c = tgetc();
-    if (c >= 0x40 && c <= 0x7E) return;
-  }
-}
-
 int echo_width(int c) {
   if (c == '\n') return 4;
   if (c < 0x20 || c == 0x7F) return 2;
@@ -158,6 +137,11 @@ int mlyesno(const char* question) {
   for (;;) {
     mlwrite("%s", text);
     int c = tgetc();
+    // A function key or a paste is read whole: no byte of it answers.
+    if (c == 0x1B && sequence_follows()) {
+      sequence_key();
+      continue;
+    }
     if (c == abort) return STATUS_ABORT;
     if (c == 'y' || c == 'Y') return STATUS_TRUE;
     if (c == 'n' || c == 'N') return STATUS_FALSE;
@@ -185,10 +169,17 @@ struct reply {
 };
 
 // A function key has nothing to do in a reply: it neither ends it (where
-// ESC is the end key) nor types its sequence.
-void refuse_function_key() {
-  skip_sequence();
-  term.beep();
+// ESC is the end key) nor types its sequence. A paste adds its first line.
+void function_key_or_paste(reply& r) {
+  if (sequence_key() == KEY_PASTE) {
+    const size_t len = pasted_line_length();
+    for (size_t i = 0; i < len && r.cpos < r.nbuf - 1; ++i) {
+      r.buf[r.cpos++] = pasted_text[i];
+      echo_char(static_cast<unsigned char>(pasted_text[i]));
+    }
+  } else {
+    term.beep();
+  }
   term.flush();
 }
 
@@ -251,7 +242,7 @@ bool reply_key(reply& r, int c, int eolchar, int& status) {
     return false;
   }
   if (c == (KC_CONTROL | '[') && sequence_follows()) {
-    refuse_function_key();
+    function_key_or_paste(r);
     return false;
   }
   if (c == (KC_CONTROL | 'M')) c = KC_CONTROL | 'J';

@@ -41,8 +41,18 @@ command_function getname() {
       } while (c == 0x15);
       term.flush();
     } else if (c == 0x1B && sequence_follows()) {
-      skip_sequence();  // a function key does not complete
-      term.beep();
+      // A function key does not complete; a paste adds its first line.
+      if (sequence_key() == KEY_PASTE) {
+        const size_t len = pasted_line_length();
+        for (size_t i = 0; i < len; ++i) {
+          const int p = static_cast<unsigned char>(pasted_text[i]);
+          if (p <= 0x20 || cpos >= NAME_LEN - 1) continue;
+          buf[cpos++] = static_cast<char>(p);
+          mlputc(p);
+        }
+      } else {
+        term.beep();
+      }
       term.flush();
     } else if (c == ' ' || c == 0x1B || c == '\t') {
       if (command_function fn = complete_name(buf, cpos, NAME_LEN)) return fn;

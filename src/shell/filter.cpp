@@ -58,6 +58,7 @@ int filter(int, int) {
   term.close();
   int status = std::system(cmd.c_str());
   term.open();
+  term.key_open();  // the screen, keypad and paste modes as before the command
   term.flush();
   sgarbf = TRUE;
 

@@ -42,6 +42,7 @@ int pipecmd(int, int) {
   term.close();
   run_shell(cmd.c_str());
   term.open();
+  term.key_open();  // the screen, keypad and paste modes as before the command
   term.flush();
   sgarbf = TRUE;
 

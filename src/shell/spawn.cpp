@@ -65,6 +65,7 @@ int execprg(int, int) {
   std::fflush(stdout);
   term.open();
   wait_for_end();
+  term.key_open();  // the screen, keypad and paste modes as before the command
   sgarbf = TRUE;
   return TRUE;
 }

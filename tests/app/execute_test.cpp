@@ -223,27 +223,53 @@ int split_read() {
   return c;
 }
 
-TEST(TypeaheadTest, RepeatedCommandKeysCollapse) {
-  struct Case { std::string ahead, later; size_t probes; const char* text; };
+TEST(TypeaheadTest, EveryKeyRunsInOrder) {
+  struct Case { std::string ahead; size_t probes; const char* text; };
   const Case cases[] = {
-      {"\x18\x11\x18\x11z", "", 0, "z\n"},     // k k x: only x runs
-      {"\x18\x11\x18\x11", "", 1, "\n"},       // k k: k once
-      {"\x18\x11", "y", 0, "y\n"},             // k alone is dropped, y is the key
-      {"aa", "", 0, "aa\n"},                   // text keys never are
+      {"\x18\x11\x18\x11z", 2, "yesz\n"},       // k k x: all three run
+      {"\x18\x11\x18\x11\x18\x11", 3, "yes\n"}, // k k k
+      {"\b\b\b", 0, "\n"},                       // three Backspaces take back "yes"
+      {"aa", 0, "yesaa\n"},                       // text keys
   };
   for (const Case& c : cases) {
     start();
     set_text("\n");
-    run_keys(PROBE_KEYS);  // the previous command's key
+    run_keys(std::string("yes") + PROBE_KEYS);  // the previous command's key
     calls.clear();
     ahead.assign(c.ahead.begin(), c.ahead.end());
-    later.assign(c.later.begin(), c.later.end());
+    later.clear();
     term.read_char = split_read;
     kbdqp = !ahead.empty();
-    while (!ahead.empty() || !later.empty()) editcmd();
+    while (!ahead.empty()) editcmd();
     EXPECT_EQ(calls.size(), c.probes) << c.ahead;
     EXPECT_EQ(buffer_text(), c.text) << c.ahead;
   }
+  kbdqp = FALSE;
+}
+
+// What the screen showed each time the probe ran.
+std::deque<std::string> seen;
+int look(int, int) {
+  seen.push_back(qvtest::screen_row(0));
+  return TRUE;
+}
+
+TEST(TypeaheadTest, TheScreenCatchesUpOnceTheInputIsDrained) {
+  start();
+  bind(PROBE_KEY, look);
+  set_text("\n");
+  update(TRUE);
+  seen.clear();
+  ahead = {'a', 'b', 0x18, 0x11, 'c'};
+  later = {0x18, 0x11};
+  term.read_char = split_read;
+  kbdqp = TRUE;
+  while (!ahead.empty()) editcmd();  // a burst: no redisplay in between
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].substr(0, 3), "   ");
+  editcmd();  // typed later: the screen is up to date before it is read
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].substr(0, 4), "abc ");
   kbdqp = FALSE;
 }
 

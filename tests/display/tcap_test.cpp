@@ -132,8 +132,9 @@ TEST_F(PtyTest, OpenEntersRawModeWithoutFlowControlAndCloseRestoresAll) {
   tcgetattr(slave, &after);
   EXPECT_TRUE(same_settings(after, before));
   EXPECT_EQ(fcntl(0, F_GETFL), before_flags);
-  // close parks the cursor on the last row and leaves the screen (te).
-  EXPECT_EQ(drain(), "\x1b[24;1H\x1b[?1049l\x1b[23;0;0t");
+  // close parks the cursor on the last row, turns bracketed paste (BD) and
+  // keypad mode (ke) off and leaves the screen (te).
+  EXPECT_EQ(drain(), "\x1b[24;1H\x1b[?2004l\x1b[?1l\x1b>\x1b[?1049l\x1b[23;0;0t");
 }
 
 TEST_F(PtyTest, OpenAgainWithoutCloseStillRestoresTheUsersSettings) {
@@ -156,7 +157,8 @@ TEST_F(PtyTest, OperationsSendTheCapabilityStrings) {
   qv::tcapopen();
   drain();
   qv::tcapkopen();
-  EXPECT_EQ(drain(), "\x1b[?1049h\x1b[22;0;0t");
+  // The screen (ti), keypad mode (ks) and bracketed paste (BE).
+  EXPECT_EQ(drain(), "\x1b[?1049h\x1b[22;0;0t\x1b[?1h\x1b=\x1b[?2004h");
   EXPECT_STREQ(qv::sres, "NORMAL");
 
   qv::term.move(2, 5);
@@ -302,18 +304,21 @@ TEST_F(PtyTest, ReopenKeepsEolexistCleared) {
   EXPECT_EQ(drain(), "\x1b[K");
 }
 
-TEST_F(PtyTest, TypeaheadQueuesOneCharacterForTheNextRead) {
+TEST_F(PtyTest, TypeaheadKeepsWhatItReadForTheNextReads) {
   use_terminal("xterm", false);
   qv::tcapopen();
   type("xy");
   EXPECT_TRUE(qv::typahead());
   EXPECT_TRUE(qv::typahead());  // the queued one; no second read
+  EXPECT_EQ(qv::kbdq, 'x');
   EXPECT_EQ(qv::ttgetc(), 'x');
+  EXPECT_TRUE(qv::ttwait(0));  // "y" came with "x" and waits
   EXPECT_EQ(qv::ttgetc(), 'y');
-  // The read after a typeahead test put standard input back to blocking.
-  EXPECT_EQ(fcntl(0, F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_FALSE(qv::ttwait(0));
+  // The next read from the terminal puts standard input back to blocking.
   type("\xe9");
   EXPECT_EQ(qv::ttgetc(), 0xE9);  // bytes above 127 come back as 128..255
+  EXPECT_EQ(fcntl(0, F_GETFL) & O_NONBLOCK, 0);
   qv::tcapclose();
 }
 
@@ -494,4 +499,42 @@ TEST_F(PtyTest, MoveToTheNextRowStartIsACarriageReturnAndNewline) {
   qv::term.flush();
   EXPECT_EQ(drain(), "\x1b[6;1H");
   qv::tcapclose();
+}
+
+TEST_F(PtyTest, ClipboardOnlyWhereTheDescriptionHasMsAndUpToTheLimit) {
+  use_terminal("tmux-256color", false);
+  qv::tcapopen();
+  drain();
+  EXPECT_TRUE(qv::tcapclipboard("hello\n", 6));
+  EXPECT_EQ(drain(), "\x1b]52;c;aGVsbG8K\a");  // base64 of "hello\n"
+  const std::string over(qv::CLIPBOARD_MAX + 1, 'x');
+  EXPECT_FALSE(qv::tcapclipboard(over.data(), over.size()));
+  EXPECT_EQ(drain(), "");
+  qv::tcapclose();
+
+  use_terminal("vt100", false);
+  qv::tcapopen();
+  drain();
+  EXPECT_FALSE(qv::tcapclipboard("hello\n", 6));
+  EXPECT_EQ(drain(), "");
+  qv::tcapclose();
+}
+
+TEST_F(PtyTest, BracketedPasteFromTheDescriptionOrTheTerminalsName) {
+  struct Case {
+    const char* term;
+    bool paste;
+  } cases[] = {{"xterm", true}, {"tmux-256color", true}, {"screen", true},
+               {"rxvt-unicode", true}, {"vt100", false}, {"linux", false}};
+  for (const Case& c : cases) {
+    use_terminal(c.term, false);
+    qv::tcapopen();
+    drain();
+    qv::tcapkopen();
+    const std::string on = drain();
+    EXPECT_EQ(qv::paste_enabled, c.paste ? qv::TRUE : qv::FALSE) << c.term;
+    EXPECT_EQ(on.find("\x1b[?2004h") != std::string::npos, c.paste) << c.term;
+    qv::tcapclose();
+    EXPECT_EQ(drain().find("\x1b[?2004l") != std::string::npos, c.paste) << c.term;
+  }
 }

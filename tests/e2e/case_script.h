@@ -47,9 +47,8 @@
 //   running             the editor has not ended
 //   rows N              then lines "|text": rows N, N+1, ... show exactly those texts
 //
-// The editor drops a repeated command key that arrives while it is still busy
-// (typeahead): between two presses of the same command key, check for what
-// the first one did.
+// Every key runs, however fast they come; the screen is redrawn once the
+// keys waiting are drained, so checks see the state after the last one.
 #pragma once
 
 #include <string>

@@ -92,8 +92,7 @@ TEST(DriverE2E, FlowControlKeysReachTheEditor) {
 }
 
 // Sends keys and waits until the editor has answered them and gone quiet.
-// (Keys are sent one command at a time: the editor drops a repeated command
-// key that arrives while it is still busy with the one before.)
+// (Keys are sent one command at a time, so that each answer can be checked.)
 void step(e2e::Session& s, const std::string& keys) {
   size_t m = s.mark();
   s.keys(keys);

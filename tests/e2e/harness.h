@@ -13,10 +13,9 @@
 //   s.press("^X^C");
 //   EXPECT_EQ(s.wait_exit(), 0);
 //
-// The editor drops a repeated command key that arrives while it is still busy
-// (typeahead), as it should; to send the same command key several times, wait
-// for the screen to show the answer to one before sending the next (or use
-// step(), which waits for an answer and a pause in the output).
+// Every key sent runs, however fast they come; while keys are waiting the
+// editor does not redraw, so a check waits for the screen of the last one (or
+// use step(), which waits for an answer and a pause in the output).
 //
 // Terminal entries made for the tests live as terminfo sources under
 // QV_TERMINFO_SRC; Options::terminfo names one and the session compiles it with

@@ -14,8 +14,7 @@ e2e::Options options() { return e2e::no_home(); }
 bool ready(e2e::Session& s) { return s.wait_text("Quarvel 4.0.15: "); }
 
 // Sends the keys one at a time, each once the editor has answered the one
-// before (a repeated command key that arrives while the editor is busy is
-// dropped on purpose). Keys are separated by spaces.
+// before. Keys are separated by spaces.
 void one_by_one(e2e::Session& s, const std::string& keys) {
   size_t i = 0;
   while (i < keys.size()) {

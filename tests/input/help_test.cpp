@@ -36,6 +36,22 @@ TEST(DescribeKeyTest, NamesTheBoundCommandOrNotBound) {
       {"\x18\x06", ": describe-key ^X^F find-file"},
       {"\x1b" "f", ": describe-key M-F next-word"},
       {"\x18" "9", ": describe-key ^X9 Not Bound"},
+      // The keys of today's keyboards, as xterm and tmux send them.
+      {"\x1b[1;5C", ": describe-key FN^C next-word"},
+      {"\x1b[1;5D", ": describe-key FN^D previous-word"},
+      {"\x1b[1;5A", ": describe-key FN^A previous-paragraph"},
+      {"\x1b[1;5B", ": describe-key FN^B next-paragraph"},
+      {"\x1b[1;5H", ": describe-key FN^H beginning-of-file"},
+      {"\x1b[1;5F", ": describe-key FN^F end-of-file"},
+      {"\x1b[H", ": describe-key FNH beginning-of-line"},
+      {"\x1b[1~", ": describe-key FN1 beginning-of-line"},
+      {"\x1bOF", ": describe-key FNF end-of-line"},
+      {"\x1b[4~", ": describe-key FN4 end-of-line"},
+      {"\x1b[3~", ": describe-key FN3 delete-next-character"},
+      {"\x1bOP", ": describe-key FNP help"},
+      {"\x1b[11~", ": describe-key FNQ help"},
+      {"\x1b[1;3C", ": describe-key FNC forward-character"},  // Alt adds nothing
+      {"\x1b[9;5~", ": describe-key FN^9 Not Bound"},
   };
   for (const Case& c : cases) {
     qvtest::start_editor();
@@ -61,7 +77,9 @@ TEST(BindingListTest, AproposWordListsTheNineWordCommandsWithTheirKeys) {
       "delete-previous-word        M-^H",
       "                            M-\x7f",
       "next-word                   M-F",
+      "                            FN^C",
       "previous-word               M-B",
+      "                            FN^D",
       "wrap-word                   M-FNW",
       "",  // the last line end inserted opens an empty last line
   };
@@ -87,6 +105,33 @@ TEST(BindingListTest, CaseSensitiveAndEveryKeyInTableOrder) {
   // A command without a key stands alone; both names of one function are listed.
   EXPECT_NE(std::find(lines.begin(), lines.end(), "describe-bindings"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "run                         M-^E"), lines.end());
+}
+
+TEST(BindingListTest, HomeEndAndDeleteReplaceTheOldFunctionKeyRows) {
+  qvtest::start_editor();
+  ASSERT_EQ(desbind(FALSE, 1), STATUS_TRUE);
+  const std::vector<std::string> lines = list_lines();
+  auto keys_of = [&](const std::string& name) {
+    std::vector<std::string> keys;
+    auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(name + " ", 0) == 0; });
+    if (it == lines.end()) return keys;
+    keys.push_back(it->substr(28));
+    for (++it; it != lines.end() && it->rfind(std::string(28, ' '), 0) == 0; ++it) keys.push_back(it->substr(28));
+    return keys;
+  };
+  using keys = std::vector<std::string>;
+  EXPECT_EQ(keys_of("beginning-of-line"), (keys{"^A", "FN1", "FNH"}));
+  EXPECT_EQ(keys_of("end-of-line"), (keys{"^E", "FN4", "FNF"}));
+  EXPECT_EQ(keys_of("delete-next-character"), (keys{"^D", "FN3"}));
+  EXPECT_EQ(keys_of("help"), (keys{"M-?", "FNh", "FNP", "FNQ"}));
+  EXPECT_EQ(keys_of("beginning-of-file"), (keys{"M-<", "FNf", "FN^H"}));
+  EXPECT_EQ(keys_of("end-of-file"), (keys{"M->", "FN^F"}));
+  EXPECT_EQ(keys_of("previous-paragraph"), (keys{"M-P", "FN^A"}));
+  EXPECT_EQ(keys_of("next-paragraph"), (keys{"M-N", "FN^B"}));
+  // The commands FN1, FN3 and FN4 used to run keep their other keys.
+  EXPECT_EQ(keys_of("incremental-search"), (keys{"^XS"}));
+  EXPECT_EQ(keys_of("kill-region"), (keys{"^W"}));
+  EXPECT_EQ(keys_of("set-mark"), (keys{"M- ", "M-."}));
 }
 
 TEST(BindingListTest, ListsEveryRowOfTheTablesInTheirOrder) {

@@ -116,19 +116,28 @@ std::string key_code_bytes(int code) {
   if ((code & qv::KC_META) && (code & qv::KC_CTLX)) throw std::invalid_argument("M- and ^X together cannot be typed");
   if (code & qv::KC_META) out += ESC;
   if (code & qv::KC_CTLX) out += '\x18';
-  if (code & qv::KC_CONTROL) {
+  if ((code & qv::KC_CONTROL) && (code & qv::KC_SPEC) == 0) {
     if (ch < '@' || ch > '_') throw std::invalid_argument("no control character ^" + std::string(1, static_cast<char>(ch)));
   }
   const char raw = static_cast<char>((code & qv::KC_CONTROL) ? ch ^ 0x40 : ch);
   if (code & qv::KC_SPEC) {
-    // ESC [ and the letter for the cursor keys and most letters; the others
-    // (digits, "i", "c", ...) end with "~", as ESC [ 5 ~ does.
-    const bool direct = (code & qv::KC_CONTROL) == 0 &&
-                        ((ch >= 'A' && ch <= 'D') || (ch >= 'E' && ch <= 'z' && ch != 'i' && ch != 'c'));
+    // As xterm sends keys: ESC [ and the letter (ESC [ 1 ; 5 and the letter
+    // with Ctrl), or ESC [, the digit and "~" (ESC [ 5 ; 5 ~ with Ctrl). No
+    // terminal sends FNi or FNc, which stand for the prefix sequences, nor a
+    // character that ends no key.
+    const bool ctrl = (code & qv::KC_CONTROL) != 0;
     out += ESC;
     out += '[';
-    out += raw;
-    if (!direct) out += '~';
+    if (ch >= '0' && ch <= '9') {
+      out += static_cast<char>(ch);
+      if (ctrl) out += ";5";
+      out += '~';
+      return out;
+    }
+    if (ch < 'A' || ch > 'z' || ch == 'i' || ch == 'c')
+      throw std::invalid_argument("no terminal sends FN" + std::string(ctrl ? "^" : "") + static_cast<char>(ch));
+    if (ctrl || ch == '[') out += ctrl ? "1;5" : "1;1";  // ESC [ [ starts the Linux console's keys
+    out += static_cast<char>(ch);
     return out;
   }
   out += raw;

@@ -25,7 +25,7 @@ TEST(KeyScript, WordsBecomeTheBytesATerminalSends) {
       {"RET TAB ESC SPC DEL LF BS ^?", "\r\t\x1b \x7f\n\b\x7f"},
       {"M-SPC M-RET ^XTAB", "\x1b \x1b\r\x18\t"},
       {"FNA FND FNP FNW", "\x1b[A\x1b[D\x1b[P\x1b[W"},
-      {"FN5 FN1 FNi FNc", "\x1b[5~\x1b[1~\x1b[i~\x1b[c~"},
+      {"FN5 FN1 FN^C FN^3", "\x1b[5~\x1b[1~\x1b[1;5C\x1b[3;5~"},
       {"M-FNA", "\x1b\x1b[A"},
       {"\"two words\" \"a\\\"b\\\\\" \"\\e[A\\x01\\n\\r\\t\"", "two wordsa\"b\\\x1b[A\x01\n\r\t"},
       {"a # a comment ^X\nb", "ab"},
@@ -36,14 +36,14 @@ TEST(KeyScript, WordsBecomeTheBytesATerminalSends) {
 
 TEST(KeyScript, WordsThatAreNoKeyNameAreRefused) {
   // ^XFNB is printed so but reads as FN^X: the reader takes FN before ^X.
-  for (const char* bad : {"^Xfoo", "FNord", "M-xy", "^1", "M-^XA", "^XFNB", "\"open", "\"\\q\"", "\"\\x4\""}) {
+  for (const char* bad : {"^Xfoo", "FNord", "M-xy", "^1", "M-^XA", "^XFNB", "\"open", "\"\\q\"", "\"\\x4\"", "FNi", "FNc", "FN?"}) {
     EXPECT_THROW(qvtest::key_bytes(bad), std::invalid_argument) << bad;
   }
 }
 
 TEST(KeyScript, TheDecoderReadsBackTheKeyNamed) {
   // Every key name, through the bytes, back into the key code getcmd makes.
-  const char* names[] = {"^X^F", "M-F", "M-^V", "^XK", "FNA", "FN5", "FNW", "FNi", "M-FNB", "M-<", "^@", "^_", "M- ", "^X^M"};
+  const char* names[] = {"^X^F", "M-F", "M-^V", "^XK", "FNA", "FN5", "FNW", "FN^C", "FN^3", "FNz", "M-FNB", "M-<", "^@", "^_", "M- ", "^X^M"};
   for (const char* name : names) {
     qvtest::start_editor();
     std::string word = name;
