@@ -144,8 +144,13 @@ int linsert(int n, int c) {
   }
   line* np = lp;
   if (lp->used + n > lp->size) {
-    np = lalloc(lp->used + n);
+    // A line that outgrows its room gets half as much again, so that a long
+    // line built a character at a time (a paste) is copied a few times, not
+    // once per LINE_QUANTUM characters.
+    const int need = lp->used + n;
+    np = lalloc(need > INT_MAX / 3 * 2 ? need : need + need / 2);
     if (np == nullptr) return FALSE;
+    np->used = need;
     std::memcpy(np->text, lp->text, static_cast<size_t>(doto));
     std::memcpy(np->text + doto + n, lp->text + doto, static_cast<size_t>(lp->used - doto));
     replace_in_list(lp, np);
