@@ -15,6 +15,7 @@ using qvtest::lists_intact;
 using qvtest::message;
 using qvtest::set_text;
 using qvtest::start_editor;
+using qvtest::press;
 using qvtest::type;
 
 TEST(ListBuffersTest, TheListingLayout) {
@@ -92,15 +93,15 @@ TEST(NextBufferTest, SkipsInvisibleBuffersAndWraps) {
 TEST(UseBufferTest, SelectsOrCreatesByName) {
   start_editor();
   gmode = MODE_EXACT;
-  type("fresh\r");
+  press("fresh RET");
   EXPECT_EQ(usebuffer(FALSE, 1), TRUE);
   EXPECT_STREQ(curbp->name, "fresh");
   EXPECT_EQ(curbp->modes, MODE_EXACT);
   EXPECT_EQ(curbp->active, TRUE);
-  type("main\r");
+  press("main RET");
   EXPECT_EQ(usebuffer(FALSE, 1), TRUE);
   EXPECT_STREQ(curbp->name, "main");
-  type("\x07");
+  press("^G");
   EXPECT_EQ(usebuffer(FALSE, 1), STATUS_ABORT);
   EXPECT_STREQ(curbp->name, "main");
   EXPECT_TRUE(lists_intact());
@@ -131,14 +132,14 @@ TEST(KillBufferCommandTest, RefusesShownBuffersAndIgnoresUnknownOnes) {
 TEST(NameBufferTest, AsksAgainWhileTheNameIsTaken) {
   start_editor();
   bfind("taken", TRUE, 0);
-  type("taken\rfree\r");
+  press("taken RET free RET");
   EXPECT_EQ(namebuffer(FALSE, 1), TRUE);
   EXPECT_STREQ(curbp->name, "free");
   EXPECT_TRUE(qvtest::mem.keys.empty());
-  type("free\r");
+  press("free RET");
   EXPECT_EQ(namebuffer(FALSE, 1), TRUE);  // its own name is fine
   EXPECT_STREQ(curbp->name, "free");
-  type("\x07");
+  press("^G");
   EXPECT_EQ(namebuffer(FALSE, 1), FALSE);
   EXPECT_STREQ(curbp->name, "free");
 }

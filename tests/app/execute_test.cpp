@@ -21,6 +21,7 @@ namespace {
 using qvtest::buffer_text;
 using qvtest::message;
 using qvtest::run_keys;
+using qvtest::run_script;
 using qvtest::set_text;
 using qvtest::start_editor;
 
@@ -276,7 +277,7 @@ TEST(TypeaheadTest, TheScreenCatchesUpOnceTheInputIsDrained) {
 TEST(TypeaheadTest, ACommandThatReadsAReplyIsNeverDropped) {
   start();
   set_text("a\nb\nc\n");
-  run_keys("\x1bg1\r");  // goto-line 1: the previous command read its reply
+  run_script("M-g 1 RET");  // goto-line 1: the previous command read its reply
   ahead = {0x1b, 'g', '3', '\r'};
   later.clear();
   term.read_char = split_read;
@@ -290,11 +291,11 @@ TEST(TypeaheadTest, ACommandThatReadsAReplyIsNeverDropped) {
 TEST(KeyboardMacroTest, RecordAndPlay) {
   start();
   set_text("\n");
-  run_keys("\x18(ab\x18)");
+  run_script("^X( ab ^X)");
   EXPECT_EQ(kbdmode, KBD_STOP);
   EXPECT_EQ(message(), "(End macro)");
   EXPECT_EQ(kbdend - kbdm, 4);  // a, b and the ^X ) that ended it
-  run_keys("\x15" "2\x18" "e");
+  run_script("^U 2 ^Xe");
   while (kbdmode == KBD_PLAY) editcmd();
   EXPECT_EQ(buffer_text(), "ababab\n");
 }
@@ -331,9 +332,9 @@ TEST(KeyboardMacroTest, RecordingStopsAt255Characters) {
   run_keys("\x18(" + std::string(300, 'x'));
   EXPECT_EQ(kbdmode, KBD_STOP);
   EXPECT_EQ(kbdend - kbdm, 255);
-  run_keys("\x18)");
+  run_script("^X)");
   EXPECT_EQ(message(), "%Macro not active");
-  run_keys("\x18" "e");
+  run_script("^Xe");
   while (kbdmode == KBD_PLAY) editcmd();
   EXPECT_EQ(buffer_text(), std::string(300 + 255, 'x') + "\n");
 }

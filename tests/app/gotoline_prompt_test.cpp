@@ -32,7 +32,7 @@ TEST(GotoLinePromptTest, UnansweredPromptIsAborted) {
   EXPECT_EQ(prompt_of(gotoline, &status), "Line to GOTO:");
   EXPECT_EQ(status, STATUS_ABORT);
   EXPECT_EQ(message(), "(Aborted)");
-  type("\r");
+  press("RET");
   EXPECT_EQ(gotoline(FALSE, 1), FALSE);  // empty reply
   EXPECT_EQ(message(), "(Aborted)");
   EXPECT_EQ(dot_line_no(), 2);

@@ -165,7 +165,7 @@ TEST(OutOfMemory, EveryFailurePointOfATypedSessionKeepsTheEditorSound) {
   for (long n = 0; n < 60; ++n) {
     SCOPED_TRACE(n);
     start();
-    qvtest::type("hello there\r\x0b\x19\x19\x18" "2\x1b>more text\x0e\x10\x18o");
+    qvtest::press("\"hello there\" RET ^K ^Y ^Y ^X2 M-> \"more text\" ^N ^P ^Xo");
     {
       AllocationFailure oom(n);
       while (!qvtest::mem.keys.empty()) {

@@ -36,7 +36,7 @@ TEST(WritemsgTest, LongestReplyOfPercentSignsFits) {
 
 TEST(WritemsgTest, ShowsEvenWithMessagesOff) {
   text_buffer({});
-  type("shown\r");
+  press("shown RET");
   discmd = FALSE;
   EXPECT_EQ(writemsg(FALSE, 1), TRUE);
   discmd = TRUE;
@@ -48,9 +48,9 @@ TEST(WritemsgTest, AbortedOrEmptyPromptIsReturned) {
   int status = 0;
   EXPECT_EQ(prompt_of(writemsg, &status), "Message to write:");
   EXPECT_EQ(status, STATUS_ABORT);
-  type("abc\x07");
+  press("abc ^G");
   EXPECT_EQ(writemsg(FALSE, 1), STATUS_ABORT);
-  type("\r");
+  press("RET");
   EXPECT_EQ(writemsg(FALSE, 1), FALSE);
 }
 

@@ -89,10 +89,10 @@ TEST(ModeCommandTest, UnknownModeFails) {
 
 TEST(ModeCommandTest, AbortedPromptIsReturned) {
   text_buffer({"x"});
-  type("mag\x07");
+  press("mag ^G");
   EXPECT_EQ(setmode(FALSE, 1), STATUS_ABORT);
   EXPECT_EQ(curbp->modes, 0);
-  type("\r");  // an empty reply
+  press("RET");  // an empty reply
   EXPECT_EQ(setmode(FALSE, 1), FALSE);
   EXPECT_EQ(curbp->modes, 0);
 }

@@ -49,7 +49,7 @@ TEST_F(GetfileTest, NamesMatchExactlySoDotSlashIsAnotherFile) {
   buffer* first = curbp;
   std::string other = dir.path + "/./x";
   // The name "x" is taken: the prompt gets "x2".
-  qvtest::type("x2\r");
+  qvtest::press("x2 RET");
   EXPECT_EQ(getfile(other.c_str(), FALSE), STATUS_TRUE);
   EXPECT_NE(curbp, first);
   EXPECT_STREQ(curbp->name, "x2");
@@ -62,7 +62,7 @@ TEST_F(GetfileTest, EmptyBufferNameReplacesTheBufferOfThatName) {
   qvtest::set_text("old\n", x);
   std::string fn = dir.file("x");
   qvtest::write_bytes(fn, "from disk\n");
-  qvtest::type("\r");
+  qvtest::press("RET");
   EXPECT_EQ(getfile(fn.c_str(), FALSE), STATUS_TRUE);
   EXPECT_EQ(curbp, x);
   EXPECT_EQ(qvtest::buffer_text(), "from disk\n");
@@ -74,7 +74,7 @@ TEST_F(GetfileTest, AbortedBufferNameChangesNothing) {
   buffer* before = curbp;
   std::string fn = dir.file("x");
   qvtest::write_bytes(fn, "y\n");
-  qvtest::type("\x07");
+  qvtest::press("^G");
   EXPECT_EQ(getfile(fn.c_str(), FALSE), STATUS_ABORT);
   EXPECT_EQ(curbp, before);
   EXPECT_TRUE(qvtest::lists_intact());
@@ -89,7 +89,7 @@ TEST_F(GetfileTest, WindowStaysConsistentWhenTheReadStopsEarly) {
   x->flags |= BUF_CHANGED;
   std::string fn = dir.file("x");
   qvtest::write_bytes(fn, "disk\n");
-  qvtest::type("\rn");  // take buffer x, then refuse to discard its changes
+  qvtest::press("RET n");  // take buffer x, then refuse to discard its changes
   EXPECT_EQ(getfile(fn.c_str(), FALSE), STATUS_FALSE);
   EXPECT_EQ(curbp, x);
   EXPECT_EQ(qvtest::buffer_text(), "changed x\n");
@@ -107,11 +107,11 @@ TEST_F(GetfileTest, ViewFileOfAMissingFileIsNotInViewMode) {
   EXPECT_EQ(viewfile(FALSE, 1), STATUS_TRUE);
   EXPECT_TRUE(curbp->modes & MODE_VIEW);
   // change-file-name makes it editable again.
-  qvtest::type("renamed\r");
+  qvtest::press("renamed RET");
   EXPECT_EQ(filename(FALSE, 1), STATUS_TRUE);
   EXPECT_FALSE(curbp->modes & MODE_VIEW);
   EXPECT_STREQ(curbp->file_name, "renamed");
-  qvtest::type("\r");
+  qvtest::press("RET");
   EXPECT_EQ(filename(FALSE, 1), STATUS_TRUE);
   EXPECT_STREQ(curbp->file_name, "");
 }

@@ -188,12 +188,12 @@ TEST_F(SaveTest, CryptBufferWithoutKeyAsksAndStopsOnAnEmptyReply) {
   std::string fn = dir.file("secret");
   edit("x\n", fn);
   curbp->modes |= MODE_CRYPT;
-  qvtest::type("\r");
+  qvtest::press("RET");
   EXPECT_EQ(filesave(FALSE, 1), STATUS_FALSE);
   EXPECT_FALSE(std::filesystem::exists(fn));
   EXPECT_STREQ(curbp->crypt_key, "");
   // The next operation asks again; the typed key is not echoed.
-  qvtest::type("k3y\r");
+  qvtest::press("k3y RET");
   EXPECT_EQ(filesave(FALSE, 1), STATUS_TRUE);
   EXPECT_STRNE(curbp->crypt_key, "k3y");
   EXPECT_EQ(std::string(curbp->crypt_key).size(), 3u);
@@ -219,7 +219,7 @@ TEST(SetKey, StoresTheKeyEncipheredWithoutEchoAndClearsTheMessageLine) {
     sent += static_cast<char>(c);
     real_put(c);
   };
-  qvtest::type("s3cret-key\r");
+  qvtest::press("s3cret-key RET");
   EXPECT_EQ(setkey(FALSE, 1), STATUS_TRUE);
   qv::term.put_char = real_put;
   EXPECT_NE(sent.find("Encryption String: "), std::string::npos);
@@ -241,7 +241,7 @@ TEST(SetKey, StoresTheKeyEncipheredWithoutEchoAndClearsTheMessageLine) {
 
 TEST(SetKey, EmptyReplyStoresNoKey) {
   qvtest::start_editor();
-  qvtest::type("\r");
+  qvtest::press("RET");
   EXPECT_EQ(setkey(FALSE, 1), STATUS_FALSE);
   EXPECT_STREQ(curbp->crypt_key, "");
 }

@@ -14,7 +14,7 @@ namespace {
 
 using qvtest::message;
 using qvtest::start_editor;
-using qvtest::type;
+using qvtest::press;
 
 int bindings() {
   int n = 0;
@@ -94,14 +94,14 @@ TEST(UnbindTest, TheLastBindingMovesIntoTheFreedSlot) {
   const key_binding* slot = find_binding(0x543);
   ASSERT_NE(slot, nullptr);
   const key_binding last = keytab[DEFAULT_BINDINGS - 1];
-  type("\x18\x03");
+  press("^X^C");
   EXPECT_EQ(unbindkey(FALSE, 1), TRUE);
   EXPECT_EQ(slot->key_code, last.key_code);
   EXPECT_EQ(slot->command_fn, last.command_fn);
   EXPECT_EQ(bindings(), DEFAULT_BINDINGS - 1);
   EXPECT_EQ(keytab[DEFAULT_BINDINGS - 1].command_fn, nullptr);
   EXPECT_EQ(getbind(0x543), nullptr);
-  type("\x18\x03");
+  press("^X^C");
   EXPECT_EQ(unbindkey(FALSE, 1), FALSE);
   EXPECT_EQ(message(), "(Key not bound)");
   EXPECT_EQ(bindings(), DEFAULT_BINDINGS - 1);
@@ -109,22 +109,22 @@ TEST(UnbindTest, TheLastBindingMovesIntoTheFreedSlot) {
 
 TEST(BindTest, InteractiveBindingReadsAWholeKeySequence) {
   start_editor();
-  type("yank\r\x18\x11");
+  press("yank RET ^X^Q");
   EXPECT_EQ(bindtokey(FALSE, 1), TRUE);
   EXPECT_EQ(getbind(0x551), yank);
   EXPECT_EQ(bindings(), DEFAULT_BINDINGS + 1);
-  type("forward-character\r\x18\x11");  // rebinding replaces in place
+  press("forward-character RET ^X^Q");  // rebinding replaces in place
   EXPECT_EQ(bindtokey(FALSE, 1), TRUE);
   EXPECT_EQ(getbind(0x551), forwchar);
   EXPECT_EQ(bindings(), DEFAULT_BINDINGS + 1);
-  type("no-such-thing\r");
+  press("no-such-thing RET");
   EXPECT_EQ(bindtokey(FALSE, 1), FALSE);
   EXPECT_EQ(message(), "(No such function)");
 }
 
 TEST(BindTest, APrefixCommandTakesTheVeryNextKeystroke) {
   start_editor();
-  type("universal-argument\r\x18" "c");
+  press("universal-argument RET ^Xc");
   EXPECT_EQ(bindtokey(FALSE, 1), TRUE);
   EXPECT_EQ(reptc, 0x158);
   EXPECT_EQ(getbind(0x158), unarg);
@@ -140,7 +140,7 @@ TEST(BindTest, MetaPrefixToControlAFromACommandLine) {
   EXPECT_EQ(getbind(0x15D), nullptr);
   EXPECT_EQ(getbind(0x863), nullptr);
   EXPECT_EQ(bindings(), DEFAULT_BINDINGS - 2);  // ^A replaced beginning-of-line in place
-  type("\x01" "f\x1b" "b");
+  press("^A f ESC b");
   EXPECT_EQ(getcmd(), KC_META | 'F');
   EXPECT_EQ(getcmd(), KC_META | 'B');  // ESC still works on its own
 }
@@ -152,10 +152,10 @@ TEST(BindTest, TheTableHoldsAtMost255Bindings) {
     keytab[bindings()] = key_binding{static_cast<int16_t>(0x830 + k), nullproc};
   }
   ASSERT_EQ(bindings(), 255);
-  type("yank\r\x18\x03");  // a bound key can still be rebound
+  press("yank RET ^X^C");  // a bound key can still be rebound
   EXPECT_EQ(bindtokey(FALSE, 1), TRUE);
   EXPECT_EQ(getbind(0x543), yank);
-  type("yank\r\x18\x11");
+  press("yank RET ^X^Q");
   EXPECT_EQ(bindtokey(FALSE, 1), FALSE);
   EXPECT_EQ(message(), "Binding table FULL!");
   EXPECT_EQ(bindings(), 255);

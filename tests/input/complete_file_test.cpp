@@ -30,8 +30,9 @@ class FileCompletion : public ::testing::Test {
     std::free(old);
     (void)std::system(("rm -rf " + dir).c_str());
   }
+  // Asks with getstring, the keys of a key script typed.
   std::string ask(const std::string& keys, const char* prompt = "Find file: ") {
-    type(keys);
+    press(keys);
     char buf[80];
     status = qv::getstring(prompt, buf, sizeof buf, qv::KC_CONTROL | 'J');
     return buf;
@@ -52,14 +53,14 @@ TEST_F(FileCompletion, CyclesThroughMatchesThenEmptyThenAgain) {
     std::string keys, answer;
     int beeps;
   } cases[] = {
-      {"ma\t\r", "main.c", 0},
-      {"ma\t\t\r", "makefile", 0},
-      {"ma\t\t\t\r", "", 1},           // past the last word: bell, empty answer
-      {"ma\t\t\t\t\r", "main.c", 1},   // and the first again
-      {"ma \r", "main.c", 0},          // space completes too
-      {"ma\tX\r", "main.cX", 0},       // typing ends the row of completion keys
-      {"ma\tX\t\r", "main.cX", 1},     // a fresh completion: no match, bell
-      {"o?her*\t\r", "other.txt", 0},  // a wildcard of its own: no "*" added
+      {"ma TAB RET", "main.c", 0},
+      {"ma TAB TAB RET", "makefile", 0},
+      {"ma TAB TAB TAB RET", "", 1},           // past the last word: bell, empty answer
+      {"ma TAB TAB TAB TAB RET", "main.c", 1}, // and the first again
+      {"ma SPC RET", "main.c", 0},             // space completes too
+      {"ma TAB X RET", "main.cX", 0},          // typing ends the row of completion keys
+      {"ma TAB X TAB RET", "main.cX", 1},      // a fresh completion: no match, bell
+      {"o?her* TAB RET", "other.txt", 0},      // a wildcard of its own: no "*" added
   };
   for (const Case& c : cases) {
     mem.beeps = 0;
@@ -69,14 +70,14 @@ TEST_F(FileCompletion, CyclesThroughMatchesThenEmptyThenAgain) {
 }
 
 TEST_F(FileCompletion, NoMatchKeepsTheTypedText) {
-  EXPECT_EQ(ask("zz\t\r"), "zz");
+  EXPECT_EQ(ask("zz TAB RET"), "zz");
   EXPECT_EQ(mem.beeps, 1);
   EXPECT_EQ(status, qv::STATUS_TRUE);
 }
 
 TEST_F(FileCompletion, EchoShowsTheChosenName) {
-  type("ma\t");
-  type("\x07");
+  press("ma TAB");
+  press("^G");
   char buf[80];
   qv::getstring("Find file: ", buf, sizeof buf, qv::KC_CONTROL | 'J');
   EXPECT_NE(trace.find("ma\b \b\b \bmain.c"), std::string::npos) << trace;
@@ -84,35 +85,35 @@ TEST_F(FileCompletion, EchoShowsTheChosenName) {
 
 TEST_F(FileCompletion, TildeAndVariablesExpand) {
   setenv("HOME", dir.c_str(), 1);
-  EXPECT_EQ(ask("~/mak\t\r"), dir + "/makefile");
+  EXPECT_EQ(ask("~/mak TAB RET"), dir + "/makefile");
   setenv("QVDIR", dir.c_str(), 1);
-  EXPECT_EQ(ask("$QVDIR/oth\t\r"), dir + "/other.txt");
+  EXPECT_EQ(ask("$QVDIR/oth TAB RET"), dir + "/other.txt");
 }
 
 TEST_F(FileCompletion, TypedTextNeverRuns) {
-  ask("$(touch pwned1)\t\r");
-  ask("`touch pwned2`\t\r");
-  ask("x;touch pwned3\t\r");
-  ask("x|touch pwned4\t\r");
+  ask("\"$(touch pwned1)\" TAB RET");
+  ask("\"`touch pwned2`\" TAB RET");
+  ask("\"x;touch pwned3\" TAB RET");
+  ask("\"x|touch pwned4\" TAB RET");
   EXPECT_FALSE(exists("pwned1"));
   EXPECT_FALSE(exists("pwned2"));
   EXPECT_FALSE(exists("pwned3"));
   EXPECT_FALSE(exists("pwned4"));
   // The prompt goes on working after such text.
-  EXPECT_EQ(ask("oth\t\r"), "other.txt");
+  EXPECT_EQ(ask("oth TAB RET"), "other.txt");
 }
 
 TEST_F(FileCompletion, OnlyInFilePrompts) {
-  EXPECT_EQ(ask("ma\t\r", "Buffer: "), "ma\t");
+  EXPECT_EQ(ask("ma TAB RET", "Buffer: "), "ma\t");
   for (const char* p : {"View file: ", "Insert file: ", "Write file: ", "Read file: ",
                         "File to execute: "})
-    EXPECT_EQ(ask("ma\t\r", p), "main.c") << p;
+    EXPECT_EQ(ask("ma TAB RET", p), "main.c") << p;
 }
 
 TEST_F(FileCompletion, AnswerIsBounded) {
   std::string longname(60, 'n');
   std::ofstream(longname) << "x";
-  type("nnn\t\r");
+  press("nnn TAB RET");
   char buf[11];
   qv::getstring("Find file: ", buf, sizeof buf, qv::KC_CONTROL | 'J');
   EXPECT_EQ(std::string(buf), std::string(10, 'n'));

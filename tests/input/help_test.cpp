@@ -55,7 +55,7 @@ TEST(DescribeKeyTest, NamesTheBoundCommandOrNotBound) {
   };
   for (const Case& c : cases) {
     qvtest::start_editor();
-    qvtest::type(c.keys);
+    qvtest::type(c.keys);  // the bytes a terminal sends are what is tested
     EXPECT_EQ(deskey(FALSE, 1), STATUS_TRUE);
     EXPECT_EQ(qvtest::message(), c.shown);
   }
@@ -63,7 +63,7 @@ TEST(DescribeKeyTest, NamesTheBoundCommandOrNotBound) {
 
 TEST(BindingListTest, AproposWordListsTheNineWordCommandsWithTheirKeys) {
   qvtest::start_editor();
-  qvtest::type("word\r");
+  qvtest::press("word RET");
   ASSERT_EQ(apro(FALSE, 1), STATUS_TRUE);
   EXPECT_STREQ(curbp->name, "*Binding list*");
   EXPECT_TRUE(curbp->modes & MODE_VIEW);
@@ -90,7 +90,7 @@ TEST(BindingListTest, AproposWordListsTheNineWordCommandsWithTheirKeys) {
 
 TEST(BindingListTest, CaseSensitiveAndEveryKeyInTableOrder) {
   qvtest::start_editor();
-  qvtest::type("Word\r");
+  qvtest::press("Word RET");
   ASSERT_EQ(apro(FALSE, 1), STATUS_TRUE);
   EXPECT_TRUE(list_lines().empty());
 

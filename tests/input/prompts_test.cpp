@@ -15,9 +15,10 @@ struct Reply {
   std::string text;
 };
 
+// Asks with getstring, the keys of a key script typed.
 Reply ask(const char* prompt, const std::string& keys, int eol = qv::KC_CONTROL | 'J',
           int nbuf = 80) {
-  type(keys);
+  press(keys);
   char buf[256];
   std::memset(buf, 'x', sizeof buf);
   int s = qv::getstring(prompt, buf, nbuf, eol);
@@ -48,7 +49,7 @@ void snapshot_at_end() {
 
 TEST(GetString, EchoAndEnd) {
   open_screen();
-  Reply r = ask("Name: ", "abc\r");
+  Reply r = ask("Name: ", "abc RET");
   EXPECT_EQ(r.status, qv::STATUS_TRUE);
   EXPECT_EQ(r.text, "abc");
   EXPECT_EQ(trace, "<m23,0>Name: <e>abc<m23,0><e>");
@@ -57,10 +58,10 @@ TEST(GetString, EchoAndEnd) {
 
 TEST(GetString, EmptyAndAborted) {
   open_screen();
-  Reply r = ask("Name: ", "\r");
+  Reply r = ask("Name: ", "RET");
   EXPECT_EQ(r.status, qv::STATUS_FALSE);
   EXPECT_EQ(r.text, "");
-  r = ask("Name: ", "ab\x07");
+  r = ask("Name: ", "ab ^G");
   EXPECT_EQ(r.status, qv::STATUS_ABORT);
   EXPECT_EQ(message(), "(Aborted)");
   EXPECT_EQ(mem.beeps, 1);
@@ -68,7 +69,7 @@ TEST(GetString, EmptyAndAborted) {
 
 TEST(GetString, PromptIsShownWithoutReadingArguments) {
   open_screen();
-  type("\x07");
+  press("^G");
   char buf[16];
   qv::getstring("Replace %d 100%%: ", buf, sizeof buf, qv::KC_CONTROL | 'J');
   EXPECT_NE(trace.find("Replace d 100%: "), std::string::npos) << trace;
@@ -76,7 +77,7 @@ TEST(GetString, PromptIsShownWithoutReadingArguments) {
 
 TEST(GetString, OtherTerminatorTakesEnterAsNewline) {
   open_screen();
-  Reply r = ask("Search: ", "a\rb\x1b", qv::KC_CONTROL | '[');
+  Reply r = ask("Search: ", "a RET b ESC", qv::KC_CONTROL | '[');
   EXPECT_EQ(r.status, qv::STATUS_TRUE);
   EXPECT_EQ(r.text, "a\nb");
   EXPECT_NE(trace.find("a<NL>b"), std::string::npos) << trace;
@@ -84,7 +85,7 @@ TEST(GetString, OtherTerminatorTakesEnterAsNewline) {
 
 TEST(GetString, QuotingMakesKeysLiteral) {
   open_screen();
-  Reply r = ask("Text: ", "\x11\x07\x16\rz\x11\x15\r");
+  Reply r = ask("Text: ", "^Q ^G ^V RET z ^Q ^U RET");
   EXPECT_EQ(r.status, qv::STATUS_TRUE);
   EXPECT_EQ(r.text, "\x07\rz\x15");
   EXPECT_NE(trace.find("^G^Mz^U"), std::string::npos) << trace;
@@ -92,9 +93,9 @@ TEST(GetString, QuotingMakesKeysLiteral) {
 
 TEST(GetString, ErasingRemovesTheEchoWidth) {
   open_screen();
-  type("a\x11\x01");
+  press("a ^Q ^A");
   type(std::string("\x7f", 1));  // over ^A: two columns
-  type("\x1b");                 // ESC is the terminator here: ends the reply
+  press("ESC");                 // ESC is the terminator here: ends the reply
   char buf[16];
   int s = qv::getstring("T: ", buf, sizeof buf, qv::KC_CONTROL | '[');
   EXPECT_EQ(s, qv::STATUS_TRUE);
@@ -102,7 +103,7 @@ TEST(GetString, ErasingRemovesTheEchoWidth) {
   EXPECT_NE(trace.find("a^A\b \b\b \b"), std::string::npos) << trace;
 
   trace.clear();
-  type("x\ry\b\b\x1b");  // over "y" one column, over a newline four
+  press("x RET y BS BS ESC");  // over "y" one column, over a newline four
   s = qv::getstring("T: ", buf, sizeof buf, qv::KC_CONTROL | '[');
   EXPECT_STREQ(buf, "x");
   EXPECT_NE(trace.find("x<NL>y\b \b" "\b \b\b \b\b\b  \b\b"), std::string::npos) << trace;
@@ -110,7 +111,7 @@ TEST(GetString, ErasingRemovesTheEchoWidth) {
 
 TEST(GetString, KillLineEraseEverything) {
   open_screen();
-  Reply r = ask("T: ", "abc\x15xy\r");
+  Reply r = ask("T: ", "abc ^U xy RET");
   EXPECT_EQ(r.text, "xy");
   EXPECT_NE(trace.find("abc\b \b\b \b\b \bxy"), std::string::npos) << trace;
   EXPECT_EQ(qv::ttcol, 0);  // after the final clear
@@ -119,8 +120,8 @@ TEST(GetString, KillLineEraseEverything) {
 TEST(GetString, ColumnFollowsTheEcho) {
   open_screen();
   snapshot_at_end();
-  type("ab\x11\x01\r");
-  type("\x7f\x7f");
+  press("ab ^Q ^A RET");
+  press("DEL DEL");
   char buf[16];
   qv::getstring("P: ", buf, sizeof buf, qv::KC_CONTROL | '[');
   // "P: " 3 + a b 2 + ^A 2 + <NL> 4, then two erasures take 4 and 2 back.
@@ -129,7 +130,7 @@ TEST(GetString, ColumnFollowsTheEcho) {
 
 TEST(GetString, FullAnswerDropsTheRest) {
   open_screen();
-  Reply r = ask("T: ", "abcdef\r", qv::KC_CONTROL | 'J', 4);
+  Reply r = ask("T: ", "abcdef RET", qv::KC_CONTROL | 'J', 4);
   EXPECT_EQ(r.status, qv::STATUS_TRUE);
   EXPECT_EQ(r.text, "abc");
 }
@@ -138,21 +139,21 @@ TEST(GetString, WithoutDisinpCharactersAreHiddenButCounted) {
   open_screen();
   snapshot_at_end();
   qv::disinp = qv::FALSE;
-  type("se\x11\x01t");
+  press("se ^Q ^A t");
   char buf[16];
   qv::getstring("Key: ", buf, sizeof buf, qv::KC_CONTROL | '[');
   qv::disinp = qv::TRUE;
   EXPECT_EQ(trace.find("se"), std::string::npos) << trace;
   EXPECT_EQ(trace.find("^"), std::string::npos) << trace;
   EXPECT_EQ(col_at_end, 5 + 5);
-  type("se\x11\x01t\r");
+  press("se ^Q ^A t RET");
   EXPECT_EQ(qv::getstring("Key: ", buf, sizeof buf, qv::KC_CONTROL | 'J'), qv::STATUS_TRUE);
   EXPECT_STREQ(buf, "se\x01t");
 }
 
 TEST(GetString, TabIsTextOutsideFilePrompts) {
   open_screen();
-  Reply r = ask("Name: ", "a\tb c\r");
+  Reply r = ask("Name: ", "a TAB b SPC c RET");
   EXPECT_EQ(r.text, "a\tb c");
 }
 
@@ -168,7 +169,7 @@ TEST(MlYesNo, AsksUntilAnswered) {
   EXPECT_EQ(qv::mlyesno("Q"), qv::STATUS_FALSE);
   type("y");
   EXPECT_EQ(qv::mlyesno("Q"), qv::STATUS_TRUE);
-  type("\x07");
+  press("^G");
   EXPECT_EQ(qv::mlyesno("Q"), qv::STATUS_ABORT);
 }
 
@@ -214,8 +215,8 @@ TEST(GetName, NextEntryDecidesUniqueness) {
 TEST(GetName, StopsWhereCandidatesEnd) {
   open_screen();
   qv::movecursor(23, 0);
-  type("newl\t");  // "newline" and "newline-and-indent": stops at "newline"
-  type("\x07");
+  press("newl TAB");  // "newline" and "newline-and-indent": stops at "newline"
+  press("^G");
   EXPECT_EQ(qv::getname(), nullptr);
   EXPECT_EQ(trace.find("newline-"), std::string::npos);
   EXPECT_NE(trace.find("newline"), std::string::npos);
@@ -224,9 +225,9 @@ TEST(GetName, StopsWhereCandidatesEnd) {
 TEST(GetName, EnterNamesTheTypedCommand) {
   open_screen();
   qv::movecursor(23, 0);
-  type("newl\t\r");
+  press("newl TAB RET");
   EXPECT_EQ(qv::getname(), &qv::newline);
-  type("newlin\r");  // Enter does not complete
+  press("newlin RET");  // Enter does not complete
   EXPECT_EQ(qv::getname(), nullptr);
 }
 
@@ -234,8 +235,8 @@ TEST(GetName, NoCandidateRingsTheBell) {
   open_screen();
   snapshot_at_end();
   qv::movecursor(23, 0);
-  type("zq\x1b");
-  type("\x7f");
+  press("zq ESC");
+  press("DEL");
   EXPECT_EQ(qv::getname(), nullptr);
   EXPECT_EQ(mem.beeps, 2);  // no candidate, then the abort
   EXPECT_NE(trace.find("zq<b>\b \b"), std::string::npos) << trace;
@@ -245,8 +246,8 @@ TEST(GetName, NoCandidateRingsTheBell) {
 TEST(GetName, ControlCharactersAreIgnored) {
   open_screen();
   qv::movecursor(23, 0);
-  type("ab\x01\x02");
-  type("\x07");
+  press("ab ^A ^B");
+  press("^G");
   EXPECT_EQ(qv::getname(), nullptr);
   EXPECT_EQ(trace, "<m23,0>ab<b><m23,0>(Aborted)<e>");
 }
@@ -268,11 +269,11 @@ TEST(OutString, FollowTheirSwitches) {
 
 TEST(MlReply, FromTheKeyboardEndsWithEnter) {
   open_screen();
-  type("a\x1b" "b\r");
+  press("a ESC b RET");
   char buf[16];
   EXPECT_EQ(qv::mlreply("Name: ", buf, sizeof buf), qv::STATUS_TRUE);
   EXPECT_STREQ(buf, "a\x1b" "b");
-  type("ab\x1b");
+  press("ab ESC");
   EXPECT_EQ(qv::mlreplyt("Pattern: ", buf, sizeof buf, qv::KC_CONTROL | '['), qv::STATUS_TRUE);
   EXPECT_STREQ(buf, "ab");
 }
@@ -281,9 +282,9 @@ TEST(GetString, EchoPastTheEdgeIsCountedNotSent) {
   open_screen(24, 12);
   snapshot_at_end();
   // "T: " and 8 characters fill columns 0..10; the last column stays unused.
-  type("abcdefgh" "ij" "\x11\x01");
-  type("\x7f\x7f\x7f");  // rub out ^A (past the edge), j (past), i (past)
-  type("\x7f");          // h: shown, really erased
+  press("abcdefghij ^Q ^A");
+  press("DEL DEL DEL");  // rub out ^A (past the edge), j (past), i (past)
+  press("DEL");          // h: shown, really erased
   char buf[32];
   qv::getstring("T: ", buf, sizeof buf, qv::KC_CONTROL | '[');
   EXPECT_EQ(col_at_end, 3 + 7);
@@ -297,7 +298,7 @@ TEST(GetName, EchoStopsShortOfTheLastColumn) {
   snapshot_at_end();
   qv::movecursor(23, 0);
   type("abcdefghijklmn");
-  type("\x7f\x7f\x7f\x7f");
+  press("DEL DEL DEL DEL");
   qv::getname();
   EXPECT_EQ(col_at_end, 10);
   EXPECT_EQ(line_at_end, "abcdefghij  ");

@@ -207,13 +207,13 @@ TEST_F(Dobuf, DebugShowsEachLineLiterallyAndAbortStops) {
   EXPECT_TRUE(qv::macbug);
 
   set_text("");
-  type("\x07");  // the abort key
+  press("^G");  // the abort key
   EXPECT_EQ(run_macro("insert-string a\ninsert-string b\n"), FALSE);
   EXPECT_EQ(message(), "(Macro aborted)");
   EXPECT_EQ(buffer_text(), "");
 
   set_text("");
-  type("\x1b");  // the meta key ends debugging and goes on
+  press("ESC");  // the meta key ends debugging and goes on
   EXPECT_EQ(run_macro("insert-string a\ninsert-string b\n"), TRUE);
   EXPECT_EQ(buffer_text(), "ab\n");
   EXPECT_FALSE(qv::macbug);

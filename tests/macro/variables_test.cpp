@@ -97,7 +97,7 @@ TEST_F(Variables, SetWithTheDebugTrace) {
   type("x");
   EXPECT_EQ(run_line("set %pc 5%d"), TRUE);
   EXPECT_EQ(message(), "(((TRUE:%pc:5%d)))");
-  type("\x07");
+  press("^G");
   EXPECT_EQ(run_line("set %pc 6"), FALSE);
   EXPECT_EQ(message(), "(Macro aborted)");
   EXPECT_EQ(eval("%pc"), "6");  // already set
@@ -279,46 +279,46 @@ TEST_F(Variables, BufferTokensReadLineByLine) {
 }
 
 TEST_F(Variables, SetFromTheKeyboard) {
-  type("%k\rvalue one\r");
+  press("%k RET \"value one\" RET");
   EXPECT_EQ(qv::setvar(FALSE, 1), TRUE);
   EXPECT_EQ(eval("%k"), "value one");
   // The argument is the value; only the name is asked for.
-  type("$fillcol\r");
+  press("$fillcol RET");
   EXPECT_EQ(qv::setvar(TRUE, 33), TRUE);
   EXPECT_EQ(qv::fillcol, 33);
   // Typed replies are taken as written, not evaluated.
-  type("%e\r&add 1 2\r");
+  press("%e RET \"&add 1 2\" RET");
   EXPECT_EQ(qv::setvar(FALSE, 1), TRUE);
   EXPECT_EQ(eval("%e"), "&add 1 2");
   // Cancelled at the value: the name stays defined without a value.
-  type("%c\r\x07");
+  press("%c RET ^G");
   EXPECT_EQ(qv::setvar(FALSE, 1), qv::STATUS_ABORT);
   EXPECT_GE(qv::uvfind("c"), 0);
   EXPECT_EQ(eval("%c"), "ERROR");
-  type("\x07");
+  press("^G");
   EXPECT_EQ(qv::setvar(FALSE, 1), qv::STATUS_ABORT);
-  type("$nosuch\r");
+  press("$nosuch RET");
   EXPECT_EQ(qv::setvar(FALSE, 1), FALSE);
   EXPECT_EQ(message(), "%No such variable as '$nosuch'");
   // The name prompt holds 9 characters: the rest of a long name is dropped.
-  type("%toolongname\rv\r");
+  press("%toolongname RET v RET");
   EXPECT_EQ(qv::setvar(FALSE, 1), TRUE);
   EXPECT_EQ(eval("%toolongn"), "v");
 }
 
 TEST_F(Variables, ArgumentTokensAskTheUserEvenInASilentMacro) {
   qv::discmd = FALSE;
-  type("bob\r");
+  press("bob RET");
   EXPECT_EQ(eval("@\"Your name? \""), "bob");
   EXPECT_EQ(qv::discmd, FALSE);
-  type("x\x07");
+  press("x ^G");
   EXPECT_EQ(eval("@Again"), "ERROR");
   // The prompt is evaluated first: here a variable holding it.
   run_line("set %q \"Q: \"");
-  type("\r");
+  press("RET");
   EXPECT_EQ(eval("@%q"), "");
   qv::discmd = TRUE;
-  type("ans\r");
+  press("ans RET");
   EXPECT_EQ(run_line("insert-string @Text"), TRUE);
   EXPECT_EQ(buffer_text(), "ans\n");
 }

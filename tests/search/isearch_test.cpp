@@ -16,7 +16,7 @@ struct IsearchCase {
   const char* old_pat;          // pat before the search
   bool reverse;                 // reverse-incremental-search
   int modes;
-  std::string keys;
+  std::string keys;             // key script typed (support/keys.h)
   int status;
   Pos dot;
   const char* pat;              // pat afterwards
@@ -25,42 +25,42 @@ struct IsearchCase {
 
 TEST(Isearch, KeyTable) {
   const IsearchCase cases[] = {
-      {"typing finds each prefix", {"xx abc abc"}, {1, 0}, "", false, 0, "abc\x1b", TRUE, {1, 6}, "abc", 0},
-      {"^S finds the next one", {"xx abc abc"}, {1, 0}, "", false, 0, "abc\x13\x1b", TRUE, {1, 10}, "abc", 0},
-      {"^S past the last beeps", {"abc abc"}, {1, 0}, "", false, 0, "abc\x13\x13\x1b", TRUE, {1, 7}, "abc", 1},
-      {"no match beeps, dot stays", {"xx abc"}, {1, 0}, "", false, 0, "abz\x1b", TRUE, {1, 5}, "abz", 1},
-      {"later keys only beep", {"xx abc"}, {1, 0}, "", false, 0, "abzc\x1b", TRUE, {1, 5}, "abzc", 2},
-      {"backspace takes it back", {"xx abc"}, {1, 0}, "", false, 0, "abz\x08" "c\x1b", TRUE, {1, 6}, "abc", 1},
-      {"DEL takes it back", {"xx abc"}, {1, 0}, "", false, 0, "abz\x7f\x1b", TRUE, {1, 5}, "ab", 1},
-      {"replay rebuilds an earlier match", {"abc abd"}, {1, 0}, "", false, 0, "abd\x08" "c\x1b", TRUE, {1, 3}, "abc", 0},
-      {"backspace over everything", {"abc"}, {1, 0}, "", false, 0, "ab\x08\x08\x1b", TRUE, {1, 0}, "", 0},
-      {"first key backspace ends", {"abc"}, {1, 1}, "old", false, 0, "\x08", TRUE, {1, 1}, "old", 0},
-      {"^S first reuses the old pattern", {"xx abc abc"}, {1, 0}, "abc", false, 0, "\x13\x13\x1b", TRUE, {1, 10}, "abc", 0},
-      {"^S first then more", {"ab abc"}, {1, 0}, "ab", false, 0, "\x13" "c\x1b", TRUE, {1, 6}, "abc", 0},
-      {"^R goes back to the same match", {"xx abc abc"}, {1, 0}, "", false, 0, "abc\x12\x1b", TRUE, {1, 3}, "abc", 0},
-      {"second ^R finds the one before", {"abc abc"}, {1, 0}, "", false, 0, "abc\x13\x12\x12\x1b", TRUE, {1, 0}, "abc", 0},
-      {"^G returns to the start", {"xx abc abc"}, {1, 1}, "", false, 0, "abc\x13\x07", FALSE, {1, 1}, "abc", 0},
-      {"RET is a line break", {"ab", "cd"}, {1, 0}, "", false, 0, "b\rc\x1b", TRUE, {2, 1}, "b\nc", 0},
-      {"^J is a line break", {"ab", "cd"}, {1, 0}, "", false, 0, "b\nc\x1b", TRUE, {2, 1}, "b\nc", 0},
-      {"tab is text", {"a\tb"}, {1, 0}, "", false, 0, "\tb\x1b", TRUE, {1, 3}, "\tb", 0},
-      {"quoted control character", {"a\x07" "b"}, {1, 0}, "", false, 0, "\x11\x07" "b\x1b", TRUE, {1, 3}, "\x07" "b", 0},
-      {"case folded", {"xx ABC"}, {1, 0}, "", false, 0, "abc\x1b", TRUE, {1, 6}, "abc", 0},
-      {"exact refuses other case", {"a"}, {1, 0}, "", false, MODE_EXACT, "A\x1b", TRUE, {1, 0}, "A", 1},
-      {"overlapping match is found", {"aaab"}, {1, 0}, "", false, 0, "aab\x1b", TRUE, {1, 4}, "aab", 0},
-      {"the last line end is text", {"ab"}, {1, 0}, "", false, 0, "b\r\x1b", TRUE, {2, 0}, "b\n", 0},
-      {"nothing after the last line", {"ab"}, {1, 0}, "", false, 0, "b\r\rx\x1b", TRUE, {2, 0}, "b\n\nx", 2},
-      {"reverse typing", {"abc abc"}, {1, 7}, "", true, 0, "abc\x1b", TRUE, {1, 4}, "abc", 0},
-      {"reverse extension", {"abc abd"}, {1, 7}, "", true, 0, "abc\x1b", TRUE, {1, 0}, "abc", 0},
-      {"reverse overlapping", {"xaab"}, {1, 4}, "", true, 0, "ab\x1b", TRUE, {1, 2}, "ab", 0},
-      {"reverse ^G restores", {"abc abc"}, {1, 7}, "", true, 0, "ab\x07", FALSE, {1, 7}, "ab", 0},
-      {"reverse then ^S", {"abc abc"}, {1, 7}, "", true, 0, "abc\x13\x1b", TRUE, {1, 7}, "abc", 0},
+      {"typing finds each prefix", {"xx abc abc"}, {1, 0}, "", false, 0, "abc ESC", TRUE, {1, 6}, "abc", 0},
+      {"^S finds the next one", {"xx abc abc"}, {1, 0}, "", false, 0, "abc ^S ESC", TRUE, {1, 10}, "abc", 0},
+      {"^S past the last beeps", {"abc abc"}, {1, 0}, "", false, 0, "abc ^S ^S ESC", TRUE, {1, 7}, "abc", 1},
+      {"no match beeps, dot stays", {"xx abc"}, {1, 0}, "", false, 0, "abz ESC", TRUE, {1, 5}, "abz", 1},
+      {"later keys only beep", {"xx abc"}, {1, 0}, "", false, 0, "abzc ESC", TRUE, {1, 5}, "abzc", 2},
+      {"backspace takes it back", {"xx abc"}, {1, 0}, "", false, 0, "abz BS c ESC", TRUE, {1, 6}, "abc", 1},
+      {"DEL takes it back", {"xx abc"}, {1, 0}, "", false, 0, "abz DEL ESC", TRUE, {1, 5}, "ab", 1},
+      {"replay rebuilds an earlier match", {"abc abd"}, {1, 0}, "", false, 0, "abd BS c ESC", TRUE, {1, 3}, "abc", 0},
+      {"backspace over everything", {"abc"}, {1, 0}, "", false, 0, "ab BS BS ESC", TRUE, {1, 0}, "", 0},
+      {"first key backspace ends", {"abc"}, {1, 1}, "old", false, 0, "BS", TRUE, {1, 1}, "old", 0},
+      {"^S first reuses the old pattern", {"xx abc abc"}, {1, 0}, "abc", false, 0, "^S ^S ESC", TRUE, {1, 10}, "abc", 0},
+      {"^S first then more", {"ab abc"}, {1, 0}, "ab", false, 0, "^S c ESC", TRUE, {1, 6}, "abc", 0},
+      {"^R goes back to the same match", {"xx abc abc"}, {1, 0}, "", false, 0, "abc ^R ESC", TRUE, {1, 3}, "abc", 0},
+      {"second ^R finds the one before", {"abc abc"}, {1, 0}, "", false, 0, "abc ^S ^R ^R ESC", TRUE, {1, 0}, "abc", 0},
+      {"^G returns to the start", {"xx abc abc"}, {1, 1}, "", false, 0, "abc ^S ^G", FALSE, {1, 1}, "abc", 0},
+      {"RET is a line break", {"ab", "cd"}, {1, 0}, "", false, 0, "b RET c ESC", TRUE, {2, 1}, "b\nc", 0},
+      {"^J is a line break", {"ab", "cd"}, {1, 0}, "", false, 0, "b LF c ESC", TRUE, {2, 1}, "b\nc", 0},
+      {"tab is text", {"a\tb"}, {1, 0}, "", false, 0, "TAB b ESC", TRUE, {1, 3}, "\tb", 0},
+      {"quoted control character", {"a\x07" "b"}, {1, 0}, "", false, 0, "^Q ^G b ESC", TRUE, {1, 3}, "\x07" "b", 0},
+      {"case folded", {"xx ABC"}, {1, 0}, "", false, 0, "abc ESC", TRUE, {1, 6}, "abc", 0},
+      {"exact refuses other case", {"a"}, {1, 0}, "", false, MODE_EXACT, "A ESC", TRUE, {1, 0}, "A", 1},
+      {"overlapping match is found", {"aaab"}, {1, 0}, "", false, 0, "aab ESC", TRUE, {1, 4}, "aab", 0},
+      {"the last line end is text", {"ab"}, {1, 0}, "", false, 0, "b RET ESC", TRUE, {2, 0}, "b\n", 0},
+      {"nothing after the last line", {"ab"}, {1, 0}, "", false, 0, "b RET RET x ESC", TRUE, {2, 0}, "b\n\nx", 2},
+      {"reverse typing", {"abc abc"}, {1, 7}, "", true, 0, "abc ESC", TRUE, {1, 4}, "abc", 0},
+      {"reverse extension", {"abc abd"}, {1, 7}, "", true, 0, "abc ESC", TRUE, {1, 0}, "abc", 0},
+      {"reverse overlapping", {"xaab"}, {1, 4}, "", true, 0, "ab ESC", TRUE, {1, 2}, "ab", 0},
+      {"reverse ^G restores", {"abc abc"}, {1, 7}, "", true, 0, "ab ^G", FALSE, {1, 7}, "ab", 0},
+      {"reverse then ^S", {"abc abc"}, {1, 7}, "", true, 0, "abc ^S ESC", TRUE, {1, 7}, "abc", 0},
   };
   for (const IsearchCase& c : cases) {
     SCOPED_TRACE(c.name);
     qvtest::search_screen(c.lines, c.modes);
     qvtest::put_dot(c.from.line, c.from.off);
     qv::strncpy(pat, c.old_pat, PAT_LEN - 1);
-    qvtest::type(c.keys);
+    qvtest::press(c.keys);
     int status = c.reverse ? risearch(FALSE, 1) : fisearch(FALSE, 1);
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(qvtest::dot(), c.dot);
@@ -79,7 +79,7 @@ TEST(Isearch, KeyTable) {
 TEST(Isearch, EchoShowsThePatternPrintably) {
   qvtest::search_screen({"a\tb", "c"});
   qv::strncpy(pat, "5%", PAT_LEN - 1);
-  qvtest::type("a\tb\rc\x1b");
+  qvtest::press("a TAB b RET c ESC");
   EXPECT_EQ(isearch(FALSE, 1), TRUE);
   EXPECT_EQ(qvtest::message(), "ISearch:  (5%)<Meta>: a<TAB>b<NL>c");
   EXPECT_EQ(qvtest::dot(), (Pos{2, 1}));
@@ -88,7 +88,7 @@ TEST(Isearch, EchoShowsThePatternPrintably) {
 TEST(Isearch, EchoAfterReplayStartsAfresh) {
   qvtest::search_screen({"abc"});
   pat[0] = '\0';
-  qvtest::type("ax\x08" "b\x1b");
+  qvtest::press("ax BS b ESC");
   EXPECT_EQ(isearch(FALSE, 1), TRUE);
   EXPECT_EQ(qvtest::message(), "ISearch:  ()<Meta>: ab");
 }
@@ -96,7 +96,7 @@ TEST(Isearch, EchoAfterReplayStartsAfresh) {
 TEST(Isearch, ControlKeyEndsTheSearchAndIsReadNext) {
   qvtest::search_screen({"xx abc"});
   int (*terminal_read)() = term.read_char;
-  qvtest::type("ab\x06" "z");
+  qvtest::press("ab ^F z");
   EXPECT_EQ(fisearch(FALSE, 1), TRUE);
   EXPECT_EQ(qvtest::dot(), (Pos{1, 5}));
   EXPECT_EQ(term.read_char, &uneat);
@@ -109,7 +109,7 @@ TEST(Isearch, KeyboardMacroReplaysTheEndingKeyOnce) {
   qvtest::search_screen({"xx abc abc"});
   kbdmode = KBD_RECORD;
   kbdptr = kbdend = kbdm;
-  qvtest::type("ab\x06");
+  qvtest::press("ab ^F");
   ASSERT_EQ(fisearch(FALSE, 1), TRUE);
   EXPECT_EQ(tgetc(), 0x06);  // the command loop reads the pushed-back ^F
   kbdmode = KBD_STOP;
@@ -169,7 +169,7 @@ TEST(Isearch, TooManyKeysEndTheSearch) {
 
 TEST(Isearch, HuntBackwardUsesTheTypedPattern) {
   qvtest::search_screen({"foo bar foo"});
-  qvtest::type("foo\x13\x1b");
+  qvtest::press("foo ^S ESC");
   ASSERT_EQ(fisearch(FALSE, 1), TRUE);
   EXPECT_EQ(qvtest::dot(), (Pos{1, 11}));
   EXPECT_EQ(backhunt(FALSE, 1), TRUE);

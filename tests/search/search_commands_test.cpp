@@ -10,12 +10,12 @@ TEST(SearchCommands, ForwardThenAgainWithTheOldPattern) {
   qvtest::editor_with("xx abc\nabc\n");
   pat[0] = '\0';
   qvtest::record_prompt();
-  qvtest::type("abc\x1b");
+  qvtest::press("abc ESC");
   EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
   EXPECT_EQ(qvtest::prompt_seen, "Search ()<Meta>:");
   EXPECT_EQ(qvtest::dot(), (Pos{1, 6}));
   qvtest::record_prompt();
-  qvtest::type("\x1b");  // an empty reply: the same pattern again
+  qvtest::press("ESC");  // an empty reply: the same pattern again
   EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
   EXPECT_EQ(qvtest::prompt_seen, "Search (abc)<Meta>:");
   EXPECT_EQ(qvtest::dot(), (Pos{2, 3}));
@@ -26,7 +26,7 @@ TEST(SearchCommands, ForwardThenAgainWithTheOldPattern) {
 TEST(SearchCommands, ReverseLeavesDotOnTheMatchAndSavesItInOrder) {
   qvtest::editor_with("one abc two\n");
   qvtest::put_dot(1, 11);
-  qvtest::type("ABC\x1b");
+  qvtest::press("ABC ESC");
   EXPECT_EQ(backsearch(FALSE, 1), TRUE);
   EXPECT_EQ(qvtest::dot(), (Pos{1, 4}));
   EXPECT_STREQ(patmatch, "abc");
@@ -34,12 +34,12 @@ TEST(SearchCommands, ReverseLeavesDotOnTheMatchAndSavesItInOrder) {
 
 TEST(SearchCommands, CaseFoldingFollowsExactMode) {
   qvtest::editor_with("aBC\n");
-  qvtest::type("Abc\x1b");
+  qvtest::press("Abc ESC");
   EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
   EXPECT_EQ(qvtest::dot(), (Pos{1, 3}));
   qvtest::put_dot(1, 0);
   curbp->modes = MODE_EXACT;
-  qvtest::type("\x1b");
+  qvtest::press("ESC");
   EXPECT_EQ(forwsearch(FALSE, 1), FALSE);
   EXPECT_EQ(qvtest::message(), "Not found");
   EXPECT_EQ(qvtest::dot(), (Pos{1, 0}));
@@ -48,12 +48,12 @@ TEST(SearchCommands, CaseFoldingFollowsExactMode) {
 TEST(SearchCommands, LineBreakTypedAsReturn) {
   qvtest::editor_with("ax\nxb\n");
   qvtest::record_prompt();
-  qvtest::type("\rx\x1b");
+  qvtest::press("RET x ESC");
   EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
   EXPECT_EQ(qvtest::dot(), (Pos{2, 1}));
   EXPECT_STREQ(pat, "\nx");
   qvtest::record_prompt();
-  qvtest::type("\x1b");
+  qvtest::press("ESC");
   EXPECT_EQ(backsearch(FALSE, 1), TRUE);
   EXPECT_EQ(qvtest::prompt_seen, "Reverse search (<NL>x)<Meta>:");
   EXPECT_EQ(qvtest::dot(), (Pos{1, 2}));
@@ -72,7 +72,7 @@ TEST(SearchCommands, RepetitionCount) {
     SCOPED_TRACE(c.n);
     qvtest::editor_with("ab ab\n");
     qvtest::put_dot(1, c.n < 0 ? 2 : 0);
-    qvtest::type("ab\x1b");
+    qvtest::press("ab ESC");
     EXPECT_EQ(forwsearch(TRUE, c.n), c.status);
     EXPECT_EQ(qvtest::dot(), c.dot);
     EXPECT_EQ(qvtest::message(), c.message);
@@ -82,10 +82,10 @@ TEST(SearchCommands, RepetitionCount) {
 TEST(SearchCommands, EmptyReplyWithoutPatternAndAbort) {
   qvtest::editor_with("abc\n");
   pat[0] = '\0';
-  qvtest::type("\x1b");
+  qvtest::press("ESC");
   EXPECT_EQ(forwsearch(FALSE, 1), FALSE);
   EXPECT_EQ(qvtest::message(), "");
-  qvtest::type("ab\x07");
+  qvtest::press("ab ^G");
   EXPECT_EQ(backsearch(FALSE, 1), STATUS_ABORT);
   EXPECT_STREQ(pat, "");
   EXPECT_EQ(qvtest::dot(), (Pos{1, 0}));
@@ -96,7 +96,7 @@ TEST(SearchCommands, LongOldPatternIsCutInThePrompt) {
   std::string old(100, 'p');
   qv::strncpy(pat, old.c_str(), PAT_LEN - 1);
   qvtest::record_prompt();
-  qvtest::type("\x07");
+  qvtest::press("^G");
   EXPECT_EQ(forwsearch(FALSE, 1), STATUS_ABORT);
   EXPECT_EQ(qvtest::prompt_seen, "Search (" + std::string(61, 'p') + "$)<Meta>:");
 }
@@ -108,7 +108,7 @@ TEST(SearchCommands, HuntsRepeatWithoutAsking) {
   EXPECT_EQ(qvtest::message(), "No pattern set");
   EXPECT_EQ(backhunt(FALSE, 1), FALSE);
   EXPECT_EQ(qvtest::message(), "No pattern set");
-  qvtest::type("foo\x1b");
+  qvtest::press("foo ESC");
   ASSERT_EQ(forwsearch(FALSE, 1), TRUE);
   EXPECT_EQ(forwhunt(FALSE, 1), TRUE);
   EXPECT_EQ(qvtest::dot(), (Pos{1, 9}));
@@ -123,7 +123,7 @@ TEST(SearchCommands, HuntsRepeatWithoutAsking) {
 
 TEST(SearchCommands, MagicPatternsAndTheirErrors) {
   qvtest::editor_with("x1 y22 z\n", MODE_MAGIC);
-  qvtest::type("[0-9][0-9]*\x1b");
+  qvtest::press("[0-9][0-9]* ESC");
   EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
   EXPECT_EQ(qvtest::dot(), (Pos{1, 2}));
   EXPECT_EQ(forwhunt(FALSE, 1), TRUE);
@@ -131,7 +131,7 @@ TEST(SearchCommands, MagicPatternsAndTheirErrors) {
   EXPECT_STREQ(patmatch, "22");
   EXPECT_EQ(backhunt(FALSE, 1), TRUE);
   EXPECT_EQ(qvtest::dot(), (Pos{1, 4}));  // backwards the greedy run is "2"
-  qvtest::type("[abc\x1b");
+  qvtest::press("[abc ESC");
   EXPECT_EQ(forwsearch(FALSE, 1), FALSE);
   EXPECT_EQ(qvtest::message(), "%Character class not ended");
   EXPECT_STREQ(pat, "[abc");
@@ -143,9 +143,9 @@ TEST(SearchCommands, MagicPatternsAndTheirErrors) {
 
 TEST(SearchCommands, MetaCharactersAreLiteralOutsideMagic) {
   qvtest::editor_with("a.c abc\n");
-  qvtest::type("b.\x1b");
+  qvtest::press("b. ESC");
   EXPECT_EQ(forwsearch(FALSE, 1), FALSE);
-  qvtest::type(".c\x1b");
+  qvtest::press(".c ESC");
   EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
   EXPECT_EQ(qvtest::dot(), (Pos{1, 3}));
 }

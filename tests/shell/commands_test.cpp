@@ -55,7 +55,7 @@ TEST_F(ShellCommands, RestrictedModeRefusesEveryoneButSuspend) {
   qvtest::set_text("text\n");
   qv::restflag = TRUE;
   for (auto cmd : {qv::spawncli, qv::spawn, qv::execprg, qv::pipecmd, qv::filter}) {
-    qvtest::type("echo nothing\r");
+    qvtest::press("\"echo nothing\" RET");
     EXPECT_EQ(cmd(FALSE, 1), qv::STATUS_FALSE);
     EXPECT_EQ(qvtest::message(), "(That command is RESTRICTED)");
     EXPECT_EQ(mem.keys.size(), 13u);  // no prompt was shown
@@ -169,9 +169,9 @@ TEST_F(ShellCommands, ShellCommandFromACommandLineDoesNotWait) {
 }
 
 TEST_F(ShellCommands, ExecuteProgramWaitsForSpaceOrReturnEvenFromACommandLine) {
-  for (const char* keys : {"xy z", "ab\rz"}) {
+  for (const char* keys : {"xy SPC z", "ab RET z"}) {
     mem.keys.clear();
-    qvtest::type(keys);
+    qvtest::press(keys);
     EXPECT_EQ(qv::docmd("execute-program \"echo ran >ran.txt\""), qv::STATUS_TRUE);
     EXPECT_EQ(qvtest::read_bytes(dir + "/ran.txt"), "ran\n");
     ASSERT_EQ(mem.keys.size(), 1u) << keys;  // read up to the space or return

@@ -67,6 +67,8 @@ void put_mark(int n, int off);
 // ---- Running -------------------------------------------------------------------
 // Types keys and runs editcmd, as the command loop does, until all are read.
 void run_keys(const std::string& keys);
+// The same for the keys of a key script (support/keys.h). Defined in press.cpp.
+void run_script(const std::string& script);
 
 // ---- What the editor left --------------------------------------------------------
 // The text of bp (default curbp), every line followed by "\n".

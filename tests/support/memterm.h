@@ -30,6 +30,9 @@ extern MemTerm mem;
 void install_memterm(int rows = 24, int cols = 80, bool can_scroll = true);
 // Queues characters as if typed.
 void type(const std::string& keys);
+// Queues the keys of a key script, named as the editor prints them
+// ("^X^F notes.txt RET", "abc ESC"; see support/keys.h). Defined in press.cpp.
+void press(const std::string& script);
 // The text of one screen row, trailing blanks kept.
 std::string screen_row(int r);
 
