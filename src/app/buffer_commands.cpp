@@ -1,6 +1,8 @@
 // The buffer commands: select, next, delete, rename and unmark.
 #include "app/app.h"
 
+#include "core/chars.h"
+
 #include <cstring>
 
 #include "display/display.h"
@@ -48,7 +50,7 @@ int namebuffer(int, int) {
     while (bp != nullptr && (bp == curbp || std::strcmp(bp->name, bufn) != 0)) bp = bp->next;
     if (bp == nullptr) break;  // no other buffer has the name
   }
-  strncpy(curbp->name, bufn, BUF_NAME_LEN - 1);
+  strncpy(curbp->name, bufn, char_cut(bufn, BUF_NAME_LEN - 1));
   curwp->flags |= REDRAW_MODE;
   mlerase();
   return TRUE;

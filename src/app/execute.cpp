@@ -2,6 +2,8 @@
 // character with word wrap, overwrite, C-mode fences and auto-save.
 #include "app/app.h"
 
+#include "core/chars.h"
+
 #include "display/display.h"
 #include "edit/edit.h"
 #include "files/files.h"
@@ -29,7 +31,7 @@ void overwrite_at_dot() {
   const line* lp = curwp->dot_line;
   const int doto = curwp->dot_offset;
   if (in_mode(MODE_OVER) && doto < llength(lp) && (lgetc(lp, doto) != '\t' || doto % 8 == 7)) {
-    ldelete(1, FALSE);
+    ldelete(char_bytes(lp, doto), FALSE);
   }
 }
 
@@ -37,6 +39,16 @@ int insert_typed(int c, int n) {
   if (in_mode(MODE_CMODE) && c == '}') return insbrace(n, c);
   if (in_mode(MODE_CMODE) && c == '#') return inspound();
   return linsert(n, c);
+}
+
+// n copies of the character of several bytes s (len bytes).
+int insert_sequence(const char* s, int len, int n) {
+  while (n-- > 0)
+    for (int i = 0; i < len; ++i) {
+      const int status = linsert(1, static_cast<unsigned char>(s[i]));
+      if (status != TRUE) return status;
+    }
+  return TRUE;
 }
 
 void count_for_autosave() {
@@ -69,13 +81,16 @@ int execute(int c, int f, int n) {
     lastflag = 0;
     return FALSE;
   }
+  // A character typed in UTF-8 comes whole, whatever the count.
+  char seq[4];
+  const int len = utf8_seqlen(c) > 1 ? tgetseq(c, seq) : 1;
   if (n <= 0) {
     lastflag = 0;
     return n < 0 ? FALSE : TRUE;
   }
   thisflag = 0;
   overwrite_at_dot();
-  const int status = insert_typed(c, n);
+  const int status = len > 1 ? insert_sequence(seq, len, n) : insert_typed(c, n);
   if (in_mode(MODE_CMODE) && (c == '}' || c == ')' || c == ']')) fmatch(c);
   count_for_autosave();
   lastflag = thisflag;

@@ -2,6 +2,8 @@
 // the startup files, then the command loop.
 #include "app/app.h"
 
+#include "core/chars.h"
+
 #include <cctype>
 #include <climits>
 #include <csignal>
@@ -131,6 +133,7 @@ void goto_or_search(const start_options& opt) {
 }  // namespace
 
 int editor_start(int argc, char** argv) {
+  charinit();
   catch_size_signal();
   vtinit();
   edinit("main");

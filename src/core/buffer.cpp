@@ -1,6 +1,8 @@
 // The buffer list: finding and creating buffers by name, clearing, showing and
 // deleting them.
 #include "core/core.h"
+
+#include "core/chars.h"
 #include "core/message.h"
 
 #include <cstring>
@@ -32,7 +34,7 @@ void link_in_order(buffer* bp) {
 
 buffer* bfind(const char* name, int create, int flags) {
   char bname[BUF_NAME_LEN];
-  strncpy(bname, name, BUF_NAME_LEN - 1);
+  strncpy(bname, name, char_cut(name, BUF_NAME_LEN - 1));
   for (buffer* bp = bheadp; bp != nullptr; bp = bp->next) {
     if (std::strcmp(bp->name, bname) == 0) return bp;
   }

@@ -1,15 +1,17 @@
 // Display columns and line numbers of dot, and the byte at dot.
 #include "core/core.h"
 
+#include "core/chars.h"
+
 namespace qv {
 
 int getccol(int first_nonblank) {
   const line* lp = curwp->dot_line;
   int col = 0;
-  for (int i = 0; i < curwp->dot_offset && i < llength(lp); ++i) {
+  for (int i = 0; i < curwp->dot_offset && i < llength(lp); i = char_next(lp->text, lp->used, i)) {
     int c = lgetc(lp, i);
     if (first_nonblank && c != ' ' && c != '\t') break;
-    col = next_column(col, c);
+    col = char_column(col, lp->text + i, lp->used - i);
   }
   return col;
 }
@@ -18,7 +20,10 @@ int setccol(int pos) {
   const line* lp = curwp->dot_line;
   int col = 0;
   int i = 0;
-  while (col < pos && i < llength(lp)) col = next_column(col, lgetc(lp, i++));
+  while (col < pos && i < llength(lp)) {
+    col = char_column(col, lp->text + i, lp->used - i);
+    i = char_next(lp->text, lp->used, i);
+  }
   curwp->dot_offset = i;
   return col >= pos ? TRUE : FALSE;
 }

@@ -153,11 +153,13 @@ namespace qv {
 
 // ---- Shared helpers --------------------------------------------------------
 
-// The display column after the character c (0..255) shown from column col: a tab
-// runs to the next tab stop, a control character shows as two (^X), others one.
+// The display column after the byte c (0..255) shown from column col as a
+// character of its own: a tab runs to the next tab stop, a control character
+// shows as two (^X), a byte 0x80..0x9F as four (<hh>), others one.
 inline int next_column(int col, int c) {
   if (c == '\t') return (col | tabmask) + 1;
   if (c < 0x20 || c == 0x7F) return col + 2;
+  if (c >= 0x80 && c < 0xA0) return col + 4;
   return col + 1;
 }
 
@@ -271,6 +273,11 @@ int goto_line(int f, int n);
 // Fills rp with the text between dot and the mark of curwp, whichever comes first.
 // FALSE with "No mark set in this window" (or "Bug: lost mark") when there is none.
 int getregion(region* rp);
+// UTF-8 text: converts the character at dot (not a line end) with conv, a map of
+// code points, and moves dot past it with its marks. In place when the new form
+// has the old length, else through the line primitives; *delta is the change in
+// bytes. FALSE when memory ran out.
+int convert_char_at_dot(int (*conv)(int), int* delta);
 
 // ---- Windows -------------------------------------------------------------------
 // A window other than curwp for a popup listing (splits a lone window); null on failure.

@@ -68,6 +68,7 @@ extern int mpresf;              // a message stands on the message line; changed
                                 //   mlerase, mlrestore, updgar
 extern int fillcol;             // fill column; changed by setfillcol, $fillcol
 extern int tabsize;             // soft tab size; 0 = hard tabs; changed by tab (handle-tab)
+extern int utf8mode;            // TRUE when text is UTF-8; changed by charinit, once at start
 extern int tabmask;             // tab stop mask (tab width - 1); changed by $tab
 
 // ---- Cursor motion and the mark ---------------------------------------------

@@ -3,6 +3,8 @@
 #include "core/core.h"
 #include "core/message.h"
 
+#include "core/chars.h"
+
 #include <climits>
 #include <cstring>
 #include <new>
@@ -312,17 +314,27 @@ int lowrite(int c) {
   line* lp = curwp->dot_line;
   const int doto = curwp->dot_offset;
   if (doto < llength(lp) && (lgetc(lp, doto) != '\t' || (doto & tabmask) == tabmask)) {
-    ldelete(1, FALSE);
+    ldelete(char_bytes(lp, doto), FALSE);
   }
   return linsert(1, c);
 }
 
 namespace {
 
+int insert_one(int c) { return linsert(1, c); }
+
+// put takes the first byte of each character, the others are inserted after it.
 int put_string(const char* s, int (*put)(int), const char* failure) {
   if (s == nullptr) return TRUE;
-  for (; *s != '\0'; ++s) {
-    const int status = *s == '\n' ? lnewline() : put(static_cast<unsigned char>(*s));
+  const int len = static_cast<int>(std::strlen(s));
+  int next = 0;  // where the next character starts
+  for (int i = 0; i < len; ++i) {
+    int (*how)(int) = put;
+    if (i < next)
+      how = insert_one;
+    else
+      next = char_next(s, len, i);
+    const int status = s[i] == '\n' ? lnewline() : how(static_cast<unsigned char>(s[i]));
     if (status != TRUE) {
       mlprompt(failure);
       return status;
@@ -330,8 +342,6 @@ int put_string(const char* s, int (*put)(int), const char* failure) {
   }
   return TRUE;
 }
-
-int insert_one(int c) { return linsert(1, c); }
 
 }  // namespace
 
@@ -341,8 +351,13 @@ int lover(const char* s) { return put_string(s, lowrite, "%%Out of memory while 
 
 const char* getctext() {
   static char text[128];  // the copy returned, overwritten by the next call
-  int n = llength(curwp->dot_line);
-  if (n > 127) n = 127;
+  const line* lp = curwp->dot_line;
+  int n = llength(lp);
+  if (n > 127) {
+    // Cut where a character ends.
+    n = 0;
+    for (int next = 0; next <= 127; next = char_next(lp->text, lp->used, n)) n = next;
+  }
   std::memcpy(text, curwp->dot_line->text, static_cast<size_t>(n));
   text[n] = '\0';
   return text;

@@ -1,6 +1,8 @@
 // Motion by characters, to the ends of a line and to the ends of the buffer.
 #include "core/core.h"
 
+#include "core/chars.h"
+
 namespace qv {
 
 int gotobol(int, int) {
@@ -17,7 +19,7 @@ int backchar(int f, int n) {
   if (n < 0) return forwchar(f, opposite(n));
   while (n-- > 0) {
     if (curwp->dot_offset > 0) {
-      --curwp->dot_offset;
+      curwp->dot_offset = char_prev(curwp->dot_line->text, curwp->dot_offset);
       continue;
     }
     line* prev = curwp->dot_line->prev;
@@ -32,8 +34,9 @@ int backchar(int f, int n) {
 int forwchar(int f, int n) {
   if (n < 0) return backchar(f, opposite(n));
   while (n-- > 0) {
-    if (curwp->dot_offset < llength(curwp->dot_line)) {
-      ++curwp->dot_offset;
+    line* lp = curwp->dot_line;
+    if (curwp->dot_offset < llength(lp)) {
+      curwp->dot_offset = char_next(lp->text, lp->used, curwp->dot_offset);
       continue;
     }
     if (curwp->dot_line == curbp->header) return FALSE;

@@ -1,6 +1,8 @@
 // Motion by lines with a goal column, and to a line by its number.
 #include "core/core.h"
 
+#include "core/chars.h"
+
 namespace qv {
 
 int curgoal = 0;
@@ -24,8 +26,8 @@ void put_dot(line* lp) {
 int getgoal(line* lp) {
   int col = 0;
   int i = 0;
-  for (; i < llength(lp); ++i) {
-    const int next = next_column(col, lgetc(lp, i));
+  for (; i < llength(lp); i = char_next(lp->text, lp->used, i)) {
+    const int next = char_column(col, lp->text + i, lp->used - i);
     if (next > curgoal) break;
     col = next;
   }

@@ -1,5 +1,9 @@
 // The region between dot and the mark, and the commands on it.
 #include "core/core.h"
+
+#include <cstring>
+
+#include "core/chars.h"
 #include "core/message.h"
 
 namespace qv {
@@ -81,13 +85,57 @@ void change_region(const region& r, int (*change)(int)) {
 
 int to_lower(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 int to_upper(int c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+int char_to_lower(int c) { return c < 0x80 ? to_lower(c) : char_lower(c); }
+int char_to_upper(int c) { return c < 0x80 ? to_upper(c) : char_upper(c); }
 
-int case_region(int (*change)(int)) {
+// Moves dot back over k bytes, a line end counting one.
+void dot_back_bytes(long k) {
+  while (k > 0) {
+    if (curwp->dot_offset >= k) {
+      curwp->dot_offset -= static_cast<int>(k);
+      return;
+    }
+    k -= curwp->dot_offset + 1;
+    curwp->dot_line = curwp->dot_line->prev;
+    curwp->dot_offset = curwp->dot_line->used;
+  }
+}
+
+// UTF-8 text: characters whose other case is longer or shorter change through
+// the line primitives, which keep every position right; dot walks the region
+// and goes back where it was.
+int change_region_chars(const region& r, int (*change)(int)) {
+  const bool dot_at_start = curwp->dot_line == r.start_line && curwp->dot_offset == r.start_offset;
+  curwp->dot_line = r.start_line;
+  curwp->dot_offset = r.start_offset;
+  long size = 0;
+  int status = TRUE;
+  for (int32_t left = r.size; left > 0 && status == TRUE;) {
+    line* lp = curwp->dot_line;
+    if (curwp->dot_offset == llength(lp)) {
+      curwp->dot_line = lp->next;
+      curwp->dot_offset = 0;
+      --left;
+      ++size;
+      continue;
+    }
+    const int bytes = char_bytes(lp, curwp->dot_offset);
+    int delta = 0;
+    status = convert_char_at_dot(change, &delta);
+    left -= bytes;
+    size += bytes + delta;
+  }
+  if (dot_at_start) dot_back_bytes(size);
+  return status;
+}
+
+int case_region(int (*change)(int), int (*change_char)(int)) {
   if (curbp->modes & MODE_VIEW) return rdonly();
   region r;
   int s = getregion(&r);
   if (s != TRUE) return s;
   lchange(REDRAW_HARD);
+  if (utf8mode) return change_region_chars(r, change_char);
   change_region(r, change);
   return TRUE;
 }
@@ -122,7 +170,34 @@ int copyregion(int, int) {
   return TRUE;
 }
 
-int lowerregion(int, int) { return case_region(to_lower); }
-int upperregion(int, int) { return case_region(to_upper); }
+int convert_char_at_dot(int (*conv)(int), int* delta) {
+  *delta = 0;
+  line* lp = curwp->dot_line;
+  const int off = curwp->dot_offset;
+  const int whole = char_bytes(lp, off);
+  wchar_t w = 0;
+  const int base = utf8_decode(lp->text + off, lp->used - off, &w);
+  const int to = base > 0 ? conv(static_cast<int>(w)) : static_cast<int>(w);
+  char enc[4];
+  const int len = to != static_cast<int>(w) ? char_encode(to, enc) : 0;
+  if (len == 0) {  // nothing to change (or an invalid byte, which stays)
+    curwp->dot_offset = off + whole;
+    return TRUE;
+  }
+  if (len == base) {
+    std::memcpy(lp->text + off, enc, static_cast<size_t>(len));
+    curwp->dot_offset = off + whole;
+    return TRUE;
+  }
+  int status = ldelete(base, FALSE);
+  for (int i = 0; i < len && status == TRUE; ++i) status = linsert(1, static_cast<unsigned char>(enc[i]));
+  if (status != TRUE) return status;
+  *delta = len - base;
+  curwp->dot_offset += whole - base;  // past the marks that followed
+  return TRUE;
+}
+
+int lowerregion(int, int) { return case_region(to_lower, char_to_lower); }
+int upperregion(int, int) { return case_region(to_upper, char_to_upper); }
 
 }  // namespace qv

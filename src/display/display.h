@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/core.h"
@@ -114,11 +115,28 @@ constexpr int32_t ROW_REVERSE_WANTED = 0x08;  // to be shown in reverse video
 
 constexpr int MIN_SCREEN = 127;  // the images never hold fewer rows or columns
 
+// What a column of an image shows. A column holds its character as one byte,
+// except that a column showing a character of several bytes (UTF-8 mode) holds
+// CELL_GLYPH with the character's bytes in `glyph`, and the column after a
+// wide character holds CELL_RIGHT. Neither byte is ever a character of its own
+// in a column (bytes 0x80 and 0x81 show as "<hh>" in every mode).
+constexpr char CELL_GLYPH = '\x80';
+constexpr char CELL_RIGHT = '\x81';
+constexpr int GLYPH_LEN = 16;   // bytes of a glyph, NUL-padded: a base and its marks
+
 // One screen row of either image.
 struct video {
   int32_t flags;                // ROW_* flags (only consulted in vscreen)
   char* text;                   // max_cols characters, first cols in use; no NUL
+  char (*glyph)[GLYPH_LEN];     // max_cols glyphs, consulted where text holds CELL_GLYPH
 };
+
+// Whether column c shows the same in rows a and b.
+inline bool cell_equal(const video* a, const video* b, int c);
+// Whether columns from..to - 1 of a and b show the same.
+bool cells_equal(const video* a, const video* b, int from, int to);
+// Makes columns from..to - 1 of dst show what src shows there.
+void copy_cells(video* dst, const video* src, int from, int to);
 
 // ---- Virtual screen --------------------------------------------------------
 // Opens the terminal (open, key_open, reverse off) and allocates both images;
@@ -133,7 +151,11 @@ void vttidy();
 // vtgrow allocates them afresh. The terminal is not touched.
 void vtfree();
 void vtmove(int row, int col);  // sets vtrow, vtcol
-void vtputc(int c);             // stores c (0..255) at the virtual cursor, expanded
+void vtputc(int c);             // stores the byte c (0..255) at the virtual cursor, expanded
+// Stores the n bytes of text s at the virtual cursor character by character
+// (in UTF-8 mode a character of several bytes as one glyph of its width).
+void vtputtext(const char* s, int n);
+void vtputs(const char* s);     // vtputtext of a NUL-terminated text
 void vteeol();                  // blanks the rest of the virtual row
 
 // ---- Redisplay -------------------------------------------------------------
@@ -173,7 +195,13 @@ const char* mllast();
 // Message line output stops short of the last column (writing it on the bottom
 // row could scroll the screen); characters past it only advance ttcol.
 bool mlshown(int col);               // whether column col of the cursor's row is sent
-void mlputc(int c);                  // sends c at the cursor, advancing ttcol
+// Sends the byte c at the cursor, advancing ttcol; 0x80..0x9F (in UTF-8 mode
+// any byte of 0x80 or more) as "<hh>".
+void mlputc(int c);
+// Sends the n bytes of text s by characters (a character of several bytes whole).
+void mlputtext(const char* s, int n);
+// Sends one character of several bytes (s, len) that shows width columns.
+void mlputglyph(const char* s, int len, int width);
 void mlrubout();                     // erases the column before ttcol, stepping back
 void mlputs(const char* s);          // sends s, advancing ttcol
 void mlputi(int i, int radix);       // sends a signed int in radix 2..16
@@ -195,6 +223,12 @@ void rtfrmshell(int signo);
 int upscreen(int f, int n);         // update-screen
 int newsize(int f, int n);          // change-screen-size
 int newwidth(int f, int n);         // change-screen-width
+
+inline bool cell_equal(const video* a, const video* b, int c) {
+  const char t = a->text[c];
+  if (t != b->text[c]) return false;
+  return t != CELL_GLYPH || std::memcmp(a->glyph[c], b->glyph[c], GLYPH_LEN) == 0;
+}
 
 }  // namespace qv
 

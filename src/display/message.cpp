@@ -2,6 +2,8 @@
 // and the cursor position the rest of the display relies on.
 #include "display/display.h"
 
+#include "core/chars.h"
+
 #include <cstdarg>
 #include <cstring>
 
@@ -25,6 +27,13 @@ void mlout(int c) {
     last_message[last_message_len++] = static_cast<char>(c);
   }
   mlputc(c);
+}
+
+// Sends the n bytes of text s, remembered as part of the message.
+void mlouttext(const char* s, size_t n) {
+  for (size_t i = 0; i < n && last_message_len < sizeof last_message - 1; ++i)
+    last_message[last_message_len++] = s[i];
+  mlputtext(s, static_cast<int>(n));
 }
 
 // Sends the digits of v <= 0, most significant first. Digits are taken on the
@@ -67,7 +76,10 @@ int mlformat(const char* fmt, va_list* ap) {
   bool have_indirect = false;
   for (const char* f = fmt; *f != '\0'; ++f) {
     if (*f != '%') {
-      mlout(static_cast<unsigned char>(*f));
+      const char* run_end = std::strchr(f, '%');
+      if (run_end == nullptr) run_end = f + std::strlen(f);
+      mlouttext(f, static_cast<size_t>(run_end - f));
+      f = run_end - 1;
       continue;
     }
     if (*++f == '\0') break;
@@ -150,9 +162,7 @@ const char* mllast() {
 void mlrestore() {
   if (no_terminal() || !discmd || last_message_len == 0) return;
   movecursor(term.last_row, 0);
-  for (size_t i = 0; i < last_message_len; ++i) {
-    mlputc(static_cast<unsigned char>(last_message[i]));
-  }
+  mlputtext(last_message, static_cast<int>(last_message_len));
   if (eolexist) term.erase_eol();
   term.flush();
   mpresf = TRUE;
@@ -176,9 +186,56 @@ void mlforce(const char* text) {
 // the cursor is not known to be on that row, everything is sent.
 bool mlshown(int col) { return ttrow != term.last_row || col < term.cols - 1; }
 
-void mlputc(int c) {
+namespace {
+
+void mlsend(int c) {
   if (mlshown(ttcol)) term.put_char(c & 0xFF);
   ++ttcol;
+}
+
+}  // namespace
+
+void mlputc(int c) {
+  c &= 0xFF;
+  // A byte that could be a control to the terminal, or that cannot stand
+  // alone in UTF-8, shows as "<hh>".
+  if ((c >= 0x80 && c < 0xA0) || (c >= 0x80 && utf8mode)) {
+    static const char digits[] = "0123456789abcdef";
+    mlsend('<');
+    mlsend(digits[c >> 4]);
+    mlsend(digits[c & 0xF]);
+    mlsend('>');
+    return;
+  }
+  mlsend(c);
+}
+
+void mlputtext(const char* s, int n) {
+  for (int i = 0; i < n;) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (!utf8mode || (b < 0x80 && (i + 1 >= n || static_cast<unsigned char>(s[i + 1]) < 0x80))) {
+      mlputc(b);
+      ++i;
+      continue;
+    }
+    const char_shape sh = shape_of(s + i, n - i);
+    if (sh.show != SHOW_GLYPH) {
+      for (int k = 0; k < sh.len; ++k) mlputc(static_cast<unsigned char>(s[i + k]));
+    } else {
+      mlputglyph(s + i, sh.len, sh.width);
+    }
+    i += sh.len;
+  }
+}
+
+void mlputglyph(const char* s, int len, int width) {
+  // Sent only where all of it shows; a lone mark stands on a space.
+  if (mlshown(ttcol + width - 1)) {
+    wchar_t first = 0;
+    if (utf8_decode(s, len, &first) > 0 && wcwidth(first) == 0) term.put_char(' ');
+    for (int k = 0; k < len; ++k) term.put_char(static_cast<unsigned char>(s[k]));
+  }
+  ttcol += width;
 }
 
 void mlrubout() {
@@ -192,7 +249,7 @@ void mlrubout() {
 
 void mlputs(const char* s) {
   if (s == nullptr) return;
-  while (*s != '\0') mlout(static_cast<unsigned char>(*s++));
+  mlouttext(s, std::strlen(s));
 }
 
 void mlputi(int i, int radix) { put_signed(i, radix, true); }

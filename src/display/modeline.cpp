@@ -12,9 +12,6 @@ namespace {
 constexpr const char* PROGRAM_NAME = "Quarvel";
 constexpr const char* PROGRAM_VERSION = "4.0.15";
 
-void vtputs(const char* s) {
-  while (*s != '\0') vtputc(static_cast<unsigned char>(*s++));
-}
 
 // The buffer's end lies among the `rows` lines after top_line.
 bool at_bottom(const window* wp) {

@@ -1,15 +1,15 @@
 // update: from the windows' redraw flags to the least terminal output.
 #include "display/display.h"
 
+#include "core/chars.h"
+
 namespace qv {
 
 int redisplay_deferred = FALSE;
 
 namespace {
 
-void putline(const line* lp) {
-  for (int i = 0; i < llength(lp); ++i) vtputc(lgetc(lp, i));
-}
+void putline(const line* lp) { vtputtext(lp->text, lp->used); }
 
 // Makes sure the images hold the terminal's present size; a driver that reopened
 // on a larger terminal would otherwise have us draw outside them.
@@ -163,9 +163,9 @@ void updpos() {
   }
   curcol = 0;
   const line* dp = curwp->dot_line;
-  for (int i = 0; i < curwp->dot_offset && i < llength(dp); ++i) {
-    curcol = next_column(curcol, lgetc(dp, i));
-  }
+  const int end = curwp->dot_offset < llength(dp) ? curwp->dot_offset : llength(dp);
+  for (int i = 0; i < end; i = char_next(dp->text, dp->used, i))
+    curcol = char_column(curcol, dp->text + i, dp->used - i);
   if (curcol >= term.cols - 1 && curwp->rows > 0) {
     vscreen[currow]->flags |= ROW_CHANGED | ROW_EXTENDED;
     updext();
@@ -183,7 +183,8 @@ void updext() {
   putline(curwp->dot_line);
   vteeol();
   taboff = 0;
-  vscreen[currow]->text[0] = '$';
+  vtmove(currow, 0);
+  vtputc('$');
 }
 
 void upddex() {

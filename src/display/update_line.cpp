@@ -7,10 +7,17 @@ namespace {
 
 void send(video* vp, video* pp, int from, int to) {
   for (int c = from; c < to; ++c) {
-    term.put_char(static_cast<unsigned char>(vp->text[c]));
+    const char t = vp->text[c];
+    if (t == CELL_GLYPH) {
+      for (const char* g = vp->glyph[c]; g < vp->glyph[c] + GLYPH_LEN && *g != '\0'; ++g)
+        term.put_char(static_cast<unsigned char>(*g));
+    } else if (t != CELL_RIGHT) {
+      term.put_char(static_cast<unsigned char>(t));
+    }
+    // The right half of a wide character was covered when its left half was sent.
     ++ttcol;
-    pp->text[c] = vp->text[c];
   }
+  copy_cells(pp, vp, from, to);
 }
 
 }  // namespace
@@ -32,9 +39,8 @@ void updateline(int row, video* vp, video* pp) {
   }
 
   const char* v = vp->text;
-  const char* p = pp->text;
   int first = 0;
-  while (first < cols && v[first] == p[first]) ++first;
+  while (first < cols && cell_equal(vp, pp, first)) ++first;
   if (first == cols) {
     vp->flags &= ~ROW_CHANGED;
     return;
@@ -42,7 +48,7 @@ void updateline(int row, video* vp, video* pp) {
 
   int end = cols;
   bool nonblank = false;
-  while (v[end - 1] == p[end - 1]) {
+  while (cell_equal(vp, pp, end - 1)) {
     --end;
     if (v[end] != ' ') nonblank = true;
   }
@@ -58,6 +64,8 @@ void updateline(int row, video* vp, video* pp) {
     }
   }
 
+  // A wide character is sent whole, with the column it covers.
+  if (stop < cols && v[stop] == CELL_RIGHT) ++stop;
   movecursor(row, first);
   term.reverse(rev);
   send(vp, pp, first, stop);

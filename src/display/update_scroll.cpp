@@ -7,7 +7,7 @@
 namespace qv {
 
 int texttest(int vrow, int prow) {
-  return std::memcmp(vscreen[vrow]->text, pscreen[prow]->text, term.cols) == 0;
+  return cells_equal(vscreen[vrow], pscreen[prow], 0, term.cols);
 }
 
 int endofline(const char* text, int width) {
@@ -58,7 +58,7 @@ int scrolls(int inserts) {
   if (inserts) {
     int end = endofline(vscreen[first]->text, term.cols);
     // A line split after its visible text leaves the old row in place.
-    bool split = end != 0 && std::memcmp(pscreen[first]->text, vscreen[first]->text, end) == 0;
+    bool split = end != 0 && cells_equal(pscreen[first], vscreen[first], 0, end);
     target = split ? first + 1 : first;
   }
 
@@ -86,7 +86,7 @@ int scrolls(int inserts) {
   scrscroll(from, to, longest);
 
   for (int i = 0; i < longest; ++i)
-    std::memcpy(pscreen[to + i]->text, vscreen[to + i]->text, term.cols);
+    copy_cells(pscreen[to + i], vscreen[to + i], 0, term.cols);
   // The moved rows carry their video state with them; walk so that no source
   // row is overwritten before it is read.
   for (int k = 0; k < longest; ++k) {

@@ -1,7 +1,10 @@
 // The two screen images and the virtual cursor that writes into vscreen.
 #include "display/display.h"
 
+#include "core/chars.h"
+
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 
@@ -33,6 +36,7 @@ void free_image(video** img, int rows) {
   if (img == nullptr) return;
   for (int r = 0; r < rows; ++r) {
     delete[] img[r]->text;
+    delete[] img[r]->glyph;
     delete img[r];
   }
   delete[] img;
@@ -44,18 +48,21 @@ video** new_image(int rows, int cols, video** old, int keep_rows, int keep_cols)
   video** img = new (std::nothrow) video*[rows]();
   if (img == nullptr) return nullptr;
   for (int r = 0; r < rows; ++r) {
-    video* vp = new (std::nothrow) video{0, nullptr};
+    video* vp = new (std::nothrow) video{0, nullptr, nullptr};
     char* text = vp != nullptr ? new (std::nothrow) char[cols] : nullptr;
-    if (text == nullptr) {
+    char(*glyph)[GLYPH_LEN] = text != nullptr ? new (std::nothrow) char[cols][GLYPH_LEN]() : nullptr;
+    if (glyph == nullptr) {
+      delete[] text;
       delete vp;
       free_image(img, r);
       return nullptr;
     }
     vp->text = text;
+    vp->glyph = glyph;
     for (int c = 0; c < cols; ++c) text[c] = ' ';
     if (r < keep_rows) {
       vp->flags = old[r]->flags;
-      for (int c = 0; c < keep_cols; ++c) text[c] = old[r]->text[c];
+      copy_cells(vp, old[r], 0, keep_cols);
     }
     img[r] = vp;
   }
@@ -120,13 +127,90 @@ void vtmove(int row, int col) {
   vtcol = col;
 }
 
+bool cells_equal(const video* a, const video* b, int from, int to) {
+  if (std::memcmp(a->text + from, b->text + from, static_cast<size_t>(to - from)) != 0) return false;
+  for (int c = from; c < to; ++c)
+    if (a->text[c] == CELL_GLYPH && !cell_equal(a, b, c)) return false;
+  return true;
+}
+
+void copy_cells(video* dst, const video* src, int from, int to) {
+  std::memcpy(dst->text + from, src->text + from, static_cast<size_t>(to - from));
+  for (int c = from; c < to; ++c)
+    if (src->text[c] == CELL_GLYPH) std::memcpy(dst->glyph[c], src->glyph[c], GLYPH_LEN);
+}
+
 namespace {
+
+bool on_screen_row() { return vtrow >= 0 && vtrow < alloc_rows; }
+
+// Stores c in column col of the virtual row, taking care that no wide
+// character keeps only one of its halves.
+void vtset(int col, char c) {
+  char* t = vscreen[vtrow]->text;
+  if (c != CELL_RIGHT && t[col] == CELL_RIGHT && col > 0 && t[col - 1] == CELL_GLYPH) t[col - 1] = ' ';
+  if (t[col] == CELL_GLYPH && col + 1 < term.cols && t[col + 1] == CELL_RIGHT) t[col + 1] = ' ';
+  t[col] = c;
+}
 
 // Stores one character that takes one column; left of column 0 it only counts.
 void vtstore(int c) {
-  if (vtcol >= 0 && vtcol < term.cols && vtrow >= 0 && vtrow < alloc_rows)
-    vscreen[vtrow]->text[vtcol] = static_cast<char>(c);
+  if (vtcol >= 0 && vtcol < term.cols && on_screen_row()) vtset(vtcol, static_cast<char>(c));
   ++vtcol;
+}
+
+// The row is full: what follows is counted, and "$" stands in the last column.
+void vtfull(int width) {
+  vtcol += width;
+  if (on_screen_row() && term.cols > 0) vtset(term.cols - 1, '$');
+}
+
+// "<hh>" for the byte c.
+void vthex(int c) {
+  static const char digits[] = "0123456789abcdef";
+  const char shown[4] = {'<', digits[(c >> 4) & 0xF], digits[c & 0xF], '>'};
+  for (char ch : shown) {
+    if (vtcol >= term.cols) {
+      vtfull(1);
+      continue;
+    }
+    vtstore(ch);
+  }
+}
+
+// A character of several bytes (s, len) that shows as one glyph of width columns.
+void vtglyph(const char* s, int len, int width) {
+  if (vtcol >= term.cols || vtcol + width > term.cols) {
+    // A wide character that does not fit is not split: the row ends here.
+    vtfull(width);
+    return;
+  }
+  if (vtcol < 0 || !on_screen_row()) {
+    // Left of column 0 it only counts; a half that reaches the screen is blank.
+    for (int i = 0; i < width; ++i) vtstore(' ');
+    return;
+  }
+  vtset(vtcol, CELL_GLYPH);
+  char* g = vscreen[vtrow]->glyph[vtcol];
+  std::memset(g, 0, GLYPH_LEN);
+  int at = 0;
+  wchar_t first = 0;
+  if (utf8_decode(s, len, &first) > 0 && wcwidth(first) == 0) g[at++] = ' ';  // a lone mark
+  // Marks beyond the room of a glyph are left out; whole sequences only.
+  for (int i = 0; i < len;) {
+    wchar_t w = 0;
+    int n = utf8_decode(s + i, len - i, &w);
+    if (n == 0) n = 1;
+    if (at + n > GLYPH_LEN - 1) break;
+    std::memcpy(g + at, s + i, static_cast<size_t>(n));
+    at += n;
+    i += n;
+  }
+  ++vtcol;
+  for (int i = 1; i < width; ++i) {
+    if (vtcol < term.cols) vtset(vtcol, CELL_RIGHT);
+    ++vtcol;
+  }
 }
 
 }  // namespace
@@ -134,9 +218,7 @@ void vtstore(int c) {
 void vtputc(int c) {
   c &= 0xFF;
   if (vtcol >= term.cols) {
-    ++vtcol;
-    if (vtrow >= 0 && vtrow < alloc_rows && term.cols > 0)
-      vscreen[vtrow]->text[term.cols - 1] = '$';
+    vtfull(1);
     return;
   }
   if (c == '\t') {
@@ -151,8 +233,38 @@ void vtputc(int c) {
     vtputc(c ^ 0x40);
     return;
   }
+  // Bytes 0x80..0x9F would be controls to the terminal; in UTF-8 mode no byte
+  // of 0x80 or more can stand alone.
+  if ((c >= 0x80 && c < 0xA0) || (c >= 0x80 && utf8mode)) {
+    vthex(c);
+    return;
+  }
   vtstore(c);
 }
+
+void vtputtext(const char* s, int n) {
+  if (!utf8mode) {
+    for (int i = 0; i < n; ++i) vtputc(static_cast<unsigned char>(s[i]));
+    return;
+  }
+  for (int i = 0; i < n;) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80 && (i + 1 >= n || static_cast<unsigned char>(s[i + 1]) < 0x80)) {
+      vtputc(b);
+      ++i;
+      continue;
+    }
+    const char_shape sh = shape_of(s + i, n - i);
+    if (sh.show == SHOW_GLYPH) {
+      vtglyph(s + i, sh.len, sh.width);
+    } else {
+      for (int k = 0; k < sh.len; ++k) vtputc(static_cast<unsigned char>(s[i + k]));
+    }
+    i += sh.len;
+  }
+}
+
+void vtputs(const char* s) { vtputtext(s, static_cast<int>(std::strlen(s))); }
 
 void vteeol() {
   if (vtcol < 0) vtcol = 0;

@@ -1,7 +1,12 @@
 // Commands on single characters: transpose, quote, delete forward and backward.
 #include "edit/edit.h"
 
+#include "core/chars.h"
+
 #include "input/input.h"
+
+#include <cstring>
+#include <string>
 
 namespace qv {
 
@@ -9,12 +14,30 @@ int twiddle(int, int) {
   if (curbp->modes & MODE_VIEW) return rdonly();
   line* lp = curwp->dot_line;
   int d = curwp->dot_offset;
-  if (d == llength(lp)) --d;
-  if (d - 1 < 0) return FALSE;
+  if (!utf8mode) {
+    if (d == llength(lp)) --d;
+    if (d - 1 < 0) return FALSE;
+    lchange(REDRAW_EDIT);
+    int c = lgetc(lp, d - 1);
+    lputc(lp, d - 1, lgetc(lp, d));
+    lputc(lp, d, c);
+    return TRUE;
+  }
+  // The characters before and at dot change places; at the end of the line,
+  // the last two. Dot stays on the character that moved right.
+  const bool at_end = d == llength(lp);
+  if (at_end) {
+    if (d == 0) return FALSE;
+    d = char_prev(lp->text, d);
+  }
+  if (d == 0) return FALSE;
+  const int a = char_prev(lp->text, d);
+  const int e = char_next(lp->text, lp->used, d);
   lchange(REDRAW_EDIT);
-  int c = lgetc(lp, d - 1);
-  lputc(lp, d - 1, lgetc(lp, d));
-  lputc(lp, d, c);
+  std::string first(lp->text + a, static_cast<size_t>(d - a));
+  std::memmove(lp->text + a, lp->text + d, static_cast<size_t>(e - d));
+  std::memcpy(lp->text + a + (e - d), first.data(), first.size());
+  if (!at_end) curwp->dot_offset = a + (e - d);
   return TRUE;
 }
 
@@ -22,8 +45,16 @@ int quote(int, int n) {
   if (curbp->modes & MODE_VIEW) return rdonly();
   // Read first, so that the character is taken whatever the count.
   int c = tgetc();
+  char seq[4];
+  const int len = tgetseq(c, seq);
   if (n < 0) return FALSE;
   if (n == 0) return TRUE;
+  if (len > 1) {
+    while (n-- > 0)
+      for (int i = 0; i < len; ++i)
+        if (linsert(1, static_cast<unsigned char>(seq[i])) != TRUE) return FALSE;
+    return TRUE;
+  }
   if (c != '\n') return linsert(n, c);
   int s;
   do {
@@ -36,7 +67,7 @@ int forwdel(int f, int n) {
   if (curbp->modes & MODE_VIEW) return rdonly();
   if (n < 0) return backdel(f, opposite(n));
   if (f) start_kill();
-  return ldelete(n, f);
+  return ldelete(char_span(curwp->dot_line, curwp->dot_offset, n, curbp->header), f);
 }
 
 int backdel(int f, int n) {
@@ -45,7 +76,7 @@ int backdel(int f, int n) {
   if (f) start_kill();
   int s = backchar(f, n);
   if (s != TRUE) return s;
-  return ldelete(n, f);
+  return ldelete(char_span(curwp->dot_line, curwp->dot_offset, n, curbp->header), f);
 }
 
 }  // namespace qv

@@ -43,7 +43,11 @@ int insbrace(int n, int c);
 int inspound();
 
 // ---- Words and paragraphs (word and fill commands) ---------------------------------
-int inword();                   // TRUE when the byte at dot is a word character
+int inword();                   // TRUE when the character at dot is a word character
+// Whether the character at off of lp (off < used) is a word character: in the
+// byte mode is_word_char of the byte; in UTF-8 mode that for ASCII and the
+// letters and digits of every script (iswalnum) for the rest.
+bool word_char_at(const line* lp, int off);
 bool is_word_char(int c);       // letters, digits, [\] {|} and 0xC0..0xFF
 
 // ---- Commands (f: an argument was given, n: the count) ----

@@ -2,6 +2,7 @@
 // one by one and put back in lines that end before the fill column.
 #include "edit/edit.h"
 
+#include "core/chars.h"
 #include "core/message.h"
 
 #include <string>
@@ -32,9 +33,12 @@ int start_column() {
 // paragraph motion can stop one character into a word that starts the buffer;
 // filling from there would split that word.
 void to_word_start() {
-  while (curwp->dot_offset > 0 &&
-         is_word_char(lgetc(curwp->dot_line, curwp->dot_offset - 1)))
-    --curwp->dot_offset;
+  line* lp = curwp->dot_line;
+  while (curwp->dot_offset > 0) {
+    const int before = char_prev(lp->text, curwp->dot_offset);
+    if (!word_char_at(lp, before)) break;
+    curwp->dot_offset = before;
+  }
 }
 
 // Takes the paragraph text from dot up to the line before `end` and puts its
@@ -70,7 +74,7 @@ void refill(line* end, const fill_style& style) {
       continue;
     }
     if (word.empty()) continue;
-    int len = static_cast<int>(word.size());
+    int len = text_width(word.data(), static_cast<int>(word.size()));
     // With nothing before dot on its line a break would only open an empty
     // line above the word: an over-long word then simply stands alone.
     if (column + len + 1 > fillcol && curwp->dot_offset > 0) {

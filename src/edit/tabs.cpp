@@ -2,6 +2,8 @@
 // entab-line and trim-line.
 #include "edit/edit.h"
 
+#include "core/chars.h"
+
 namespace qv {
 
 namespace {
@@ -32,8 +34,9 @@ int detab_line() {
   while (curwp->dot_offset < llength(curwp->dot_line)) {
     int c = dot_char();
     if (c != '\t') {
-      col = next_column(col, c);
-      ++curwp->dot_offset;
+      line* lp = curwp->dot_line;
+      col = char_column(col, lp->text + curwp->dot_offset, lp->used - curwp->dot_offset);
+      curwp->dot_offset = char_next(lp->text, lp->used, curwp->dot_offset);
       continue;
     }
     int width = next_tab_stop(col) - col;
@@ -69,8 +72,9 @@ int entab_line() {
     } else {
       run = -1;
     }
-    col = next_column(col, c);
-    ++curwp->dot_offset;
+    line* lp = curwp->dot_line;
+    col = char_column(col, lp->text + curwp->dot_offset, lp->used - curwp->dot_offset);
+    curwp->dot_offset = char_next(lp->text, lp->used, curwp->dot_offset);
   }
   return TRUE;
 }

@@ -1,6 +1,8 @@
 // What a word character is, and moving over words.
 #include "edit/edit.h"
 
+#include "core/chars.h"
+
 namespace qv {
 
 bool is_word_char(int c) {
@@ -8,9 +10,16 @@ bool is_word_char(int c) {
          (c >= 0xC0 && c <= 0xFF);
 }
 
+bool word_char_at(const line* lp, int off) {
+  const int c = lgetc(lp, off);
+  if (!utf8mode || c < 0x80) return is_word_char(c);
+  wchar_t w = 0;
+  return utf8_decode(lp->text + off, lp->used - off, &w) > 0 && char_is_alnum(static_cast<int>(w));
+}
+
 int inword() {
   if (curwp->dot_offset >= llength(curwp->dot_line)) return FALSE;
-  return is_word_char(lgetc(curwp->dot_line, curwp->dot_offset)) ? TRUE : FALSE;
+  return word_char_at(curwp->dot_line, curwp->dot_offset) ? TRUE : FALSE;
 }
 
 int forwword(int f, int n) {

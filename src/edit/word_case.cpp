@@ -1,6 +1,8 @@
 // Changing the case of words in place.
 #include "edit/edit.h"
 
+#include "core/chars.h"
+
 namespace qv {
 
 static int upper_of(int c) {
@@ -22,6 +24,26 @@ static void convert_at_dot(int (*conv)(int)) {
   }
 }
 
+// UTF-8 text: the ASCII letters as in the byte mode, the others by the library.
+static int upper_char(int c) { return c < 0x80 ? upper_of(c) : char_upper(c); }
+static int lower_char(int c) { return c < 0x80 ? lower_of(c) : char_lower(c); }
+
+// Converts the character at dot and steps past it.
+static int convert_and_step(int (*conv)(int)) {
+  if (!utf8mode) {
+    convert_at_dot(conv);
+    return forwchar(FALSE, 1);
+  }
+  line* lp = curwp->dot_line;
+  const int off = curwp->dot_offset;
+  wchar_t w = 0;
+  const int base = utf8_decode(lp->text + off, lp->used - off, &w);
+  int (*code_conv)(int) = conv == upper_of ? upper_char : lower_char;
+  if (base > 0 && code_conv(static_cast<int>(w)) != static_cast<int>(w)) lchange(REDRAW_HARD);
+  int delta = 0;
+  return convert_char_at_dot(code_conv, &delta);
+}
+
 // Applies first to the first character of each of n words and rest to the others.
 static int case_words(int n, int (*first)(int), int (*rest)(int)) {
   if (curbp->modes & MODE_VIEW) return rdonly();
@@ -31,9 +53,9 @@ static int case_words(int n, int (*first)(int), int (*rest)(int)) {
       if (forwchar(FALSE, 1) != STATUS_TRUE) return STATUS_FALSE;
     int (*conv)(int) = first;
     while (inword()) {
-      convert_at_dot(conv);
+      const int status = convert_and_step(conv);
       conv = rest;
-      if (forwchar(FALSE, 1) != STATUS_TRUE) return STATUS_FALSE;
+      if (status != STATUS_TRUE) return STATUS_FALSE;
     }
   }
   return STATUS_TRUE;

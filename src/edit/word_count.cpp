@@ -1,6 +1,7 @@
 // Counting the words, characters and lines of the region.
 #include "edit/edit.h"
 
+#include "core/chars.h"
 #include "core/message.h"
 
 namespace qv {
@@ -16,11 +17,20 @@ int wordcount(int, int) {
   long chars = 0;
   int breaks = 0;
   bool in_word = false;
-  for (int32_t i = 0; i < r.size; ++i) {
-    if (offset >= llength(lp)) ++breaks;
-    const int c = lnextc(lp, offset);
+  for (int32_t i = 0; i < r.size;) {
+    bool w = false;
+    if (offset >= llength(lp)) {
+      ++breaks;
+      lp = lp->next;
+      offset = 0;
+      ++i;
+    } else {
+      w = word_char_at(lp, offset);
+      const int next = char_next(lp->text, lp->used, offset);
+      i += next - offset;
+      offset = next;
+    }
     ++chars;
-    bool w = is_word_char(c);
     if (w && !in_word) ++words;
     in_word = w;
   }

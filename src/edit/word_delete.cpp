@@ -1,6 +1,8 @@
 // Deleting words into the kill buffer.
 #include "edit/edit.h"
 
+#include "core/chars.h"
+
 namespace qv {
 
 static bool blank_or_eol_at_dot() {
@@ -18,8 +20,9 @@ int delfword(int, int n) {
   int start_offset = curwp->dot_offset;
   int size = 0;
   auto step = [&size]() {
+    const int bytes = char_bytes(curwp->dot_line, curwp->dot_offset);
     if (forwchar(FALSE, 1) != STATUS_TRUE) return false;
-    ++size;
+    size += bytes;
     return true;
   };
 
@@ -54,11 +57,11 @@ int delbword(int, int n) {
   int size = 0;
   while (n-- > 0) {
     while (!inword()) {
-      ++size;
+      size += char_bytes(curwp->dot_line, curwp->dot_offset);
       if (backchar(FALSE, 1) != STATUS_TRUE) return STATUS_FALSE;
     }
     while (inword()) {
-      ++size;
+      size += char_bytes(curwp->dot_line, curwp->dot_offset);
       // The word begins the buffer: dot is already on its first character.
       if (backchar(FALSE, 1) != STATUS_TRUE) return ldelete(size, TRUE);
     }

@@ -1,6 +1,8 @@
 // Buffer names made from file names, and made unique.
 #include "files/files.h"
 
+#include "core/chars.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -35,6 +37,8 @@ void makename(char* bname, const char* fname) {
     bname[i] = cp[i];
     ++i;
   }
+  // A name cut short ends where a character ends.
+  if (i == NAME_MAX_CHARS && cp[i] != '\0' && cp[i] != ';') i = char_cut(cp, i);
   bname[i] = '\0';
 }
 

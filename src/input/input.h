@@ -69,6 +69,13 @@ int getckey(int mflag);
 // them back; the rest turns raw characters into key codes.
 int tgetc();                    // next raw character 0..255: played back, else from the terminal
 int get1key();                  // one keystroke as a key code (control characters folded)
+// Bytes of the UTF-8 sequence that the byte c begins (UTF-8 mode); 1 otherwise.
+int utf8_seqlen(int c);
+// The character whose first byte c was just read by tgetc: in UTF-8 mode the
+// rest of its sequence is read too. Its bytes go to out; their count. A byte
+// that cannot continue the sequence is kept for the next tgetc, so no byte typed
+// is lost.
+int tgetseq(int c, char out[4]);
 // One complete key: meta, ^X and escape sequences resolved. Every CSI
 // (ESC [ ...) and SS3 (ESC O ...) sequence is read whole, with its parameters;
 // a modifier parameter holding Ctrl adds KC_CONTROL (ESC [ 1 ; 5 C is FN^C).
@@ -100,6 +107,12 @@ void outstring(const char* s);  // sends s at the cursor when disinp; ttcol unch
 int echo_width(int c);          // columns the echo of c takes
 void echo_char(int c);          // echoes c (the character itself only when disinp)
 void unecho_char(int c);        // erases the echo of c with backspaces
+// Echoes the n bytes of text s by characters (a character of several bytes
+// whole, at its width).
+void echo_text(const char* s, int n);
+// Erases the echo of the last character of text s (n bytes); its first byte's
+// offset, where the reply now ends.
+int unecho_last(const char* s, int n);
 // After an ESC read raw (in a prompt): whether "[" or "O" is already waiting
 // (typed ahead, or next in the keyboard macro played), so that the ESC starts
 // a function key's sequence; sequence_key then reads that sequence whole and

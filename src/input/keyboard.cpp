@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/chars.h"
 #include "display/display.h"
 
 namespace qv {
@@ -265,6 +266,26 @@ int tgetc() {
     }
   }
   return c;
+}
+
+int utf8_seqlen(int c) {
+  if (!utf8mode || c < 0xC2 || c > 0xF4) return 1;
+  return c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+}
+
+int tgetseq(int c, char out[4]) {
+  out[0] = static_cast<char>(c);
+  const int want = utf8_seqlen(c);
+  int n = 1;
+  while (n < want) {
+    const int b = tgetc();
+    if ((b & 0xC0) != 0x80) {
+      pushed_back = b;  // the next key, typed after a broken sequence
+      break;
+    }
+    out[n++] = static_cast<char>(b);
+  }
+  return n;
 }
 
 int ctoec(int c) {

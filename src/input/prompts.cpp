@@ -1,6 +1,8 @@
 // Questions on the message line: yes/no and a line of text, with its echo.
 #include "input/input.h"
 
+#include "core/chars.h"
+
 #include <cstring>
 
 #include "display/display.h"
@@ -29,9 +31,18 @@ void put_raw(int c) { term.put_char(c & 0xFF); }
 
 }  // namespace
 
+namespace {
+
+// A byte shown as "<hh>": 0x80..0x9F, and in UTF-8 mode any byte of 0x80 or
+// more standing alone.
+bool hex_byte(int c) { return (c >= 0x80 && c < 0xA0) || (c >= 0x80 && utf8mode); }
+
+}  // namespace
+
 int echo_width(int c) {
   if (c == '\n') return 4;
   if (c < 0x20 || c == 0x7F) return 2;
+  if (hex_byte(c)) return 4;
   return 1;
 }
 
@@ -54,9 +65,62 @@ void echo_char(int c) {
   } else if (c < 0x20 || c == 0x7F) {
     echo_cell('^');
     echo_cell(c ^ 0x40);
+  } else if (hex_byte(c)) {
+    static const char digits[] = "0123456789abcdef";
+    echo_cell('<');
+    echo_cell(digits[c >> 4]);
+    echo_cell(digits[c & 0xF]);
+    echo_cell('>');
   } else {
     echo_cell(c);
   }
+}
+
+void echo_text(const char* s, int n) {
+  for (int i = 0; i < n;) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (!utf8mode || (b < 0x80 && (i + 1 >= n || static_cast<unsigned char>(s[i + 1]) < 0x80))) {
+      echo_char(b);
+      ++i;
+      continue;
+    }
+    const char_shape sh = shape_of(s + i, n - i);
+    if (sh.show != SHOW_GLYPH) {
+      for (int k = 0; k < sh.len; ++k) echo_char(static_cast<unsigned char>(s[i + k]));
+    } else if (disinp) {
+      mlputglyph(s + i, sh.len, sh.width);
+    } else {
+      ttcol += sh.width;
+    }
+    i += sh.len;
+  }
+}
+
+namespace {
+
+// Columns the echo of the character s (n bytes) takes.
+int echo_columns(const char* s, int n) {
+  if (n == 1) return echo_width(static_cast<unsigned char>(*s));
+  const char_shape sh = shape_of(s, n);
+  if (sh.show == SHOW_GLYPH) return sh.width;
+  int width = 0;
+  for (int k = 0; k < n; ++k) width += echo_width(static_cast<unsigned char>(s[k]));
+  return width;
+}
+
+}  // namespace
+
+int unecho_last(const char* s, int n) {
+  const int start = char_prev(s, n);
+  if (n - start == 1) {
+    unecho_char(static_cast<unsigned char>(s[start]));
+    return start;
+  }
+  const int width = echo_columns(s + start, n - start);
+  for (int col = ttcol - 1; col >= ttcol - width; --col)
+    if (shown(col)) outstring("\b \b");
+  ttcol -= width;
+  return start;
 }
 
 void unecho_char(int c) {
@@ -66,6 +130,7 @@ void unecho_char(int c) {
     outstring("\b \b");
     if (c < 0x20 || c == 0x7F) outstring("\b \b");
     if (c == '\n') outstring("\b\b  \b\b");
+    if (hex_byte(c)) outstring("\b\b\b   \b\b\b");
   } else {
     // Part of the echo lies past the edge: rub out only the columns shown.
     for (int col = ttcol - 1; col >= ttcol - width; --col)
@@ -96,13 +161,10 @@ void prompt_shown::repaint() {
   const prompt_shown* p = shown_prompt;
   if (p == nullptr) return;
   mlprompt(p->question_);
-  for (int i = 0; i < p->length_; ++i) {
-    const int c = static_cast<unsigned char>(p->answer_[i]);
-    if (p->name_echo_)
-      mlputc(c);
-    else
-      echo_char(c);
-  }
+  if (p->name_echo_)
+    mlputtext(p->answer_, p->length_);
+  else
+    echo_text(p->answer_, p->length_);
   term.flush();
 }
 
@@ -202,15 +264,25 @@ int abort_reply(reply& r) {
 // Rubs out the last character typed, or all of them.
 void rub_out(reply& r, bool all) {
   while (r.cpos > 0) {
-    unecho_char(static_cast<unsigned char>(r.buf[--r.cpos]));
+    r.cpos = unecho_last(r.buf, r.cpos);  // a whole character
     if (!all) break;
   }
   term.flush();
 }
 
-// Types c into the reply while there is room.
+// Types c into the reply while there is room; a character of several bytes
+// (UTF-8) is read whole and goes in whole or not at all.
 void type_char(reply& r, int c) {
-  if (r.cpos < r.nbuf - 1) {
+  char seq[4];
+  const int len = utf8_seqlen(c) > 1 ? tgetseq(c, seq) : 1;
+  if (len > 1) {
+    if (r.cpos + len <= r.nbuf - 1) {
+      std::memcpy(r.buf + r.cpos, seq, static_cast<size_t>(len));
+      echo_text(r.buf + r.cpos, len);
+      r.cpos += len;
+      term.flush();
+    }
+  } else if (r.cpos < r.nbuf - 1) {
     r.buf[r.cpos++] = static_cast<char>(c);
     echo_char(c);
     term.flush();

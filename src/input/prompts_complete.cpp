@@ -42,7 +42,7 @@ std::vector<std::string> expand(const std::string& pattern) {
 }
 
 void erase_echo(const char* buf, int cpos) {
-  for (int i = cpos; i > 0; --i) unecho_char(static_cast<unsigned char>(buf[i - 1]));
+  for (int i = cpos; i > 0;) i = unecho_last(buf, i);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ int complete_file(char* buf, int cpos, int nbuf, int again) {
     if (wildcard) term.beep();
   }
   buf[len] = '\0';
-  for (int i = 0; i < len; ++i) echo_char(static_cast<unsigned char>(buf[i]));
+  echo_text(buf, len);
   term.flush();
   return len;
 }

@@ -2,6 +2,8 @@
 // the small string helpers of its functions.
 #include "macro/macro.h"
 
+#include "core/chars.h"
+
 #include <cstring>
 
 #include "search/search.h"
@@ -67,7 +69,34 @@ int32_t ernd() {
   return seed;
 }
 
+namespace {
+
+// UTF-8 text: the pattern is looked for where characters start, character by
+// character; the position counts characters.
+int sindex_chars(const char* source, const char* pattern) {
+  const int n = static_cast<int>(std::strlen(source));
+  const int m = static_cast<int>(std::strlen(pattern));
+  if (m == 0) return 0;
+  int chars = 0;
+  for (int pos = 0; pos < n; pos = char_next(source, n, pos), ++chars) {
+    int i = pos, j = 0;
+    while (j < m && i < n) {
+      int li = 1, lj = 1;
+      const int a = char_key(source + i, n - i, &li);
+      const int b = char_key(pattern + j, m - j, &lj);
+      if (!eq(a, b)) break;
+      i += li;
+      j += lj;
+    }
+    if (j >= m) return chars + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int sindex(const char* source, const char* pattern) {
+  if (utf8mode) return sindex_chars(source, pattern);
   for (int pos = 0; source[pos] != '\0'; ++pos) {
     int i = 0;
     while (pattern[i] != '\0' && source[pos + i] != '\0' &&

@@ -2,6 +2,8 @@
 // how it is set.
 #include "macro/macro.h"
 
+#include "core/chars.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -45,22 +47,34 @@ int write_truth(const char* value) {
 
 // The code of the character at dot; a line end reads as a newline.
 const char* read_curchar() {
-  if (curwp->dot_offset >= llength(curwp->dot_line)) return itoa('\n');
-  return itoa(lgetc(curwp->dot_line, curwp->dot_offset));
+  const line* lp = curwp->dot_line;
+  if (curwp->dot_offset >= llength(lp)) return itoa('\n');
+  return itoa(char_code(lp->text + curwp->dot_offset, lp->used - curwp->dot_offset));
 }
 
 // Replaces the character at dot with the one of code c and leaves dot on it.
 int write_curchar(const char* value) {
   const int c = qv::atoi(value);
-  int status = ldelete(1, FALSE);
+  char code[4];
+  int len = 1;
+  if (utf8mode && c != '\n') {
+    // The character of that code point; one that has no UTF-8 form changes nothing.
+    len = char_encode(c, code);
+    if (len == 0) return FALSE;
+  }
+  int status = ldelete(char_span(curwp->dot_line, curwp->dot_offset, 1, curbp->header), FALSE);
   if (status != TRUE) return status;
-  status = c == '\n' ? lnewline() : linsert(1, static_cast<char>(c));
+  if (utf8mode && c != '\n' && len > 1) {
+    for (int i = 0; i < len && status == TRUE; ++i) status = linsert(1, static_cast<unsigned char>(code[i]));
+  } else {
+    status = c == '\n' ? lnewline() : linsert(1, static_cast<char>(c));
+  }
   if (status != TRUE) return status;
   return backchar(FALSE, 1);
 }
 
 int write_cbufname(const char* value) {
-  qv::strncpy(curbp->name, value, BUF_NAME_LEN - 1);
+  qv::strncpy(curbp->name, value, char_cut(value, BUF_NAME_LEN - 1));
   curwp->flags |= REDRAW_MODE;
   return TRUE;
 }

@@ -2,6 +2,8 @@
 // count and what it computes.
 #include "macro/macro.h"
 
+#include "core/chars.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -35,6 +37,13 @@ char* put_char(char c) { return put_text(&c, c == '\0' ? 0 : 1); }
 
 // Part of s of count characters from the 0-based start, clamped to s.
 const char* substring(const char* s, int32_t start, int32_t count) {
+  if (utf8mode) {
+    // Counted in characters: the bytes from the start-th to the one count further.
+    const int n = static_cast<int>(std::strlen(s));
+    const int from = char_offset(s, n, start < 0 ? 0 : start);
+    const int to = count <= 0 ? from : from + char_offset(s + from, n - from, count);
+    return put_text(s + from, static_cast<std::size_t>(to - from));
+  }
   const int32_t len = static_cast<int32_t>(std::strlen(s));
   if (start < 0) start = 0;
   if (start > len) start = len;
@@ -64,7 +73,7 @@ const char* concatenate(const func_args& a) {
 }
 
 const char* right(const func_args& a) {
-  const int32_t len = static_cast<int32_t>(std::strlen(a.s1));
+  const int32_t len = char_count(a.s1, static_cast<int>(std::strlen(a.s1)));
   const int32_t count = a.n2 < 0 ? 0 : (a.n2 > len ? len : a.n2);
   return substring(a.s1, len - count, count);
 }
@@ -111,7 +120,7 @@ extern constexpr func_entry funcs[] = {
     {"ind", 1, [](A a) -> const char* { return put_text(getval(a.s1)); }},
     {"and", 2, [](A a) { return ltos(stol(a.s1) && stol(a.s2)); }},
     {"or", 2, [](A a) { return ltos(stol(a.s1) || stol(a.s2)); }},
-    {"len", 1, [](A a) { return itoa(static_cast<int32_t>(std::strlen(a.s1))); }},
+    {"len", 1, [](A a) { return itoa(char_count(a.s1, static_cast<int>(std::strlen(a.s1)))); }},
     {"upp", 1, [](A a) -> const char* { return mkupper(put_text(a.s1)); }},
     {"low", 1, [](A a) -> const char* { return mklower(put_text(a.s1)); }},
     {"tru", 1, [](A a) { return ltos(a.n1 == 42); }},

@@ -2,7 +2,10 @@
 // every key, and a backspace replays the recorded keys less the last one.
 #include "search/search.h"
 
+#include "core/chars.h"
+
 #include <cstring>
+#include <string>
 
 #include "display/display.h"
 #include "input/input.h"
@@ -75,7 +78,7 @@ int next_key(int& code) {
 // moved past it; -1, nothing moved, at the end of the buffer.
 int char_forward(line*& lp, int& off) {
   if (lp == curwp->buf->header || boundry(lp, off, SEARCH_FORWARD)) return -1;
-  return step_char(lp, off, SEARCH_FORWARD);
+  return step_key(lp, off, SEARCH_FORWARD);
 }
 
 }  // namespace
@@ -102,11 +105,19 @@ int promptpattern(const char* prompt) {
   pattern_prompt(text, prompt, pat);
   if (!clexec) mlprompt(text);
   // Echoing starts where the shown prompt ends; "%%" shows as one character.
-  int shown = 0;
-  for (const char* s = text; *s != '\0'; ++s, ++shown) {
+  std::string shown;
+  for (const char* s = text; *s != '\0'; ++s) {
     if (s[0] == '%' && s[1] == '%') ++s;
+    shown += *s;
   }
-  return shown;
+  return text_width(shown.data(), static_cast<int>(shown.size()));
+}
+
+int echotext(const char* s, int n, int col) {
+  movecursor(term.last_row, col);
+  mlputtext(s, n);
+  term.flush();
+  return col + text_width(s, n);
 }
 
 int echochar(int c, int col) {
@@ -137,9 +148,13 @@ int echochar(int c, int col) {
 int match_pat(const char* patrn) {
   line* lp = curwp->dot_line;
   int off = curwp->dot_offset;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(patrn); *p != '\0'; ++p) {
+  const int n = static_cast<int>(std::strlen(patrn));
+  for (int i = 0; i < n;) {
+    int len = 1;
+    const int want = patrn[i] == '\n' ? '\n' : char_key(patrn + i, n - i, &len);
     const int c = char_forward(lp, off);
-    if (c < 0 || !eq(c, *p)) return FALSE;
+    if (c < 0 || !eq(c, want)) return FALSE;
+    i += len;
   }
   return TRUE;
 }
@@ -211,7 +226,15 @@ void search_again(isearch_pass& p, int direction) {
 
 // ^S or ^R as the first key: the old pattern again, as the start of the new one.
 void reuse_old_pattern(isearch_pass& p) {
-  for (p.cpos = 0; pat[p.cpos] != '\0'; ++p.cpos) p.col = echochar(static_cast<unsigned char>(pat[p.cpos]), p.col);
+  for (p.cpos = 0; pat[p.cpos] != '\0';) {
+    const int len = static_cast<int>(std::strlen(pat));
+    const int next = char_next(pat, len, p.cpos);
+    if (next - p.cpos > 1 || static_cast<unsigned char>(pat[p.cpos]) >= 0x80)
+      p.col = echotext(pat + p.cpos, next - p.cpos, p.col);
+    else
+      p.col = echochar(static_cast<unsigned char>(pat[p.cpos]), p.col);
+    p.cpos = next;
+  }
   if (p.c == IS_REVERSE) backchar(TRUE, 1);
   search_again(p, p.c == IS_REVERSE ? -1 : 1);
   p.c = next_key(p.code);
@@ -237,6 +260,8 @@ void end_on_meta(int code) {
 isearch_step back_up(const isearch_origin& o) {
   if (cmd_offset <= 1) return isearch_step::done;
   cmd_offset -= 2;
+  // A character of several bytes goes as a whole.
+  while (utf8mode && cmd_offset > 0 && (cmd_buff[cmd_offset] & ~0x3F) == 0x80) --cmd_offset;
   cmd_buff[cmd_offset] = 0;
   qv::strncpy(pat, o.pat_save, PAT_LEN - 1);
   curwp->dot_line = o.start_line;
@@ -251,6 +276,42 @@ isearch_step add_char(isearch_pass& p) {
   if (p.cpos >= PAT_LEN - 1) {
     mlwrite("? Search string too long");
     return isearch_step::done;
+  }
+  const int want = utf8_seqlen(p.c);
+  if (want > 1) {
+    // A character of several bytes: its other bytes are keys of their own
+    // (recorded, so that a replay after a backspace reads them again).
+    const int start = p.cpos;
+    pat[p.cpos++] = static_cast<char>(p.c);
+    while (p.cpos - start < want && p.cpos < PAT_LEN - 1) {
+      const int b = get_char() & 0xFF;
+      if ((b & 0xC0) != 0x80) break;
+      pat[p.cpos++] = static_cast<char>(b);
+    }
+    pat[p.cpos] = '\0';
+    p.col = echotext(pat + start, p.cpos - start, p.col);
+    if (!p.status) {
+      ring();
+      return isearch_step::next_key;
+    }
+    if (p.direction > 0) {
+      // As checknext: the character must follow the match where dot stands.
+      line* lp = curwp->dot_line;
+      int off = curwp->dot_offset;
+      int len = 1;
+      const int key = char_key(pat + start, p.cpos - start, &len);
+      const int c = char_forward(lp, off);
+      p.status = c >= 0 && eq(c, key);
+      if (p.status) {
+        curwp->dot_line = lp;
+        curwp->dot_offset = off;
+        curwp->flags |= REDRAW_MOVE;
+      }
+    } else {
+      p.status = match_pat(pat);
+    }
+    if (!p.status) p.status = rescan(pat, p.direction);
+    return isearch_step::next_key;
   }
   pat[p.cpos++] = static_cast<char>(p.c);
   pat[p.cpos] = '\0';

@@ -2,6 +2,9 @@
 // class bitmaps owned by their elements.
 #include "search/search.h"
 
+#include "core/chars.h"
+
+#include <cstring>
 #include <new>
 
 #include "display/display.h"
@@ -13,7 +16,39 @@ pattern_element tapcm[PAT_LEN];
 int16_t magical = FALSE;
 
 uint8_t* new_class_bitmap() {
-  return new (std::nothrow) uint8_t[CLASS_BITMAP_BYTES]();
+  uint8_t* block = new (std::nothrow) uint8_t[CLASS_BLOCK_BYTES]();
+  if (block != nullptr) new (block + CLASS_BITMAP_BYTES) class_ranges{};
+  return block;
+}
+
+namespace {
+
+class_ranges* ranges_of(uint8_t* bitmap) {
+  return std::launder(reinterpret_cast<class_ranges*>(bitmap + CLASS_BITMAP_BYTES));
+}
+const class_ranges* ranges_of(const uint8_t* bitmap) {
+  return std::launder(reinterpret_cast<const class_ranges*>(bitmap + CLASS_BITMAP_BYTES));
+}
+
+}  // namespace
+
+void class_add_range(int lo, int hi, uint8_t* bitmap) {
+  for (; lo <= hi && lo < 256; ++lo) class_add_char(lo, bitmap);
+  if (lo > hi) return;
+  class_ranges* r = ranges_of(bitmap);
+  if (r->count < PAT_LEN) {
+    r->lo[r->count] = lo;
+    r->hi[r->count] = hi;
+    ++r->count;
+  }
+}
+
+bool class_has_key(int key, const uint8_t* bitmap) {
+  if (key >= 0 && key < 256) return class_has_char(key, bitmap) != 0;
+  const class_ranges* r = ranges_of(bitmap);
+  for (int i = 0; i < r->count; ++i)
+    if (key >= r->lo[i] && key <= r->hi[i]) return true;
+  return false;
 }
 
 void class_add_char(int c, uint8_t* bitmap) {
@@ -38,6 +73,67 @@ void mcclear() {
   tapcm[0].kind = PE_END;
 }
 
+namespace {
+
+// The key of the character at p (a code point, or KEY_BYTE + an invalid byte;
+// marks count as characters of their own in a class) and its length.
+int class_unit(const char* p, int* len) {
+  wchar_t w = 0;
+  const int n = utf8_decode(p, static_cast<int>(std::strlen(p)), &w);
+  *len = n > 0 ? n : 1;
+  return n > 0 ? static_cast<int>(w) : KEY_BYTE + static_cast<unsigned char>(*p);
+}
+
+// The class at patptr ('[') in UTF-8 mode: characters and ranges by code point.
+int build_class_utf8(const char*& patptr, pattern_element* mcptr, uint8_t* bitmap) {
+  const char* p = patptr + 1;
+  mcptr->kind = PE_CLASS;
+  if (*p == '^') {
+    mcptr->kind = PE_NOT_CLASS;
+    ++p;
+  }
+  auto fail = [&](bool no_chars) {
+    if (no_chars)
+      mlwrite("%%No characters in character class");
+    else
+      mlwrite("%%Character class not ended");
+    delete[] bitmap;
+    mcptr->value.cclass = nullptr;
+    return FALSE;
+  };
+  if (*p == ']') return fail(true);
+  if (*p == '\\') ++p;
+  if (*p == '\0') return fail(false);
+  int len = 1;
+  int last = class_unit(p, &len);
+  class_add_range(last, last, bitmap);
+  for (p += len; *p != ']'; p += len) {
+    len = 1;
+    if (*p == '\0') return fail(false);
+    if (*p == '-' && p[1] == ']') {
+      class_add_range('-', '-', bitmap);
+      last = '-';
+    } else if (*p == '-') {
+      if (p[1] == '\0') return fail(false);
+      ++p;
+      const int upto = class_unit(p, &len);
+      if (upto > last) class_add_range(last + 1, upto, bitmap);
+      last = upto;
+    } else {
+      if (*p == '\\') {
+        if (p[1] == '\0') return fail(false);
+        ++p;
+      }
+      last = class_unit(p, &len);
+      class_add_range(last, last, bitmap);
+    }
+  }
+  patptr = p;
+  return TRUE;
+}
+
+}  // namespace
+
 int build_char_class(const char*& patptr, pattern_element* mcptr) {
   uint8_t* bitmap = new_class_bitmap();
   if (bitmap == nullptr) {
@@ -45,6 +141,7 @@ int build_char_class(const char*& patptr, pattern_element* mcptr) {
     return FALSE;
   }
   mcptr->value.cclass = bitmap;
+  if (utf8mode) return build_class_utf8(patptr, mcptr, bitmap);
   const unsigned char* p = reinterpret_cast<const unsigned char*>(patptr) + 1;
   mcptr->kind = PE_CLASS;
   if (*p == '^') {
@@ -151,6 +248,12 @@ int compile_search_pattern() {
       default:
         literal = true;
         break;
+    }
+    if (literal && utf8mode) {
+      // The whole character, marks and all, is one literal.
+      int len = 1;
+      c = char_key(cursor, static_cast<int>(std::strlen(cursor)), &len);
+      cursor += len - 1;
     }
     if (literal) {
       mp->kind = PE_LITERAL;

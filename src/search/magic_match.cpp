@@ -2,7 +2,11 @@
 // backtracking closures, and the scan over the buffer.
 #include "search/search.h"
 
+#include "core/chars.h"
+
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 #include <unordered_set>
 
 #include "display/display.h"
@@ -47,7 +51,18 @@ bool is_class_letter(int c) {
   return (c >= 0x41 && c <= 0x5D) || (c >= 0x61 && c <= 0x7D) || c >= 0xC0;
 }
 
+// UTF-8 text: a character is in a class by its base; without EXACT its other
+// case counts too.
+bool in_class_key(int key, const uint8_t* bitmap) {
+  const int base = key & KEY_BASE_MASK;
+  if (class_has_key(base, bitmap)) return true;
+  if (exact_mode() || base >= KEY_BYTE) return false;
+  if (base < 0x80) return is_class_letter(base) && class_has_key(base ^ 0x20, bitmap);
+  return class_has_key(char_upper(base), bitmap) || class_has_key(char_lower(base), bitmap);
+}
+
 bool in_class(int c, const uint8_t* bitmap) {
+  if (utf8mode) return in_class_key(c, bitmap);
   if (class_has_char(c, bitmap)) return true;
   return !exact_mode() && is_class_letter(c) && class_has_char(c ^ 0x20, bitmap);
 }
@@ -73,6 +88,8 @@ void skip_hopeless(const pattern_element* mp, line* lp, int& off, int direct) {
   const int used = lp->used;
   switch (mp->kind) {
     case PE_LITERAL: {
+      // A character of several bytes (UTF-8) is found by the general step.
+      if (utf8mode && mp->value.c >= 0x80) break;
       const uint8_t* fold = fold_table();
       const int want = fold[mp->value.c & 0xFF];
       if (direct == SEARCH_FORWARD) {
@@ -105,7 +122,7 @@ void skip_hopeless(const pattern_element* mp, line* lp, int& off, int direct) {
 }  // namespace
 
 int element_matches(int c, const pattern_element* mt) {
-  c &= 0xFF;
+  if (!utf8mode) c &= 0xFF;
   switch (mt->kind & PE_KIND_MASK) {
     case PE_LITERAL:
       return eq(c, mt->value.c);
@@ -165,6 +182,27 @@ int match_at(pattern_element* mcptr, int direct, line*& pcwline, int& pcwoff) {
     ++mp;
   }
   for (; mp->kind != PE_END; ++mp) {
+    if ((mp->kind & PE_REPEAT) && utf8mode) {
+      // As below, over characters of any length: the run's positions are kept.
+      std::vector<int> at{off};
+      for (int o = off;;) {
+        if (direct == SEARCH_FORWARD ? o >= lp->used : o <= 0) break;
+        line* l = lp;
+        if (!element_matches(step_key(l, o, direct), mp)) break;
+        at.push_back(o);
+      }
+      for (size_t k = at.size(); k-- > 0;) {
+        line* rest_line = lp;
+        int rest_off = at[k];
+        if (rest_matches(mp + 1, direct, rest_line, rest_off)) {
+          matchlen += len + std::abs(at[k] - off);
+          pcwline = rest_line;
+          pcwoff = rest_off;
+          return TRUE;
+        }
+      }
+      return FALSE;
+    }
     if (mp->kind & PE_REPEAT) {
       // Greedy: take the longest run, then give back one character at a time
       // until the rest of the pattern matches.
@@ -189,10 +227,14 @@ int match_at(pattern_element* mcptr, int direct, line*& pcwline, int& pcwoff) {
         if (off != lp->used) return FALSE;
         break;
       default:
+      {
         if (crosses_end(lp, off, direct)) return FALSE;
-        if (!element_matches(step_char(lp, off, direct), mp)) return FALSE;
-        ++len;
+        const line* before = lp;
+        const int boff = off;
+        if (!element_matches(step_key(lp, off, direct), mp)) return FALSE;
+        len += lp != before ? 1 : std::abs(off - boff);
         break;
+      }
     }
   }
   matchlen += len;
@@ -209,6 +251,8 @@ int mcscanner(pattern_element* mcpatrn, int direct, int beg_or_end) {
   int off = curwp->dot_offset;
   for (;;) {
     if (lp != header) skip_hopeless(mcpatrn, lp, off, direct);
+    // Backwards the skip may stop between a letter and its marks.
+    if (!char_boundary(lp->text, lp->used, off)) off = char_prev(lp->text, off);
     if (boundry(lp, off, direct)) return FALSE;
     // A forward match never starts after the buffer's last line end.
     if (direct == SEARCH_REVERSE || lp != header) {
@@ -226,7 +270,7 @@ int mcscanner(pattern_element* mcpatrn, int direct, int beg_or_end) {
         return TRUE;
       }
     }
-    step_char(lp, off, direct);
+    step_key(lp, off, direct);
   }
 }
 

@@ -1,7 +1,13 @@
 // The plain scanner and the character primitives every scanner shares.
 #include "search/search.h"
 
+#include "core/chars.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace qv {
 
@@ -21,6 +27,18 @@ struct fold_tables {
   }
 };
 constexpr fold_tables tables;
+
+// UTF-8 text folds bytes only in ASCII: the letters and { | } onto upper case.
+struct ascii_fold_table {
+  uint8_t fold[256];
+  constexpr ascii_fold_table() : fold() {
+    for (int c = 0; c < 256; ++c) fold[c] = static_cast<uint8_t>(c >= 0x61 && c <= 0x7D ? c - 0x20 : c);
+  }
+};
+constexpr ascii_fold_table ascii_fold;
+
+// A key without case: ASCII as in the byte mode, the rest by the library.
+int search_fold(int key) { return key < 0x80 ? ascii_fold.fold[key] : key_fold(key); }
 
 const uint8_t* fold_for_current() { return fold_table(); }
 
@@ -50,6 +68,11 @@ const uint8_t* fold_table() {
 }
 
 int eq(int bc, int pc) {
+  if (utf8mode) {
+    if (bc == pc) return TRUE;
+    if (fold_table() == tables.same) return FALSE;
+    return search_fold(bc) == search_fold(pc) ? TRUE : FALSE;
+  }
   const uint8_t* fold = fold_for_current();
   return fold[bc & 0xFF] == fold[pc & 0xFF] ? TRUE : FALSE;
 }
@@ -71,6 +94,22 @@ int step_char(line*& curline, int& curoff, int direct) {
   return lgetc(curline, --curoff);
 }
 
+int step_key(line*& curline, int& curoff, int direct) {
+  if (!utf8mode) return step_char(curline, curoff, direct);
+  int len = 0;
+  if (direct == SEARCH_FORWARD) {
+    if (curoff == curline->used) return step_char(curline, curoff, direct);
+    const int key = char_key(curline->text + curoff, curline->used - curoff, &len);
+    curoff += len;
+    return key;
+  }
+  if (curoff == 0) return step_char(curline, curoff, direct);
+  const int start = char_prev(curline->text, curoff);
+  const int key = char_key(curline->text + start, curoff - start, &len);
+  curoff = start;
+  return key;
+}
+
 int boundry(line* curline, int curoff, int direct) {
   line* header = curwp->buf->header;
   if (direct == SEARCH_FORWARD) return curoff == curline->used && curline->next == header ? TRUE : FALSE;
@@ -83,7 +122,156 @@ int crosses_end(line* curline, int curoff, int direct) {
   return curoff == 0 && curline->prev == header ? TRUE : FALSE;
 }
 
+namespace {
+
+// UTF-8 text: the pattern as the keys of its characters, in the order the scan
+// reads them (a reverse scan gets the pattern reversed byte by byte, as tap).
+const std::vector<int>& pattern_keys(const char* patrn, int direct) {
+  // A replace scans for the same pattern many times over.
+  static std::string last_text;
+  static int last_direct = -1;
+  static std::vector<int> keys;
+  if (direct == last_direct && last_text == patrn) return keys;
+  last_text = patrn;
+  last_direct = direct;
+  keys.clear();
+  std::string text(patrn);
+  if (direct == SEARCH_REVERSE) std::reverse(text.begin(), text.end());
+  const int n = static_cast<int>(text.size());
+  for (int i = 0; i < n;) {
+    int len = 1;
+    keys.push_back(text[i] == '\n' ? '\n' : char_key(text.data() + i, n - i, &len));
+    i += len;
+  }
+  if (direct == SEARCH_REVERSE) std::reverse(keys.begin(), keys.end());
+  return keys;
+}
+
+// The UTF-8 forms that the first character of a pattern can take in the text:
+// itself, and without EXACT every character of the same capital. None when it
+// is ASCII (skipped otherwise), has marks, or has too many forms: then every
+// character is looked at.
+constexpr int MAX_FORMS = 8;
+struct first_forms {
+  int count = 0;
+  char text[MAX_FORMS][4] = {};
+  int len[MAX_FORMS] = {};
+  uint8_t starts[256] = {};     // for each byte, the forms (bits) that begin with it
+};
+
+first_forms compute_forms(int key, bool exact) {
+  first_forms f;
+  if (key < 0x80 || key >= KEY_BYTE) return f;
+  auto add = [&f](int c) {
+    if (f.count == MAX_FORMS) return false;
+    const int n = char_encode(c, f.text[f.count]);
+    if (n > 0) f.len[f.count++] = n;
+    return true;
+  };
+  if (exact) {
+    add(key);
+  } else {
+    const int capital = char_upper(key);
+    for (int c = 0x80; c < 0x20000; ++c) {
+      if (c >= 0xD800 && c <= 0xDFFF) continue;
+      if (char_upper(c) == capital && !add(c)) return first_forms{};
+    }
+  }
+  for (int k = 0; k < f.count; ++k)
+    f.starts[static_cast<unsigned char>(f.text[k][0])] |= static_cast<uint8_t>(1u << k);
+  return f;
+}
+
+// The forms of the last pattern looked for, kept for a replace's many scans.
+const first_forms& forms_of(int key, bool exact) {
+  static int last_key = -1;
+  static bool last_exact = false;
+  static first_forms forms;
+  if (key != last_key || exact != last_exact) {
+    forms = compute_forms(key, exact);
+    last_key = key;
+    last_exact = exact;
+  }
+  return forms;
+}
+
+// Moves forward over the bytes of the line where none of the forms begins.
+void skip_to_forms(line* lp, int& off, const first_forms& f) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(lp->text);
+  const int used = lp->used;
+  for (; off < used; ++off) {
+    const unsigned mask = f.starts[t[off]];
+    if (mask == 0) continue;
+    for (int k = 0; k < f.count; ++k) {
+      if ((mask & (1u << k)) == 0 || off + f.len[k] > used) continue;
+      if (std::memcmp(t + off + 1, f.text[k] + 1, static_cast<size_t>(f.len[k] - 1)) == 0 &&
+          char_boundary(lp->text, used, off))
+        return;
+    }
+  }
+}
+
+// The plain scan over characters: compares keys, folded unless EXACT; a
+// candidate starts only where a character starts, and a match covers whole
+// characters. matchlen is the match's length in bytes.
+int scan_chars(const char* patrn, int direct, int beg_or_end) {
+  const std::vector<int>& keys = pattern_keys(patrn, direct);
+  if (keys.empty()) return FALSE;
+  const bool exact = fold_table() == tables.same;
+  auto fold = [exact](int k) { return exact ? k : search_fold(k); };
+  const int first = fold(keys[0]);
+  // An ASCII first character is found byte by byte: no other character
+  // folds onto ASCII.
+  const uint8_t* ascii = exact ? tables.same : ascii_fold.fold;
+  const bool skip = first < 0x80;
+  static const first_forms none;
+  const first_forms& forms = direct == SEARCH_FORWARD && !skip ? forms_of(keys[0], exact) : none;
+  line* lp = curwp->dot_line;
+  int off = curwp->dot_offset;
+  for (;;) {
+    if (skip) skip_in_line(lp, off, direct, first, ascii);
+    if (forms.count > 0) skip_to_forms(lp, off, forms);
+    // Backwards the skip may stop between a letter and its marks.
+    if (!char_boundary(lp->text, lp->used, off)) off = char_prev(lp->text, off);
+    if (boundry(lp, off, direct)) return FALSE;
+    line* start_line = lp;
+    int start_off = off;
+    bool crossed = crosses_end(lp, off, direct);
+    int c = step_key(lp, off, direct);
+    if (crossed || fold(c) != first) continue;
+    line* l2 = lp;
+    int o2 = off;
+    long bytes = lp != start_line ? 1 : std::abs(off - start_off);
+    size_t i = 1;
+    for (; i < keys.size(); ++i) {
+      if (crosses_end(l2, o2, direct)) break;
+      line* before = l2;
+      const int boff = o2;
+      if (fold(step_key(l2, o2, direct)) != fold(keys[i])) break;
+      bytes += l2 != before ? 1 : std::abs(o2 - boff);
+    }
+    if (i < keys.size()) continue;
+    matchline = start_line;
+    matchoff = start_off;
+    matchlen = static_cast<int>(bytes);
+    matchdir = direct;
+    bool to_cursor = (direct == SEARCH_FORWARD) == (beg_or_end == DOT_AT_END);
+    curwp->dot_line = to_cursor ? l2 : start_line;
+    curwp->dot_offset = to_cursor ? o2 : start_off;
+    curwp->flags |= REDRAW_MOVE;
+    return TRUE;
+  }
+}
+
+}  // namespace
+
 int scanner(const char* patrn, int direct, int beg_or_end) {
+  // An ASCII pattern is matched byte by byte in UTF-8 text as well: its bytes
+  // can only match ASCII characters, and the match must not end on a letter
+  // whose marks follow.
+  bool ascii = true;
+  for (const char* s = patrn; *s != '\0' && ascii; ++s) ascii = static_cast<unsigned char>(*s) < 0x80;
+  if (utf8mode && !ascii) return scan_chars(patrn, direct, beg_or_end);
   const unsigned char* p = reinterpret_cast<const unsigned char*>(patrn);
   int plen = static_cast<int>(std::strlen(patrn));
   if (plen == 0) return FALSE;
@@ -109,6 +297,11 @@ int scanner(const char* patrn, int direct, int beg_or_end) {
       if (fold[step_char(l2, o2, direct)] != fold[p[i]]) break;
     }
     if (i < plen) continue;
+    if (utf8mode) {
+      const line* end_line = direct == SEARCH_FORWARD ? l2 : start_line;
+      const int end_off = direct == SEARCH_FORWARD ? o2 : start_off;
+      if (!char_boundary(end_line->text, end_line->used, end_off)) continue;
+    }
     matchline = start_line;
     matchoff = start_off;
     matchlen = plen;

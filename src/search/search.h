@@ -43,6 +43,16 @@ constexpr int PE_KIND_MASK = 0xFF;
 
 constexpr int CLASS_BITMAP_BYTES = 32;  // one bit per byte value
 
+// In UTF-8 mode a class also holds ranges of keys (code points, and KEY_BYTE +
+// b for a byte outside a valid sequence), kept behind its bitmap; the bitmap
+// then holds the code points below 256.
+struct class_ranges {
+  int32_t count;                // ranges in use
+  int32_t lo[PAT_LEN];          // first key of each range
+  int32_t hi[PAT_LEN];          // last key of each range
+};
+constexpr int CLASS_BLOCK_BYTES = CLASS_BITMAP_BYTES + static_cast<int>(sizeof(class_ranges));
+
 // One compiled search element. value holds the character of a literal or the
 // class bitmap of a class (a pointer, so it is as wide as a pointer).
 struct pattern_element {
@@ -84,6 +94,9 @@ int eq(int bc, int pc);
 // Reads the character at (curline, curoff) in direction direct and moves the
 // position past it; a line end reads as '\n'.
 int step_char(line*& curline, int& curoff, int direct);
+// Reads the character at the position like step_char; in UTF-8 mode a whole
+// character (with its marks) giving its key (char_key), a line end '\n'.
+int step_key(line*& curline, int& curoff, int direct);
 // TRUE when the position is the last place a scan in direction direct can reach:
 // the end of the last line (forward) or the start of the first line (reverse).
 int boundry(line* curline, int curoff, int direct);
@@ -128,6 +141,9 @@ int build_char_class(const char*& patptr, pattern_element* mcptr);
 uint8_t* new_class_bitmap();    // a zeroed bitmap, or null
 void class_add_char(int c, uint8_t* bitmap);
 int class_has_char(int c, const uint8_t* bitmap);  // 0 or 1
+// UTF-8 mode: adds the keys lo..hi to the class; whether it holds key.
+void class_add_range(int lo, int hi, uint8_t* bitmap);
+bool class_has_key(int key, const uint8_t* bitmap);
 
 // ---- Replace -----------------------------------------------------------------------
 // Deletes dlength characters at dot and inserts instr there (the compiled
@@ -144,6 +160,7 @@ int isearch(int f, int n);
 int get_char();                 // next key: replayed from cmd_buff, else typed
 int promptpattern(const char* prompt);  // shows the prompt; its length
 int echochar(int c, int col);   // shows c at col of the message line; next col
+int echotext(const char* s, int n, int col);  // shows text s (n bytes) at col; next col
 // Tries to extend the current match by chr (dir > 0 forward). TRUE or FALSE.
 int checknext(int chr, const char* patrn, int dir);
 // Searches for patrn from dot (dir > 0 forward); beeps when not found.

@@ -52,6 +52,18 @@ inline void make_two_windows() {
   qv::update(qv::FALSE);
 }
 
+// When set, typed characters come from a table of hard UTF-8 text: wide,
+// combining, four-byte and invalid characters besides ASCII.
+inline bool random_utf8 = false;
+
+inline std::string random_piece(std::mt19937& rng) {
+  static const char* const pieces[] = {
+      "a", "Z", " ", "\xe6\x97\xa5", "\xe8\xaa\x9e", "e\xcc\x81", "\xcc\x81", "\xf0\x9f\x98\x80",
+      "\xc3\xbc", "\xce\xb1", "\xff", "\x9b", "\xc0\xaf", "\xed\xa0\x80", "\t", "\xe2\x9c\x93",
+  };
+  return pieces[rng() % (sizeof pieces / sizeof pieces[0])];
+}
+
 // One random change; serial numbers the new lines.
 inline void random_step(std::mt19937& rng, bool two_windows, int& serial) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -61,7 +73,10 @@ inline void random_step(std::mt19937& rng, bool two_windows, int& serial) {
       qv::line* lp = qv::curwp->dot_line;
       if (lp == qv::curbp->header || lp->used > 60) break;
       std::string s(lp->text, lp->used);
-      s += static_cast<char>('a' + pick(26));
+      if (random_utf8)
+        s += random_piece(rng);
+      else
+        s += static_cast<char>('a' + pick(26));
       set_line_text(lp, s);
       qv::curwp->dot_offset = lp->used;
       flag_all(qv::REDRAW_EDIT);

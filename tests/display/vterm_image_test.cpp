@@ -15,6 +15,7 @@
 #include <string>
 
 #include "random_edits.h"
+#include "support/utf8.h"
 #include "terminfo_entry.h"
 
 using namespace qvtest;
@@ -25,9 +26,43 @@ namespace {
 // editor and taken out before the emulator sees the bytes.
 const std::string SYNC = "\x1b_qv-sync\x1b\\";
 
+void append_utf8(std::string& s, uint32_t c) {
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// A row of the physical image as the user sees it: a glyph by its bytes, the
+// right half of a wide character as "|".
+std::string image_row(int r) {
+  std::string out;
+  const qv::video* vp = qv::pscreen[r];
+  for (int c = 0; c < qv::term.cols; ++c) {
+    if (vp->text[c] == qv::CELL_GLYPH)
+      out += vp->glyph[c];
+    else if (vp->text[c] == qv::CELL_RIGHT)
+      out += '|';
+    else
+      out += vp->text[c];
+  }
+  return out;
+}
+
 class DriverOnPty {
  public:
-  DriverOnPty(int rows, int cols) : rows_(rows), cols_(cols) {
+  DriverOnPty(int rows, int cols, bool utf8 = false) : rows_(rows), cols_(cols), utf8_(utf8) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
@@ -41,7 +76,7 @@ class DriverOnPty {
     dup2(slave_, STDIN_FILENO);
     dup2(slave_, STDOUT_FILENO);
     vt_ = vterm_new(rows, cols);
-    vterm_set_utf8(vt_, 0);
+    vterm_set_utf8(vt_, utf8 ? 1 : 0);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
@@ -96,18 +131,30 @@ class DriverOnPty {
         VTermPos pos{r, c};
         vterm_screen_get_cell(screen_, pos, &cell);
         uint32_t ch = cell.chars[0];
-        shown += ch == 0 ? ' ' : static_cast<char>(ch);
+        if (!utf8_) {
+          shown += ch == 0 ? ' ' : static_cast<char>(ch);
+        } else {
+          if (ch == 0) shown += ' ';
+          for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k] != 0; ++k)
+            append_utf8(shown, cell.chars[k]);
+          if (cell.width == 2) {
+            shown += '|';  // the next column is its right half
+            ++c;
+          }
+        }
         if (static_cast<bool>(cell.attrs.reverse) != rev && out.size() < 2000)
           out += "video of row " + std::to_string(r) + " column " + std::to_string(c) + "\n";
       }
-      if (shown != prow(r) && out.size() < 2000)
-        out += "row " + std::to_string(r) + "\n  shown [" + shown + "]\n  image [" + prow(r) + "]\n";
+      const std::string image = utf8_ ? image_row(r) : prow(r);
+      if (shown != image && out.size() < 2000)
+        out += "row " + std::to_string(r) + "\n  shown [" + shown + "]\n  image [" + image + "]\n";
     }
     return out;
   }
 
  private:
   int rows_, cols_;
+  bool utf8_;
   int master_ = -1, slave_ = -1, saved_in_ = -1, saved_out_ = -1;
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
@@ -121,6 +168,7 @@ struct Case {
   bool compiled;  // a test entry of tests/e2e/terminfo
   bool two_windows;
   unsigned seed;
+  bool utf8 = false;  // UTF-8 text in UTF-8 mode, libvterm decoding UTF-8
 };
 
 class VtermImage : public ::testing::TestWithParam<Case> {};
@@ -135,11 +183,21 @@ TEST_P(VtermImage, EmulatorShowsThePhysicalImage) {
   setenv("TERM", c.term, 1);
   std::string failure;
   {
-    DriverOnPty pty(24, 80);
+    DriverOnPty pty(24, 80, c.utf8);
     ASSERT_TRUE(pty.ok());
+    if (c.utf8) {
+      ASSERT_TRUE(qvtest::utf8_on());
+    }
+    random_utf8 = c.utf8;
     qv::vtinit();
     const qv::terminal driver = qv::term;  // text_buffer may put a memterm in
-    text_buffer(numbered(60), qv::term.last_row - 1);
+    std::vector<std::string> lines = numbered(60);
+    if (c.utf8) {
+      std::mt19937 fill(c.seed);
+      for (std::string& l : lines)
+        for (int k = static_cast<int>(fill() % 40); k > 0; --k) l += random_piece(fill);
+    }
+    text_buffer(lines, qv::term.last_row - 1);
     qv::term = driver;
     qv::curwp->flags = qv::REDRAW_HARD | qv::REDRAW_MODE;
     qv::update(qv::FALSE);
@@ -173,9 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"vt100", false, false, 13}, Case{"qv-delins", true, false, 14},
                       Case{"qv-delins", true, true, 15}, Case{"qv-noscroll", true, false, 16},
                       Case{"qv-noel", true, true, 17}, Case{"qv-sg1", true, true, 18},
-                      Case{"qv-nosf", true, false, 19}),
+                      Case{"qv-nosf", true, false, 19}, Case{"xterm", false, false, 20, true},
+                      Case{"xterm", false, true, 21, true}, Case{"qv-noscroll", true, false, 22, true},
+                      Case{"qv-noscroll", true, true, 23, true}),
     [](const ::testing::TestParamInfo<Case>& i) {
-      std::string n = std::string(i.param.term) + (i.param.two_windows ? "_two" : "_one");
+      std::string n = std::string(i.param.term) + (i.param.two_windows ? "_two" : "_one") +
+                      (i.param.utf8 ? "_utf8" : "");
       for (char& ch : n)
         if (ch == '-') ch = '_';
       return n;

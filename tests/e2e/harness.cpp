@@ -152,7 +152,7 @@ std::string key_bytes(const std::string& keys) {
 
 Session::Session(Options opt) : opt_(std::move(opt)) {
   vt_ = vterm_new(opt_.rows, opt_.cols);
-  vterm_set_utf8(vt_, 0);
+  vterm_set_utf8(vt_, opt_.utf8 ? 1 : 0);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
@@ -195,6 +195,10 @@ void Session::start(const std::vector<std::string>& args) {
     unsetenv("TERMCAP");
     unsetenv("LINES");
     unsetenv("COLUMNS");
+    // The locale is the session's own: the byte mode, or UTF-8 when asked.
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    setenv("LANG", opt_.utf8 ? "C.UTF-8" : "C", 1);
     for (const auto& [k, v] : opt_.env) setenv(k.c_str(), v.c_str(), 1);
     if (!opt_.cwd.empty() && chdir(opt_.cwd.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
@@ -241,6 +245,26 @@ void Session::step(const std::string& symbolic, int answer_ms) {
   settle(30);
 }
 
+// libvterm takes no UTF-8 sequence split over two writes: in UTF-8 the bytes
+// of a character that is not complete yet wait for the next read.
+void Session::feed(const char* data, size_t n) {
+  if (!opt_.utf8) {
+    vterm_input_write(vt_, data, n);
+    return;
+  }
+  held_.append(data, n);
+  size_t keep = 0;
+  for (size_t back = 1; back <= 4 && back <= held_.size(); ++back) {
+    const unsigned char b = static_cast<unsigned char>(held_[held_.size() - back]);
+    if ((b & 0xC0) == 0x80) continue;
+    const size_t want = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (want > back) keep = back;
+    break;
+  }
+  vterm_input_write(vt_, held_.data(), held_.size() - keep);
+  held_.erase(0, held_.size() - keep);
+}
+
 bool Session::pump(int timeout_ms) {
   bool got = false;
   for (;;) {
@@ -251,7 +275,7 @@ bool Session::pump(int timeout_ms) {
     ssize_t n = read(master_, buf, sizeof buf);
     if (n > 0) {
       output_.append(buf, static_cast<size_t>(n));
-      vterm_input_write(vt_, buf, static_cast<size_t>(n));
+      feed(buf, static_cast<size_t>(n));
       got = true;
       continue;
     }
@@ -354,6 +378,37 @@ std::pair<int, int> Session::find(const std::string& text) const {
     if (c != std::string::npos) return {r, static_cast<int>(c)};
   }
   return {-1, -1};
+}
+
+namespace {
+
+void put_utf8(std::string& s, uint32_t c) {
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+    return;
+  }
+  const int n = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  static const unsigned char lead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+  s += static_cast<char>(lead[n] | (c >> (6 * (n - 1))));
+  for (int k = n - 2; k >= 0; --k) s += static_cast<char>(0x80 | ((c >> (6 * k)) & 0x3F));
+}
+
+}  // namespace
+
+std::string Session::text_row(int r) const {
+  std::string s;
+  for (int c = 0; c < opt_.cols; ++c) {
+    VTermScreenCell cell;
+    VTermPos pos{r, c};
+    if (!vterm_screen_get_cell(screen_, pos, &cell) || cell.chars[0] == 0) {
+      s += ' ';
+      continue;
+    }
+    for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k] != 0; ++k) put_utf8(s, cell.chars[k]);
+    if (cell.width == 2) ++c;
+  }
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
 }
 
 char Session::cell_char(int r, int c) const {

@@ -61,6 +61,7 @@ struct Options {
   std::string cwd;                   // working directory of the program; "" keeps ours
   std::vector<std::pair<std::string, std::string>> env;  // extra environment (overrides)
   std::string program = QV_BINARY;   // what to run; args follow it
+  bool utf8 = false;                 // LANG=C.UTF-8 for the program (else C), UTF-8 in the emulator
 };
 
 // A fresh empty directory under TMPDIR (or /tmp); removed by the caller if wanted.
@@ -135,6 +136,8 @@ class Session {
   // Reads whatever the program has written within timeout_ms; returns whether
   // anything arrived.
   bool pump(int timeout_ms = 0);
+  // Hands bytes read to the emulator (in UTF-8 only whole characters).
+  void feed(const char* data, size_t n);
   // Waits until pred() holds, reading output meanwhile; false on timeout.
   bool wait_for(const std::function<bool()>& pred, int timeout_ms = DEFAULT_TIMEOUT_MS);
   // Waits until text appears anywhere on the screen.
@@ -161,6 +164,9 @@ class Session {
   std::string row(int r) const;
   // The text of screen row r, all columns.
   std::string row_raw(int r) const;
+  // Row r as UTF-8 text, trailing blanks removed: each cell's characters (a
+  // base and its marks), a wide character once for its two columns.
+  std::string text_row(int r) const;
   // Every row, trailing blanks removed.
   std::vector<std::string> screen() const;
   // The whole screen as one text, rows joined by newlines (for failure messages).
@@ -199,6 +205,7 @@ class Session {
   bool eof_ = false;              // the slave side is closed (reads give EIO)
   int status_ = -1;               // its exit status once exited_
   std::string output_;            // every byte the program wrote
+  std::string held_;              // UTF-8: a character's first bytes, the rest still to come
   std::string terminfo_dir_;      // compiled terminfo entry, removed at the end
 };
 
