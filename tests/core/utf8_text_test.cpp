@@ -8,6 +8,7 @@
 #include "core/chars.h"
 #include "core/core.h"
 #include "edit/edit.h"
+#include "search/search.h"
 #include "support/editor.h"
 #include "support/utf8.h"
 
@@ -136,6 +137,46 @@ TEST_F(Utf8Text, DeletionWithCountsAndKillingKeepsWholeCharacters) {
   put_dot(1, 0);
   EXPECT_EQ(forwdel(FALSE, 5), FALSE);  // the end of the buffer comes first
   EXPECT_EQ(buffer_text(), "");
+}
+
+TEST_F(Utf8Text, SearchFindsEveryCharacterWholeWhereItStands) {
+  for (const HardText& h : hard_texts()) {
+    const size_t n = h.starts.size();
+    for (size_t k = 0; k < n; ++k) {
+      const int from = h.starts[k];
+      const int to = k + 1 < n ? h.starts[k + 1] : static_cast<int>(h.text.size());
+      const std::string ch = h.text.substr(from, to - from);
+      if (ch.find('\t') != std::string::npos) continue;
+      // The first character of the line with the same bytes is where it is found.
+      size_t first = 0;
+      while (h.text.substr(h.starts[first], ch.size()) != ch ||
+             (first + 1 < n ? h.starts[first + 1] - h.starts[first] : h.text.size() - h.starts[first]) != ch.size())
+        ++first;
+      text_buffer({h.text});
+      curbp->modes = MODE_EXACT;
+      put_dot(1, 0);
+      qv::strncpy(pat, ch.c_str(), PAT_LEN - 1);
+      ASSERT_EQ(scanner(pat, SEARCH_FORWARD, DOT_AT_START), TRUE) << h.what << " character " << k;
+      EXPECT_EQ(curwp->dot_offset, h.starts[first]) << h.what << " character " << k;
+      EXPECT_EQ(matchlen, static_cast<int>(ch.size())) << h.what << " character " << k;
+    }
+  }
+}
+
+TEST_F(Utf8Text, CaseChangesLeaveInvalidBytesAndMarksAlone) {
+  for (const HardText& h : hard_texts()) {
+    text_buffer({h.text});
+    put_dot(1, 0);
+    qvtest::put_mark(1, static_cast<int>(h.text.size()));
+    EXPECT_EQ(upperregion(FALSE, 1), TRUE);
+    std::string want;
+    for (char c : h.text) want += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    // Only these two hold a letter with a capital beyond ASCII; the invalid
+    // byte after the é stays as it is.
+    if (h.text == "G\xc3\xbc\xc3\x9f" "e") want = "G\xc3\x9c\xc3\x9f" "E";
+    if (h.text == "\xc3\xa9\xa9") want = "\xc3\x89\xa9";
+    EXPECT_EQ(buffer_text(), want + "\n") << h.what;
+  }
 }
 
 TEST_F(Utf8Text, TransposeSwapsWholeCharacters) {
