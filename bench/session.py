@@ -12,6 +12,14 @@ sees and can check that the work was really done:
   search   a word that stands only on line 99,000
   replace  a word that occurs 50,000 times (the count is checked)
   save     change one character and save (the bytes on disk are checked)
+  end      go to the end of the buffer (M->, vim G, nano M-/, emacs M->): the
+           last line on the screen (not in the default set of tasks)
+
+--lines N and --find-line K change the file (N lines, the search word on line
+K); the large-file run of issue 18 is
+
+  bench/session.py --only quarvel,vim --lines 1000000 --find-line 1000000 \
+                   --tasks open,end,search,save --no-growth
 
 For each task: wall time (open: start to first screen; the others: first key
 of the task to the checked result), CPU time and peak RSS of the whole process
@@ -43,7 +51,8 @@ import termios
 import time
 
 ROWS, COLS = 24, 80
-LINES = 100000
+LINES = 100000               # --lines
+FIND_LINE = 99000            # --find-line: the only line that holds FIND_WORD
 FIND_WORD = "zebra99000"
 OLD_WORD, NEW_WORD = "alpha", "omega"
 PAGES = 200
@@ -225,8 +234,10 @@ def ctl(c):
 
 
 class Editor:
-    def __init__(self, name, argv, quit, page, search, replace, replaced, save, saved, change="x", insert=""):
+    def __init__(self, name, argv, quit, page, search, replace, replaced, save, saved, change="x", insert="",
+                 end=""):
         self.name, self.argv = name, argv
+        self.end = end              # keys that go to the end of the buffer
         self.insert = insert        # keys that start inserting text
         self.change = change        # keys that insert "x" at the top of the file
         self.quit = quit            # keys that leave an unchanged buffer
@@ -242,20 +253,20 @@ def editors(quarvel):
     return [
         Editor("quarvel", [quarvel], ctl("x") + ctl("c"), ctl("v"),
                ctl("s") + FIND_WORD + ESC,
-               ESC + "R" + OLD_WORD + ESC + NEW_WORD + ESC, "50000 substitutions",
-               ctl("x") + ctl("s"), "(Wrote 100000 lines)"),
+               ESC + "R" + OLD_WORD + ESC + NEW_WORD + ESC, "%d substitutions" % (LINES // 2),
+               ctl("x") + ctl("s"), "(Wrote %d lines)" % LINES, end=ESC + ">"),
         Editor("vim", ["/usr/bin/vim", "-u", "NONE", "-N", "-n", "-i", "NONE"], ":q" + CR, ctl("f"),
                "/" + FIND_WORD + CR,
-               ":%s/" + OLD_WORD + "/" + NEW_WORD + "/g" + CR, "50000 substitutions",
-               ESC + ":w" + CR, "written", change="ix", insert="i"),
+               ":%s/" + OLD_WORD + "/" + NEW_WORD + "/g" + CR, "%d substitutions" % (LINES // 2),
+               ESC + ":w" + CR, "written", change="ix", insert="i", end="G"),
         Editor("nano", ["/usr/bin/nano", "--ignorercfiles"], ctl("x"), ctl("v"),
                ctl("w") + FIND_WORD + CR,
-               ctl("\\") + OLD_WORD + CR + NEW_WORD + CR + "A", "Replaced 50000 occurrences",
-               ctl("o") + CR, "Wrote 100000 lines"),
+               ctl("\\") + OLD_WORD + CR + NEW_WORD + CR + "A", "Replaced %d occurrences" % (LINES // 2),
+               ctl("o") + CR, "Wrote %d lines" % LINES, end=ESC + "/"),
         Editor("emacs", ["/usr/bin/emacs", "-nw", "-Q"], ctl("x") + ctl("c"), ctl("v"),
                ctl("s") + FIND_WORD + CR,
-               ESC + "%" + OLD_WORD + CR + NEW_WORD + CR + "!", "Replaced 50000 occurrences",
-               ctl("x") + ctl("s"), "Wrote "),
+               ESC + "%" + OLD_WORD + CR + NEW_WORD + CR + "!", "Replaced %d occurrences" % (LINES // 2),
+               ctl("x") + ctl("s"), "Wrote ", end=ESC + ">"),
     ]
 
 
@@ -289,7 +300,7 @@ def line_text(i):
         x = (x * 1103515245 + 12345) % 2**31
         words.append(WORDS[(x >> 8) % len(WORDS)])
     tail = OLD_WORD if i % 2 == 0 else "other"
-    if i == 99000:
+    if i == FIND_LINE:
         tail = FIND_WORD + " " + tail
     return "%06d %s, %s line" % (i, " ".join(words), tail)
 
@@ -420,7 +431,8 @@ def task_search(ed, s, src, res):
     mark = len(s.out)
     t0 = time.monotonic()
     s.send(ed.search)
-    if not s.wait_for(lambda: s.has(FIND_WORD, range(ROWS - 2)), 60):
+    # Any text row: vim shows a found last line on row 22, Quarvel's mode line is there.
+    if not s.wait_for(lambda: s.has(FIND_WORD, range(ROWS - 1)), 60):
         raise Fail("found line never showed\n" + s.dump())
     res["wall"] = time.monotonic() - t0
     res["bytes"] = len(s.out) - mark
@@ -459,8 +471,22 @@ def task_save(ed, s, src, res):
         raise Fail("saved file differs (%d bytes, want %d)" % (len(data), len(want)))
 
 
+def task_end(ed, s, src, res):
+    first_screen(s)
+    s.settle()
+    mark = len(s.out)
+    t0 = time.monotonic()
+    s.send(ed.end)
+    last = "%06d " % LINES
+    if not s.wait_for(lambda: s.has(last, range(ROWS - 1)), 60):
+        raise Fail("last line never showed\n" + s.dump())
+    res["wall"] = time.monotonic() - t0
+    res["bytes"] = len(s.out) - mark
+
+
 TASKS = {"open": task_open, "page": task_page, "type": task_type,
-         "search": task_search, "replace": task_replace, "save": task_save}
+         "search": task_search, "replace": task_replace, "save": task_save, "end": task_end}
+DEFAULT_TASKS = "open,page,type,search,replace,save"
 
 
 def run_task(ed, task, master, lines_file=True):
@@ -623,15 +649,20 @@ def growth_part(q, runs):
 
 
 def main():
+    global LINES, FIND_LINE, FIND_WORD
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--quarvel", default=os.path.join(here, "..", "build", "quarvel"))
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--only", default="quarvel,vim,nano,emacs")
-    ap.add_argument("--tasks", default=",".join(TASKS))
+    ap.add_argument("--tasks", default=DEFAULT_TASKS)
+    ap.add_argument("--lines", type=int, default=LINES)
+    ap.add_argument("--find-line", type=int, default=FIND_LINE)
     ap.add_argument("--no-growth", action="store_true")
     ap.add_argument("--no-install", action="store_true")
     a = ap.parse_args()
+    LINES, FIND_LINE = a.lines, a.find_line
+    FIND_WORD = "zebra%d" % FIND_LINE
     names = a.only.split(",")
     if not a.no_install:
         install_missing(names)

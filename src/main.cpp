@@ -17,9 +17,10 @@ const char usage_text[] =
     "  -g<n>, +<n> go to line n of the first file\n"
     "  -s<text>    search for text in the first file\n"
     "  -k<key>     encipher the files that follow with key\n"
-    "  -n          keep NUL bytes found in files\n"
+    "  -n          accepted and ignored (NUL bytes in files are always kept)\n"
     "  -r          restricted mode: no file or shell commands\n"
     "  @file       run file as a startup file\n"
+    "  --          end of the options: every argument after it is a file name\n"
     "  --help      show this text\n"
     "  --version   show the version\n"
     "\n"
@@ -29,7 +30,7 @@ const char usage_text[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(usage_text, stdout);
       return 0;

@@ -24,6 +24,7 @@ int nextbuffer(int f, int n) {
   if (n <= 0) return FALSE;
   buffer* bp = curbp;
   while (n-- > 0) {
+    if (interrupted()) return FALSE;
     buffer* const start = bp;
     do {
       bp = bp->next != nullptr ? bp->next : bheadp;

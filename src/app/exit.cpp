@@ -34,7 +34,7 @@ int quickexit(int f, int n) {
     if ((bp->flags & (BUF_INVISIBLE | BUF_CHANGED | BUF_TRUNCATED)) != BUF_CHANGED) continue;
     curbp = bp;
     mlwrite("(Saving %s)", bp->file_name);
-    const int status = filesave(f, n);
+    const int status = savebuf(FALSE);
     if (status != TRUE) {
       curbp = oldcb;
       return status;

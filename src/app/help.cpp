@@ -11,7 +11,7 @@ namespace qv {
 
 namespace {
 
-constexpr int FLOOK_LEN = 128;     // a path found by flook
+constexpr int FLOOK_LEN = FILE_NAME_LEN;  // a path found by flook
 
 }  // namespace
 
@@ -48,7 +48,7 @@ int help(int, int) {
   buffer* bp = bfind(pathname[1], FALSE, 0);
   const char* fname = nullptr;
   if (bp == nullptr) {
-    fname = flook(pathname[1], FALSE);
+    fname = flook_help();
     if (fname == nullptr) {
       mlwrite("(Help file is not online)");
       return STATUS_FALSE;

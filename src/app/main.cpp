@@ -91,9 +91,14 @@ void option(const char* arg, start_options* opt) {
 }
 
 void arguments(int argc, char** argv, start_options* opt) {
+  bool options = true;  // "--" ends them: every argument after it names a file
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    if (arg[0] == '+') {
+    if (!options) {
+      add_file(arg, opt);
+    } else if (std::strcmp(arg, "--") == 0) {
+      options = false;
+    } else if (arg[0] == '+') {
       opt->gotoflag = TRUE;
       opt->gline = number(arg + 1);
     } else if (arg[0] == '-') {
@@ -136,6 +141,7 @@ int editor_start(int argc, char** argv) {
   charinit();
   catch_size_signal();
   vtinit();
+  catch_abort_key();  // a startup file that runs long can be stopped
   edinit("main");
   init_keytab();
   varinit();

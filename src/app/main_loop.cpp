@@ -87,6 +87,7 @@ bool is_meta_digit(int c) {
 
 int editcmd() {
   run_noted_signals();
+  clear_interrupt();  // an abort key that stopped the start-up or the last command is spent
   const int saved = lastflag;
   execute(HOOK_COMMAND, FALSE, 1);
   lastflag = saved;
@@ -109,6 +110,7 @@ int editcmd() {
     f = TRUE;
     c = universal_argument(&n);
   }
+  clear_interrupt();  // or one that stopped the command hook
   return execute(c, f, n);
 }
 

@@ -64,7 +64,7 @@ void save_every_changed() {
     if ((bp->flags & (BUF_INVISIBLE | BUF_CHANGED | BUF_TRUNCATED)) != BUF_CHANGED) continue;
     curbp = bp;
     mlwrite("(Saving %s)", bp->file_name);
-    filesave(FALSE, 0);
+    savebuf(FALSE);  // nobody is there to answer a question
   }
 }
 

@@ -12,6 +12,7 @@
 // core/message.h and reaches the layers above it only through core/upcalls.h.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -33,7 +34,7 @@ constexpr int CMD_VERTICAL = 0x01;  // moved dot vertically, kept the goal colum
 constexpr int CMD_KILL = 0x02;      // appended to the kill buffer
 
 // ---- Fixed field widths ----------------------------------------------------
-constexpr int FILE_NAME_LEN = 80;   // buffer file name, 79 characters + NUL
+constexpr int FILE_NAME_LEN = PATH_MAX;  // a file name: as long as the system allows + NUL
 constexpr int BUF_NAME_LEN = 16;    // buffer name, 15 characters + NUL
 constexpr int CRYPT_KEY_LEN = 128;  // cipher key, 127 characters + NUL
 constexpr int PAT_LEN = 128;        // search pattern, 127 characters + NUL
@@ -107,6 +108,18 @@ struct kill_chunk {
   char text[KILL_CHUNK_SIZE];   // killed characters, a line end as '\n'
 };
 
+// What a file on disk looked like when a buffer last read or wrote it, so that
+// a save can tell whether another program has changed it since.
+struct file_stamp {
+  int8_t known;                 // TRUE once the buffer has read or written its file
+  int8_t exists;                // the file was there
+  uint64_t device;
+  uint64_t inode;
+  int64_t size;
+  int64_t mtime_sec;            // modification time
+  int64_t mtime_nsec;
+};
+
 struct buffer {
   buffer* next;                 // next buffer of the list; null in the last
   line* dot_line;               // saved dot while no window shows the buffer
@@ -121,6 +134,7 @@ struct buffer {
   char file_name[FILE_NAME_LEN];  // file name, "" when none
   char name[BUF_NAME_LEN];        // buffer name, unique
   char crypt_key[CRYPT_KEY_LEN];  // cipher key, kept enciphered by itself
+  file_stamp disk;              // its file when last read or written
 };
 
 struct window {
@@ -169,6 +183,21 @@ char* strncpy(char* dst, const char* src, int n);
 // Writes num right-aligned in width characters plus a NUL into buf (wider when
 // num needs more digits); returns buf.
 char* ltoa(char* buf, int width, long long num);
+
+// ---- Stopping long work with the abort key -------------------------------------
+// Looks for the abort key typed during long work (the lines of a macro, the
+// repetitions of a command or of a keyboard macro): TRUE once it has come, and
+// from then on until clear_interrupt, so that every level of the work stops
+// between two of its steps. The keyboard is looked at only every few
+// milliseconds, so the check may be made at every step.
+int interrupted();
+// Forgets the abort key that stopped the last work; the command loop calls it
+// before each command.
+void clear_interrupt();
+// How interrupted looks at the keyboard: TRUE when the abort key was typed (it
+// is taken out of the input, the other typed keys stay there), once the abort
+// has been reported. Set by the key reader; null looks at nothing. Declared
+// with the core's globals: abort_poll.
 
 // ---- Line primitives and the kill buffer (at dot of curwp) -------------------
 // Every changing primitive refuses in VIEW mode through rdonly (FALSE) and

@@ -56,7 +56,8 @@ extern int gacount;             // characters left until the next auto-save; cha
                                 //   count_for_autosave (execute), $acount
 extern int restflag;            // restricted mode (-r); changed by option (command line); startup
                                 //   for a moment
-extern int nullflag;            // read files byte by byte (-n); changed by option (command line)
+extern int nullflag;            // -n: accepted, changes nothing (NUL bytes are always kept);
+                                //   changed by option (command line)
 extern int gflags;              // global flags: 1 = run the default startup file; changed by
                                 //   $gflags
 extern char pat[PAT_LEN];       // the search pattern; changed by prompt_for_pattern (searches,
@@ -69,6 +70,8 @@ extern int mpresf;              // a message stands on the message line; changed
 extern int fillcol;             // fill column; changed by setfillcol, $fillcol
 extern int tabsize;             // soft tab size; 0 = hard tabs; changed by tab (handle-tab)
 extern int utf8mode;            // TRUE when text is UTF-8; changed by charinit, once at start
+extern int (*abort_poll)();     // how interrupted looks for a typed abort key, or null; changed by
+                                //   catch_abort_key
 extern int tabmask;             // tab stop mask (tab width - 1); changed by $tab
 
 // ---- Cursor motion and the mark ---------------------------------------------

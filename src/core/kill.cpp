@@ -42,6 +42,7 @@ int yank(int, int n) {
   if (n < 0) return FALSE;
   if (kbufh == nullptr) return TRUE;
   while (n-- > 0) {
+    if (interrupted()) return FALSE;
     for (kill_chunk* kp = kbufh; kp != nullptr; kp = kp->next) {
       const int used = kp->next == nullptr ? kused : KILL_CHUNK_SIZE;
       for (int i = 0; i < used; ++i) {

@@ -79,6 +79,7 @@ void ttclose();                 // restore the saved settings and input flags
 void ttputc(int c);             // append c to the output buffer
 void ttflush();                 // write the output buffer; exits with errno on failure
 int ttgetc();                   // one input character 0..255, the queued one first
+int ttake(int c);                // take_key of the tty: c out of the typed-ahead input
 int typahead();                 // TRUE when an input character is waiting (never blocks)
 int ttwait(int ms);             // TRUE when an input character is waiting or comes within ms
 
@@ -104,6 +105,10 @@ struct terminal {
   void (*reverse)(int on);      // standout on or off
   int (*set_resolution)(const char* name);  // change resolution; TRUE
   void (*scroll)(int from, int to, int count);  // move rows; null when impossible
+  // Takes the input character c out of what has been typed ahead, if it is
+  // there, leaving every other typed character queued; TRUE if it was. Never
+  // waits. Null when the terminal cannot look ahead.
+  int (*take_key)(int c);
 };
 
 // ---- Screen images ---------------------------------------------------------

@@ -14,7 +14,7 @@ namespace qv {
 terminal term = {
     0,  0,  0,  0,  8,  64, 10,
     tcapopen, tcapclose, tcapkopen, tcapkclose, ttgetc, ttputc, ttflush, tcapmove,
-    tcapeeol, tcapeeop, tcapbeep, tcaprev, tcapcres, nullptr,
+    tcapeeol, tcapeeop, tcapbeep, tcaprev, tcapcres, nullptr, ttake,
 };
 
 int eolexist = TRUE;

@@ -130,6 +130,33 @@ void ttflush() {
   tobuf_used = 0;
 }
 
+int ttake(int c) {
+  // Everything typed so far joins the characters read ahead, in order.
+  if (inbuf_next > 0) {
+    std::memmove(inbuf, inbuf + inbuf_next, static_cast<size_t>(inbuf_end - inbuf_next));
+    inbuf_end -= inbuf_next;
+    inbuf_next = 0;
+  }
+  for (;;) {
+    struct pollfd p {0, POLLIN, 0};
+    if (inbuf_end == static_cast<int>(sizeof inbuf) || poll(&p, 1, 0) != 1 || (p.revents & POLLIN) == 0) break;
+    const ssize_t n = read(0, inbuf + inbuf_end, sizeof inbuf - static_cast<size_t>(inbuf_end));
+    if (n <= 0) break;  // an end of input is seen by the next ttgetc
+    inbuf_end += static_cast<int>(n);
+  }
+  if (kbdqp && kbdq == c) {
+    kbdqp = FALSE;
+    return TRUE;
+  }
+  for (int i = inbuf_next; i < inbuf_end; ++i) {
+    if (inbuf[i] != c) continue;
+    std::memmove(inbuf + i, inbuf + i + 1, static_cast<size_t>(inbuf_end - i - 1));
+    --inbuf_end;
+    return TRUE;
+  }
+  return FALSE;
+}
+
 int typahead() {
   if (kbdqp) return TRUE;
   if (!inbuf_has()) {

@@ -114,6 +114,7 @@ int indent(int, int n) {
   if (curbp->modes & MODE_VIEW) return rdonly();
   if (n < 0) return FALSE;
   while (n-- > 0) {
+    if (interrupted()) return STATUS_FALSE;
     line* lp = curwp->dot_line;
     int col = 0;
     for (int i = 0; i < llength(lp) && blank(lgetc(lp, i)); ++i)

@@ -15,6 +15,7 @@ int openline(int f, int n) {
   for (int i = 0; i < n; ++i) {
     int s = lnewline();
     if (s != TRUE) return s;
+    if (interrupted()) return STATUS_FALSE;
   }
   return backchar(f, n);
 }
@@ -29,6 +30,7 @@ int newline(int, int n) {
     int s = lnewline();
     if (s != TRUE) return s;
     curwp->flags |= REDRAW_INSERTED;
+    if (interrupted()) return STATUS_FALSE;
   }
   return TRUE;
 }

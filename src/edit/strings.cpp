@@ -18,6 +18,7 @@ int put_string(const char* prompt, int (*put)(const char*), int f, int n) {
   if (n < 0) n = opposite(n);
   s = TRUE;
   while (n-- > 0 && (s = put(text)) != FALSE) {
+    if (interrupted()) return STATUS_FALSE;
   }
   return s;
 }

@@ -2,6 +2,8 @@
 // access, and the line count report.
 #include "files/files.h"
 
+#include <cstring>
+
 #include "display/display.h"
 
 namespace qv {
@@ -14,9 +16,23 @@ void take_keyboard() {
   if (term.key_open != nullptr) term.key_open();
 }
 
-void report_lines(const char* verb, int s, int nline, bool plural) {
-  mlwrite("(%s%s%s %d line%s)", s == IO_ERROR ? "I/O ERROR, " : "",
+void report_lines(const char* verb, int s, long nline, bool plural) {
+  mlwrite("(%s%s%s %D line%s)", s == IO_ERROR ? "I/O ERROR, " : "",
           s == IO_NO_MEMORY ? "OUT OF MEMORY, " : "", verb, nline, plural ? "s" : "");
+}
+
+void mlwrite_reason(const char* text, int err) {
+  const char* reason = err != 0 ? strerrordesc_np(err) : nullptr;
+  if (reason != nullptr) {
+    mlwrite("%s: %s", text, reason);
+  } else {
+    mlwrite("%s", text);
+  }
+}
+
+void report_unreadable(int err) {
+  const char* reason = strerrordesc_np(err);
+  mlwrite("(Cannot read file: %s)", reason != nullptr ? reason : "unknown error");
 }
 
 }  // namespace qv

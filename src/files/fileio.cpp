@@ -2,8 +2,10 @@
 #include "files/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "display/display.h"
@@ -44,6 +46,13 @@ FILE* open_stream(const char* fn, bool write) {
 int ffropen(const char* fn) {
   FILE* fp = open_stream(fn, false);
   if (fp == nullptr) return IO_NOT_FOUND;
+  // A directory opens, but has no lines to give.
+  struct stat st;
+  if (::fstat(::fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(fp);
+    errno = EISDIR;
+    return IO_NOT_FOUND;
+  }
   std::setvbuf(fp, stream_buffer, _IOFBF, FILE_BUFFER_SIZE);
   ffp = fp;
   writing = false;
@@ -54,7 +63,7 @@ int ffropen(const char* fn) {
 int ffwopen(const char* fn) {
   FILE* fp = replace_open(fn);
   if (fp == nullptr) {
-    mlwrite("Cannot open file for writing");
+    mlwrite_reason("Cannot open file for writing", errno);
     return IO_ERROR;
   }
   std::setvbuf(fp, stream_buffer, _IOFBF, FILE_BUFFER_SIZE);
@@ -75,7 +84,7 @@ int ffclose() {
   ffp = nullptr;
   if (!writing) {
     if (std::fclose(fp) != 0) {
-      mlwrite("Error closing file");
+      mlwrite_reason("Error closing file", errno);
       return IO_ERROR;
     }
     return IO_OK;
@@ -84,8 +93,9 @@ int ffclose() {
   // A write error has been reported by ffputline and left the stream's error
   // indicator set: the new contents must not replace the file then.
   bool write_failed = std::ferror(fp) != 0;
+  errno = 0;
   if (replace_close(fp, !write_failed) != STATUS_TRUE) {
-    if (!write_failed) mlwrite("Error closing file");
+    if (!write_failed) mlwrite_reason("Error closing file", errno);
     return IO_ERROR;
   }
   return write_failed ? IO_ERROR : IO_OK;

@@ -10,6 +10,7 @@ int filename(int, int) {
   char fname[FILE_NAME_LEN];
   int s = mlreply("Name: ", fname, FILE_NAME_LEN);
   if (s == STATUS_ABORT) return s;
+  forget_stamp(curbp);  // whatever is on disk under the new name, the buffer never saw it
   if (s == STATUS_FALSE) {
     curbp->file_name[0] = '\0';
   } else {

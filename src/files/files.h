@@ -37,7 +37,6 @@ constexpr int IO_NO_MEMORY = 4;  // the line buffer could not be allocated or gr
 
 constexpr int FLINE_QUANTUM = 128;   // first size of fline, to which it returns after a long line
 constexpr int FILE_BUFFER_SIZE = 1 << 16;  // stream buffer of the open file
-constexpr int MAX_READ_LINES = 100001;  // lines readin takes from one file
 
 // ---- Line layer ----------------------------------------------------------------
 // Opens fn for reading; IO_OK or IO_NOT_FOUND (no message).
@@ -118,11 +117,31 @@ void unqname(char* name);
 // the status s that ended the reading.
 void release_keyboard();
 void take_keyboard();
-void report_lines(const char* verb, int s, int nline, bool plural);
+void report_lines(const char* verb, int s, long nline, bool plural);
+// Shows text, followed by ": " and the system's reason for the error err when
+// there is one ("Cannot open file for writing: Permission denied").
+void mlwrite_reason(const char* text, int err);
+// The report for a file that is there but cannot be read, with the reason err:
+// "(Cannot read file: Permission denied)".
+void report_unreadable(int err);
+
+// ---- What the file on disk looked like (buffer's `disk`) ------------------------
+// Records fn as it is now (or that it is not there) as bp's file.
+void stamp_file(buffer* bp, const char* fn);
+// Records the file open on fp as bp's file.
+void stamp_open_file(buffer* bp, FILE* fp);
+// bp's file is no longer known (it was renamed, or read from elsewhere).
+void forget_stamp(buffer* bp);
+// TRUE when fn exists and is not what bp last read or wrote: another device,
+// inode, size or modification time, or it was not there then. FALSE when bp
+// never read or wrote a file, or fn is not there now.
+int changed_on_disk(const buffer* bp, const char* fn);
+// TRUE when fn is the very file (device and inode) bp last read or wrote.
+int same_file(const buffer* bp, const char* fn);
 
 // ---- Lock files ------------------------------------------------------------------
 constexpr int NLOCKS = 100;       // entries of lname
-constexpr int LOCK_NAME_LEN = 512;  // area for a lock file name
+constexpr int LOCK_NAME_LEN = FILE_NAME_LEN + 8;  // area for a lock file name: a file name and ".lock~"
 constexpr int LOCK_TEXT_LEN = 128;  // bytes of a lock file that are read
 
 // Locks fname unless already ours; TRUE to go on (also when the user overrides
@@ -152,6 +171,9 @@ int filefind(int f, int n);         // find-file
 int insfile(int f, int n);          // insert-file
 int fileread(int f, int n);         // read-file
 int filesave(int f, int n);         // save-file
+// save-file's work: ask, when ask is set, before overwriting a file another
+// program has changed; the exit and hang-up saves do not ask.
+int savebuf(int ask);
 int setkey(int f, int n);           // set-encryption-key
 int viewfile(int f, int n);         // view-file
 int filewrite(int f, int n);        // write-file

@@ -1,6 +1,7 @@
 // insert-file: a file's lines inserted before the line that holds dot.
 #include "files/files.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "display/display.h"
@@ -12,7 +13,11 @@ int ifile(const char* fname) {
   curbp->flags |= BUF_CHANGED;
   curbp->flags &= ~BUF_INVISIBLE;
   if (ffropen(fname) == IO_NOT_FOUND) {
-    mlwrite("(No such file)");
+    if (errno == ENOENT || errno == ENOTDIR) {
+      mlwrite("(No such file)");
+    } else {
+      report_unreadable(errno);
+    }
     return STATUS_FALSE;
   }
   mlwrite("(Inserting file)");
@@ -26,7 +31,7 @@ int ifile(const char* fname) {
   curwp->dot_offset = 0;
   curwp->mark_line = curwp->dot_line;
   curwp->mark_offset = 0;
-  int nline = 0;
+  long nline = 0;
   int s;
   while ((s = ffgetline()) == IO_OK) {
     line* lp = lalloc(flinelen);

@@ -40,7 +40,7 @@ int ffgetline() {
   flen = fline_capacity > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(fline_capacity);
   if (n < 0) {
     if (std::ferror(ffp)) {
-      mlwrite("File read error");
+      mlwrite_reason("File read error", errno);
       return IO_ERROR;
     }
     if (errno == ENOMEM || errno == EOVERFLOW) return IO_NO_MEMORY;

@@ -1,11 +1,14 @@
 // Writing one line through the line layer.
 #include "files/files.h"
 
+#include <cerrno>
+
 #include "display/display.h"
 
 namespace qv {
 
 int ffputline(const char* buf, int nbuf) {
+  errno = 0;
   if (cryptflag) {
     // Each byte is enciphered in a scratch cell: the buffer's text stays plain.
     for (int i = 0; i < nbuf; ++i) {
@@ -18,7 +21,7 @@ int ffputline(const char* buf, int nbuf) {
   }
   putc_unlocked('\n', ffp);
   if (std::ferror(ffp)) {
-    mlwrite("Write I/O error");
+    mlwrite_reason("Write I/O error", errno);
     return IO_ERROR;
   }
   return IO_OK;

@@ -61,7 +61,9 @@ const char* dolock(const char* fname) {
   ::umask(mask);
   if (fd < 0) {
     errno = open_errno;
-    if (errno == EACCES || errno == EROFS) return nullptr;  // edited without a lock
+    // Edited without a lock: no lock file may be made there, or the file's own
+    // name is as long as the system allows and leaves no room for ".lock~".
+    if (errno == EACCES || errno == EROFS || errno == ENAMETOOLONG) return nullptr;
     return "LOCK ERROR: cannot access lock file";
   }
   if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -87,7 +89,8 @@ const char* undolock(const char* fname) {
   char lname_buf[LOCK_NAME_LEN];
   if (!lock_name(lname_buf, fname)) return "LOCK ERROR: cannot remove lock file";
   if (::unlink(lname_buf) == 0) return nullptr;
-  if (errno == EACCES || errno == EPERM || errno == ENOENT || errno == EROFS) return nullptr;
+  if (errno == EACCES || errno == EPERM || errno == ENOENT || errno == EROFS || errno == ENAMETOOLONG)
+    return nullptr;
   return "LOCK ERROR: cannot remove lock file";
 }
 

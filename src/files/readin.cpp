@@ -12,12 +12,11 @@ namespace qv {
 namespace {
 
 // Links the lines of the open file in at the end of curbp; the status that
-// ended the reading.
-int read_lines(int& nline) {
+// ended the reading. There is no limit but memory.
+int read_lines(long& nline) {
   line* header = curbp->header;
   int s;
   while ((s = ffgetline()) == IO_OK) {
-    if (nline >= MAX_READ_LINES) return IO_NO_MEMORY;
     line* lp = lalloc(flinelen);
     if (lp == nullptr) return IO_NO_MEMORY;
     std::memcpy(lp->text, fline, static_cast<size_t>(flinelen));
@@ -49,14 +48,18 @@ int readin(const char* fname, int lockfl) {
       // The file is there but cannot be read. Taken for a new file, the empty
       // buffer would replace its contents at the next save; as a failed read
       // it is marked truncated, and the save asks first.
+      const int err = errno;
       s = IO_ERROR;
       curbp->flags |= BUF_TRUNCATED;
-      report_lines("Read", s, 0, true);
+      stamp_file(curbp, fname);
+      report_unreadable(err);
     } else if (s == IO_NOT_FOUND) {
+      stamp_file(curbp, fname);
       mlwrite("(New file)");
     } else {
+      stamp_open_file(curbp, ffp);
       mlwrite("(Reading file)");
-      int nline = 0;
+      long nline = 0;
       s = read_lines(nline);
       ffclose();
       if (s == IO_ERROR || s == IO_NO_MEMORY) curbp->flags |= BUF_TRUNCATED;

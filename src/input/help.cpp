@@ -19,9 +19,17 @@ const char* const pathname[PATHNAME_COUNT] = {
     "/usr/local/lib/",  "/usr/local/",      "/usr/lib/",        "",
 };
 
+#ifndef QV_HELP_INSTALL_DIR
+#define QV_HELP_INSTALL_DIR ""
+#endif
+#ifndef QV_HELP_SOURCE_DIR
+#define QV_HELP_SOURCE_DIR ""
+#endif
+const char* helpdir[HELPDIR_COUNT] = {QV_HELP_INSTALL_DIR, QV_HELP_SOURCE_DIR};
+
 namespace {
 
-constexpr int FLOOK_LEN = 128;     // the candidate path area
+constexpr int FLOOK_LEN = FILE_NAME_LEN;  // the candidate path area
 constexpr int BLIST_LINE = 80;     // one line of the binding list
 constexpr int BLIST_NAME_COL = 28; // keys start in this column
 
@@ -76,6 +84,15 @@ const char* flook_from(const char* fname, int hflag, int* from_home) {
 }
 
 const char* flook(const char* fname, int hflag) { return flook_from(fname, hflag, nullptr); }
+
+const char* flook_help() {
+  if (const char* found = flook(pathname[1], FALSE)) return found;
+  for (const char* dir : helpdir) {
+    if (dir != nullptr && *dir != '\0' && make_candidate(dir, std::strlen(dir), "", pathname[1]) && opens())
+      return fspec;
+  }
+  return nullptr;
+}
 
 const char* startup_distrust(const char* path) {
   struct stat st;

@@ -46,6 +46,13 @@ constexpr int NAMES_COUNT = 169;      // entries of names before its terminator
 extern const key_binding default_keytab[];  // its start contents, DEFAULT_BINDINGS rows
 extern const name_binding names[];    // the command name table, NAMES_COUNT rows + terminator
 
+// The editor's abort_poll: TRUE when the abort key has been typed ahead (it is
+// taken out of the input), after the bell, the end of a keyboard macro and
+// "(Aborted)", as abort-command gives them.
+int typed_abort();
+// Lets interrupted() (core) find the abort key typed during long work.
+void catch_abort_key();
+
 // ---- Lookups and key names -----------------------------------------------------
 // Bindings stand together from slot 0 up to the first entry without a function;
 // no key code occurs twice.
@@ -173,6 +180,14 @@ extern const char* const pathname[PATHNAME_COUNT];
 const char* flook(const char* fname, int hflag);
 // flook that also tells whether the file was found in the home directory.
 const char* flook_from(const char* fname, int hflag, int* from_home);
+// Where the build put the help file, tried after flook's search: the install
+// prefix's help directory and the source tree's share/ (both fixed when the
+// editor is configured, ending in "/"; "" for none).
+constexpr int HELPDIR_COUNT = 2;
+extern const char* helpdir[HELPDIR_COUNT];
+// The path of the help file "ovrex.hlp": flook without the home directory, then
+// the helpdir directories; none when it is nowhere.
+const char* flook_help();
 // Why a startup file at path must not run (null when it may): writable by
 // group or others, or owned by neither the user nor root.
 const char* startup_distrust(const char* path);

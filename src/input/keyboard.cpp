@@ -232,6 +232,19 @@ int escape_sequence(int flags, int intro) {
 
 }  // namespace
 
+int typed_abort() {
+  if (term.take_key == nullptr) return FALSE;
+  // Only a key of one character can be found among the typed characters.
+  if ((abortc & (KC_META | KC_CTLX | KC_SPEC)) != 0) return FALSE;
+  if (term.take_key(ectoc(abortc)) == FALSE) return FALSE;
+  term.beep();
+  kbdmode = KBD_STOP;
+  mlwrite("(Aborted)");
+  return TRUE;
+}
+
+void catch_abort_key() { abort_poll = typed_abort; }
+
 std::string pasted_text;
 
 size_t pasted_line_length() {
@@ -245,6 +258,9 @@ int tgetc() {
     pushed_back = -1;
     return c;
   }
+  // A keyboard macro played many times is long work: the abort key typed
+  // meanwhile ends the playback, and the key being read becomes that key.
+  if (kbdmode == KBD_PLAY && interrupted()) return ectoc(abortc);
   if (kbdmode == KBD_PLAY) {
     if (kbdptr < kbdend) return *kbdptr++;
     if (--kbdrep > 0 && kbdend > kbdm) {

@@ -15,8 +15,10 @@ int nextarg(const char* prompt, char* buffer, int size, int terminator) {
   if (!clexec) return getstring(prompt, buffer, size, terminator);
   mlseen();  // a prompt standing on the message line has its answer now
   if (size <= 0) return STATUS_TRUE;
-  char tok[STRING_LEN];
-  execstr = token(execstr != nullptr ? execstr : "", tok, size < STRING_LEN ? size : STRING_LEN);
+  // A reply area larger than a value (a file name) takes a token of its own
+  // size, so that a long name written out on the line arrives whole.
+  char tok[FILE_NAME_LEN];
+  execstr = token(execstr != nullptr ? execstr : "", tok, size < FILE_NAME_LEN ? size : FILE_NAME_LEN);
   // The value may be longer than the caller's area (a variable holds up to 127
   // characters, a buffer name 15): it is cut to fit.
   qv::strncpy(buffer, getval(tok), size - 1);

@@ -368,6 +368,12 @@ namespace {
 // wrong, whose errors keep execlevel as it is.
 bool run_lines(buffer* bp, macro_run& run) {
   for (run.lp = run.text->next; run.lp != run.text;) {
+    // The abort key stops the run between two lines (an endless !while too).
+    if (interrupted()) {
+      run.status = STATUS_FALSE;
+      mark_failure(bp, line_number(run.text, run.lp));
+      return true;
+    }
     switch (run_line(run)) {
       case after::stops:
         run.status = STATUS_FALSE;
@@ -436,6 +442,7 @@ int dobuf(buffer* bp) {
 
 int dobufn(buffer* bp, int n) {
   while (n-- > 0) {
+    if (interrupted()) return STATUS_FALSE;
     const int status = dobuf(bp);
     if (status != TRUE) return status;
   }

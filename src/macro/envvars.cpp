@@ -12,6 +12,7 @@
 #include "core/table_check.h"
 #include "display/display.h"
 #include "edit/edit.h"
+#include "files/files.h"
 #include "input/input.h"
 #include "search/search.h"
 
@@ -83,6 +84,7 @@ int write_cfname(const char* value) {
   // Naming the file would let save-file write anywhere in restricted mode.
   if (restflag) return resterr();
   qv::strncpy(curbp->file_name, value, FILE_NAME_LEN - 1);
+  forget_stamp(curbp);  // whatever is on disk under the new name, the buffer never saw it
   curwp->flags |= REDRAW_MODE;
   return TRUE;
 }

@@ -7,16 +7,18 @@
 namespace qv {
 
 int execfile(int, int n) {
-  char fname[STRING_LEN];
-  int status = mlreply("File to execute: ", fname, 127);
+  char fname[FILE_NAME_LEN];
+  int status = mlreply("File to execute: ", fname, FILE_NAME_LEN);
   if (status != TRUE) return status;
   const char* found = flook(fname, FALSE);
   if (found == nullptr) return STATUS_FALSE;
   // flook's area is overwritten by any nested execute-file.
-  char path[STRING_LEN];
-  qv::strncpy(path, found, STRING_LEN - 1);
-  while (n-- > 0)
+  char path[FILE_NAME_LEN];
+  qv::strncpy(path, found, FILE_NAME_LEN - 1);
+  while (n-- > 0) {
+    if (interrupted()) return STATUS_FALSE;
     if ((status = dofile(path)) != TRUE) return status;
+  }
   return STATUS_TRUE;
 }
 

@@ -57,10 +57,12 @@ int setvar(int f, int n) {
     return STATUS_FALSE;
   }
 
-  char value[STRING_LEN];
+  // $cfname takes a file name, which may be longer than other values.
+  char value[FILE_NAME_LEN];
+  const int vsize = vd.kind == TOKEN_ENV_VAR ? FILE_NAME_LEN : STRING_LEN;
   if (f) {
     qv::strncpy(value, itoa(n), STRING_LEN - 1);
-  } else if ((status = mlreply("Value: ", value, STRING_LEN)) != TRUE) {
+  } else if ((status = mlreply("Value: ", value, vsize)) != TRUE) {
     return status;
   }
 

@@ -43,10 +43,12 @@ int filter(int, int) {
 
   char saved[FILE_NAME_LEN];
   strncpy(saved, curbp->file_name, FILE_NAME_LEN - 1);
+  const file_stamp saved_stamp = curbp->disk;  // the work files are not the buffer's file
   strncpy(curbp->file_name, in, FILE_NAME_LEN - 1);
   if (writeout(in) != TRUE) {
     mlwrite("(Cannot write filter file)");
     strncpy(curbp->file_name, saved, FILE_NAME_LEN - 1);
+    curbp->disk = saved_stamp;
     unlink(in);
     unlink(out);
     return FALSE;
@@ -64,6 +66,7 @@ int filter(int, int) {
 
   s = not_run(status) ? FALSE : readin(out, FALSE);
   strncpy(curbp->file_name, saved, FILE_NAME_LEN - 1);
+  curbp->disk = saved_stamp;
   if (s == TRUE) {
     curbp->flags |= BUF_CHANGED;
   } else {

@@ -60,6 +60,7 @@ int pipecmd(int, int) {
   }
   s = readin(out, FALSE);
   strncpy(curbp->file_name, PIPE_BUFFER, FILE_NAME_LEN - 1);
+  forget_stamp(curbp);
   unlink(out);
   if (s != TRUE) return FALSE;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -47,9 +48,16 @@ TEST(QuitTest, ExitStatus) {
 
 TEST(QuitTest, LockFilesThatCannotBeReleasedEndWithStatusOne) {
   start_editor();
-  lname[0] = strdup(("/tmp/" + std::string(600, 'l')).c_str());  // no lock name fits
+  // A directory in the lock file's place cannot be removed as a file.
+  char dir[] = "/tmp/qv_lockXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/f";
+  ASSERT_EQ(mkdir((file + ".lock~").c_str(), 0755), 0);
+  lname[0] = strdup(file.c_str());
   numlocks = 1;
   EXPECT_EXIT(quit(TRUE, 3), testing::ExitedWithCode(1), "");
+  rmdir((file + ".lock~").c_str());
+  rmdir(dir);
 }
 
 TEST(QuitTest, DecliningKeepsTheEditorRunning) {

@@ -81,7 +81,7 @@ TEST(StartupTest, FileArgumentsBecomeBuffersReadWhenShown) {
 }
 
 TEST(StartupTest, OverlongArgumentsAreCutToTheirFieldsOrRefused) {
-  const std::string longname = "/tmp/" + std::string(300, 'n');
+  const std::string longname = "/tmp/" + std::string(PATH_MAX, 'n');
   start_with({"-k" + std::string(300, 'k'), "-s" + std::string(300, 'p'), "/tmp/qv_none/x",
               longname, "/tmp/qv_none/y"});  // files after the first are read only when shown
   // A file name cut to fit would name another file: no buffer is made for it.
@@ -95,7 +95,7 @@ TEST(StartupTest, OverlongArgumentsAreCutToTheirFieldsOrRefused) {
 }
 
 TEST(StartupTest, AnOverlongFileNameIsRefusedWithAMessage) {
-  start_with({"/tmp/" + std::string(100, 'n')});
+  start_with({"/tmp/" + std::string(PATH_MAX, 'n')});
   EXPECT_STREQ(curbp->name, "main");
   EXPECT_EQ(qvtest::message().rfind("(File name too long: /tmp/nnn", 0), 0u) << qvtest::message();
 }

@@ -1,7 +1,11 @@
 // Mode line text: marker, program, buffer, modes, file, position indicator.
 #include <gtest/gtest.h>
 
+#include "edit/edit.h"
+#include "files/files.h"
+#include "macro/macro.h"
 #include "screen_fixture.h"
+#include "support/tempfiles.h"
 
 using namespace qvtest;
 
@@ -168,4 +172,43 @@ TEST(ModeLine, PercentAfterTheTopLineIsJoinedAway) {
   ASSERT_EQ(qv::ldelete(1, qv::FALSE), qv::TRUE);  // "line 3xline 4" in line 3's record
   ASSERT_EQ(qv::curwp->top_line, line_no(3));
   EXPECT_EQ(mode_row().substr(73, 5), "  1% ");  // 2 of 200
+}
+
+// Counts of lines stay exact past 2^24 lines (where a float would round): the
+// file's report, line numbers, the position report and the indicator. A buffer
+// of 2^24 lines takes close to a gigabyte, which the sanitizers' per-line
+// records would multiply; it runs in the plain build.
+TEST(ModeLine, CountsStayExactPastTwoToTheTwentyFourLines) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "too large for the sanitizers' allocator";
+#else
+  constexpr long N = (1L << 24) + 6;
+  qvtest::TempDir dir;
+  const std::string fn = dir.file("many");
+  {
+    std::string bytes(static_cast<size_t>(2 * N), '\n');
+    for (long i = 0; i < N; ++i) bytes[static_cast<size_t>(2 * i)] = 'x';
+    qvtest::write_bytes(fn, bytes);
+  }
+  screen_with({});
+  ASSERT_EQ(qv::readin(fn.c_str(), qv::FALSE), qv::STATUS_TRUE);
+  EXPECT_EQ(qvtest::message(), "(Read 16777222 lines)");
+
+  // 100 * (N/2 - 1) / N is just below 50: a rounded quotient would show 50.
+  qv::line* lp = qv::curbp->header->next;
+  for (long i = 0; i < N / 2 - 1; ++i) lp = lp->next;
+  qv::curwp->top_line = qv::curwp->dot_line = lp;
+  EXPECT_EQ(qv::getcline(), N / 2);
+  qv::curwp->flags = qv::REDRAW_MODE;
+  qv::modeline(qv::curwp);
+  EXPECT_EQ(vrow(22).substr(73, 5), " 49% ");
+
+  ASSERT_EQ(qv::goto_line(qv::TRUE, static_cast<int>(N - 1)), qv::TRUE);
+  EXPECT_EQ(qv::getcline(), N - 1);
+  EXPECT_EQ(qv::curwp->dot_line, qv::curbp->header->prev->prev);
+  EXPECT_STREQ(qv::gtenv("curline"), "16777221");
+  qv::showcpos(qv::FALSE, 1);
+  EXPECT_EQ(qvtest::message().rfind("Line 16777221/16777223 Col 0/1 Char 33554440/33554444 (99%)", 0), 0u)
+      << qvtest::message();
+#endif
 }

@@ -322,6 +322,27 @@ TEST_F(PtyTest, TypeaheadKeepsWhatItReadForTheNextReads) {
   qv::tcapclose();
 }
 
+// Looking for one typed key (the abort key during long work) takes only that
+// key out of the input; the others come afterwards in the order typed.
+TEST_F(PtyTest, TakeRemovesOneTypedKeyAndKeepsTheRest) {
+  use_terminal("xterm", false);
+  qv::tcapopen();
+  EXPECT_EQ(qv::term.take_key, &qv::ttake);
+  type("ab\x07" "cd");
+  EXPECT_TRUE(qv::typahead());  // "a" read ahead of the others
+  EXPECT_EQ(qv::ttake(7), qv::TRUE);
+  EXPECT_EQ(qv::ttake(7), qv::FALSE);  // there was one
+  EXPECT_EQ(qv::ttake('a'), qv::TRUE);  // the one read ahead counts too
+  EXPECT_EQ(qv::ttgetc(), 'b');
+  EXPECT_EQ(qv::ttgetc(), 'c');
+  EXPECT_TRUE(qv::typahead());
+  EXPECT_EQ(qv::ttgetc(), 'd');
+  EXPECT_EQ(qv::ttake(7), qv::FALSE);  // nothing typed: no wait
+  type("e");
+  EXPECT_EQ(qv::ttgetc(), 'e');
+  qv::tcapclose();
+}
+
 TEST_F(PtyTest, FlushWaitsOutAFullTerminalInNoDelayMode) {
   // With no-delay input (which is shared with output on one terminal) a full
   // pty makes writes fail with EAGAIN; nothing may be lost.

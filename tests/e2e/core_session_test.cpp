@@ -74,7 +74,7 @@ TEST(CoreSession, BadArgumentsDoNoHarm) {
   e2e::TempDir d("qvcore");
   e2e::Session s(e2e::home_in(d.path));
   s.start({"-x", "-", "-k" + std::string(400, 'k'), "-s" + std::string(400, 's'),
-           std::string(300, 'f'), "@" + d.path + "/missing"});
+           std::string(PATH_MAX + 10, 'f'), "@" + d.path + "/missing"});
   // The file name too long for its field is refused, not cut into another name.
   ASSERT_TRUE(s.wait_text("Quarvel 4.0.15: main")) << s.dump();
   s.keys("^X^B");

@@ -103,7 +103,7 @@ bool cleared(e2e::Session& s) {
 bool save_failed(e2e::Session& s) {
   return s.wait_for([&] {
     const std::string m = s.row(MSG);
-    return m == "Write I/O error" || m == "Error closing file";
+    return m == "Write I/O error: File too large" || m == "Error closing file: File too large";
   });
 }
 
@@ -128,6 +128,8 @@ TEST(FaultFullDisk, SaveWriteFileQuickExitAndTheSignalSaveNeverTruncate) {
 
     ASSERT_TRUE(cleared(s)) << s.dump();
     s.keys("^X^Wother.txt<RET>");
+    ASSERT_TRUE(s.wait_row(MSG, "File exists, overwrite (y/n)?")) << s.dump();
+    s.keys("y");
     ASSERT_TRUE(save_failed(s)) << s.dump();
     EXPECT_EQ(e2e::read_file(d.at("other.txt")), other);
 
@@ -174,7 +176,7 @@ TEST(FaultReadOnly, SaveWriteFileQuickExitAndTheSignalSaveChangeNothing) {
     SCOPED_TRACE(keys);
     ASSERT_TRUE(cleared(s)) << s.dump();
     s.keys(keys);
-    ASSERT_TRUE(s.wait_row(MSG, "Cannot open file for writing")) << s.dump();
+    ASSERT_TRUE(s.wait_row(MSG, "Cannot open file for writing: Permission denied")) << s.dump();
     EXPECT_FALSE(s.exited());
   }
   kill(s.pid(), SIGHUP);

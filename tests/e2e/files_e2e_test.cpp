@@ -5,6 +5,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "e2e/harness.h"
 
 namespace {
@@ -23,24 +25,6 @@ class FilesE2E : public ::testing::Test {
   }
   std::string dir;
 };
-
-TEST_F(FilesE2E, LineLimitTruncatesAndSaveAsks) {
-  std::string big;
-  for (int i = 1; i <= 100002; ++i) big += std::to_string(i) + "\n";
-  e2e::write_file(path("big.txt"), big);
-  e2e::Session s(opts());
-  s.start();
-  ASSERT_TRUE(s.wait_text("Quarvel")) << s.dump();
-  s.keys("^X^Rbig.txt<RET>");
-  ASSERT_TRUE(s.wait_row(MSG, "(OUT OF MEMORY, Read 100001 lines)", 20000)) << s.dump();
-  s.keys("x^X^S");
-  ASSERT_TRUE(s.wait_row(MSG, "Truncated file ... write it out (y/n)?")) << s.dump();
-  s.keys("n");
-  ASSERT_TRUE(s.wait_row(MSG, "(Aborted)")) << s.dump();
-  EXPECT_EQ(e2e::read_file(path("big.txt")), big);
-  s.keys("^U1^X^C");
-  EXPECT_EQ(s.wait_exit(), 1);
-}
 
 TEST_F(FilesE2E, KeyOptionWritesAnEncipheredFileThatReadsBack) {
   const std::string plain = "meet me at the usual place\n";
@@ -68,15 +52,14 @@ TEST_F(FilesE2E, KeyOptionWritesAnEncipheredFileThatReadsBack) {
 }
 
 TEST_F(FilesE2E, QuickExitSkipsATruncatedBufferAndAsksBeforeLeavingIt) {
-  std::string big;
-  for (int i = 1; i <= 100002; ++i) big += std::to_string(i) + "\n";
-  e2e::write_file(path("big.txt"), big);
+  // A directory cannot be read: its buffer is truncated.
+  ASSERT_EQ(::mkdir(path("big.txt").c_str(), 0755), 0);
   e2e::write_file(path("small.txt"), "s\n");
   e2e::Session s(opts());
   s.start({"big.txt", "small.txt"});
-  ASSERT_TRUE(s.wait_row(0, "1")) << s.dump();
+  ASSERT_TRUE(s.wait_text("(Cannot read file: Is a directory)")) << s.dump();
   s.keys("x");
-  ASSERT_TRUE(s.wait_row(0, "x1")) << s.dump();
+  ASSERT_TRUE(s.wait_row(0, "x")) << s.dump();
   s.keys("^X^Fsmall.txt<RET>");
   ASSERT_TRUE(s.wait_row(0, "s")) << s.dump();
   s.keys("y");
@@ -86,7 +69,7 @@ TEST_F(FilesE2E, QuickExitSkipsATruncatedBufferAndAsksBeforeLeavingIt) {
   EXPECT_EQ(e2e::read_file(path("small.txt")), "ys\n");
   s.keys("y");
   EXPECT_EQ(s.wait_exit(), 0);
-  EXPECT_EQ(e2e::read_file(path("big.txt")), big);
+  EXPECT_TRUE(std::filesystem::is_directory(path("big.txt")));
 }
 
 TEST_F(FilesE2E, HangUpAndTerminationSaveChangedBuffersAndExit) {
@@ -148,7 +131,7 @@ TEST_F(FilesE2E, FullDiskSaveKeepsTheOriginal) {
   s.keys("^X^S");
   ASSERT_TRUE(s.wait_for([&] {
     std::string m = s.row(MSG);
-    return m == "Write I/O error" || m == "Error closing file";
+    return m == "Write I/O error: File too large" || m == "Error closing file: File too large";
   })) << s.dump();
   EXPECT_EQ(e2e::read_file(path("full.txt")), original);
   EXPECT_NE(s.row(22).find('*'), std::string::npos) << s.row(22);  // still changed

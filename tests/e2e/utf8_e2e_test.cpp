@@ -73,6 +73,8 @@ TEST(Utf8Session, HardTextShowsWithTheCursorWhereTheUserExpects) {
       + std::string(78, 'x') + "\xe6\x97\xa5\xe6\x97\xa5\n";  // a wide character at the edge
   Utf8Session f(text, true);
   ASSERT_TRUE(f.s.wait_text("at start")) << f.s.dump();
+  // The rows arrive in the order drawn: the last one is there once it is whole.
+  ASSERT_TRUE(f.s.wait_for([&] { return f.s.text_row(4) == std::string(78, 'x') + " $"; })) << f.s.dump();
   EXPECT_EQ(f.s.text_row(0), "e\xcc\x81 wide \xe6\x97\xa5\xe6\x9c\xac end");
   EXPECT_EQ(f.s.text_row(1), " \xcc\x81" "at start");
   EXPECT_EQ(f.s.text_row(2), "four \xf0\x9f\x98\x80 bytes");

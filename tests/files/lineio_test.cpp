@@ -2,6 +2,8 @@
 // written back with ffputline reproduce the file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
 
@@ -113,11 +115,11 @@ TEST(LineLayer, MissingFileIsNotFoundAndFexistAgrees) {
   EXPECT_EQ(ffp, nullptr);  // fexist leaves the layer alone
 }
 
-TEST(LineLayer, ReadingADirectoryIsAReadError) {
+TEST(LineLayer, ADirectoryDoesNotOpenForReading) {
   TempDir dir;
-  ASSERT_EQ(ffropen(dir.path.c_str()), IO_OK);
-  EXPECT_EQ(ffgetline(), IO_ERROR);
-  ffclose();
+  EXPECT_EQ(ffropen(dir.path.c_str()), IO_NOT_FOUND);
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_EQ(ffp, nullptr);
 }
 
 // A named pipe nobody writes to (or reads from) must not stop the editor in

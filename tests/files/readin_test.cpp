@@ -66,15 +66,23 @@ TEST_F(ReadinTest, ChangedBufferIsKeptWhenDiscardingIsRefused) {
   EXPECT_STREQ(curbp->file_name, "");
 }
 
-TEST_F(ReadinTest, LineLimitTruncatesAndSaveAsksFirst) {
+// There is no limit on the lines of a file but memory.
+TEST_F(ReadinTest, ALargeFileIsReadWhole) {
   std::string fn = dir.file("big");
   std::string bytes;
-  for (int i = 0; i < MAX_READ_LINES + 1; ++i) bytes += "l" + std::to_string(i) + "\n";
+  for (int i = 0; i < 300002; ++i) bytes += "l" + std::to_string(i) + "\n";
   qvtest::write_bytes(fn, bytes);
   EXPECT_EQ(readin(fn.c_str(), FALSE), STATUS_TRUE);
-  EXPECT_EQ(qvtest::message(), "(OUT OF MEMORY, Read 100001 lines)");
+  EXPECT_EQ(qvtest::message(), "(Read 300002 lines)");
+  EXPECT_FALSE(curbp->flags & BUF_TRUNCATED);
+  EXPECT_EQ(std::string(curbp->header->prev->text, 7), "l300001");
+  EXPECT_EQ(qvtest::buffer_text(), bytes);
+}
+
+TEST_F(ReadinTest, ATruncatedBufferStaysSoAndSaveAsksFirst) {
+  // A directory cannot be read: the buffer is marked truncated.
+  EXPECT_EQ(readin(dir.path.c_str(), FALSE), STATUS_FALSE);
   EXPECT_TRUE(curbp->flags & BUF_TRUNCATED);
-  EXPECT_EQ(curbp->header->prev->used, 7);  // "l100000"
 
   // Reading again does not clear the mark of a truncated buffer.
   std::string small = dir.file("small");
@@ -94,7 +102,7 @@ TEST_F(ReadinTest, LineLimitTruncatesAndSaveAsksFirst) {
 
 TEST_F(ReadinTest, ReadErrorReportsAndTruncates) {
   EXPECT_EQ(readin(dir.path.c_str(), FALSE), STATUS_FALSE);
-  EXPECT_EQ(qvtest::message(), "(I/O ERROR, Read 0 lines)");
+  EXPECT_EQ(qvtest::message(), "(Cannot read file: Is a directory)");
   EXPECT_TRUE(curbp->flags & BUF_TRUNCATED);
 }
 
@@ -107,7 +115,7 @@ TEST_F(ReadinTest, UnreadableFileIsAReadErrorNotANewFile) {
   qvtest::give_to_child_user(fn);
   int rc = qvtest::run_in_child({.unprivileged = true}, [&] {
     if (readin(fn.c_str(), FALSE) != STATUS_FALSE) return 1;
-    if (qvtest::message() != "(I/O ERROR, Read 0 lines)") return 2;
+    if (qvtest::message() != "(Cannot read file: Permission denied)") return 2;
     if (!(curbp->flags & BUF_TRUNCATED)) return 3;
     if (std::string(curbp->file_name) != fn) return 4;
     return 0;

@@ -2,13 +2,17 @@
 // save that cannot complete leaves behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "display/display.h"
 #include "files/files.h"
 #include "input/input.h"
+#include "macro/macro.h"
 #include "support/tempfiles.h"
 #include "support/editor.h"
 #include "support/memterm.h"
@@ -80,11 +84,139 @@ TEST_F(SaveTest, WriteFileTakesTheNewNameIgnoringViewAndTruncation) {
   EXPECT_FALSE(curbp->flags & BUF_CHANGED);
 }
 
+// What counts as a change by another program since the buffer read the file:
+// another inode, size or modification time; a file that was not there and now
+// is. A file that has gone since is simply written again.
+TEST_F(SaveTest, SaveAsksOnlyWhenTheFileOnDiskChanged) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> change;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"nothing", [](const std::string&) {}, false},
+      {"same size, other time",
+       [](const std::string& fn) {
+         qvtest::write_bytes(fn, "disk\n");
+         struct timespec ts[2] = {{1000000, 0}, {1000000, 0}};
+         ::utimensat(AT_FDCWD, fn.c_str(), ts, 0);
+       },
+       true},
+      {"other size", [](const std::string& fn) { qvtest::write_bytes(fn, "longer text\n"); }, true},
+      {"replaced by rename",
+       [](const std::string& fn) {
+         qvtest::write_bytes(fn + ".new", "disk\n");
+         struct stat st;
+         ::stat(fn.c_str(), &st);
+         ::rename((fn + ".new").c_str(), fn.c_str());
+         struct timespec ts[2] = {st.st_mtim, st.st_mtim};
+         ::utimensat(AT_FDCWD, fn.c_str(), ts, 0);
+       },
+       true},
+      {"removed", [](const std::string& fn) { ::unlink(fn.c_str()); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string fn = dir.file("f");
+    qvtest::write_bytes(fn, "disk\n");
+    ASSERT_EQ(readin(fn.c_str(), FALSE), STATUS_TRUE);
+    qvtest::set_text("mine\n");
+    curbp->flags |= BUF_CHANGED;
+    c.change(fn);
+    if (c.asks) {
+      qvtest::type("n");
+      EXPECT_EQ(filesave(FALSE, 1), STATUS_FALSE);
+      EXPECT_EQ(qvtest::message(), "(Aborted)");
+      EXPECT_TRUE(curbp->flags & BUF_CHANGED);
+      EXPECT_NE(qvtest::read_bytes(fn), "mine\n");
+      qvtest::type("y");
+    }
+    EXPECT_EQ(filesave(FALSE, 1), STATUS_TRUE);
+    EXPECT_EQ(qvtest::read_bytes(fn), "mine\n");
+    // Written now: the next save has nothing to ask.
+    curbp->flags |= BUF_CHANGED;
+    EXPECT_EQ(filesave(FALSE, 1), STATUS_TRUE);
+  }
+}
+
+// A buffer for a new file: a file that has appeared since is another's.
+TEST_F(SaveTest, AFileThatAppearedSinceANewFileIsAsked) {
+  std::string fn = dir.file("new");
+  EXPECT_EQ(readin(fn.c_str(), FALSE), STATUS_FALSE);
+  qvtest::set_text("mine\n");
+  curbp->flags |= BUF_CHANGED;
+  qvtest::write_bytes(fn, "theirs\n");
+  qvtest::type("\x07");  // the abort key is a no too
+  EXPECT_EQ(filesave(FALSE, 1), STATUS_FALSE);
+  EXPECT_EQ(qvtest::message(), "(Aborted)");
+  EXPECT_EQ(qvtest::read_bytes(fn), "theirs\n");
+}
+
+// From a command line (a startup file, a macro) and in the exit saves nothing
+// is asked; change-file-name forgets what the old file looked like.
+TEST_F(SaveTest, CommandLinesAndTheExitSavesDoNotAsk) {
+  std::string fn = dir.file("f");
+  auto read_then_change = [&] {
+    qvtest::write_bytes(fn, "disk\n");
+    ASSERT_EQ(readin(fn.c_str(), FALSE), STATUS_TRUE);
+    qvtest::set_text("mine\n");
+    curbp->flags |= BUF_CHANGED;
+    qvtest::write_bytes(fn, "changed on disk\n");
+  };
+  read_then_change();
+  EXPECT_EQ(docmd("save-file"), STATUS_TRUE);
+  EXPECT_EQ(qvtest::read_bytes(fn), "mine\n");
+  read_then_change();
+  EXPECT_EQ(savebuf(FALSE), STATUS_TRUE);
+  EXPECT_EQ(qvtest::read_bytes(fn), "mine\n");
+  read_then_change();
+  EXPECT_EQ(docmd(("write-file " + dir.file("other")).c_str()), STATUS_TRUE);
+  qvtest::write_bytes(fn, "x\n");
+  EXPECT_EQ(docmd(("write-file " + fn).c_str()), STATUS_TRUE);
+  EXPECT_EQ(qvtest::read_bytes(fn), "mine\n");
+  read_then_change();
+  qvtest::type(fn + "\r");
+  EXPECT_EQ(filename(FALSE, 1), STATUS_TRUE);
+  EXPECT_EQ(filesave(FALSE, 1), STATUS_TRUE);
+  EXPECT_EQ(qvtest::read_bytes(fn), "mine\n");
+}
+
+TEST_F(SaveTest, WriteFileAsksBeforeReplacingAnotherFileOrATruncatedOne) {
+  std::string own = dir.file("own"), other = dir.file("other");
+  qvtest::write_bytes(own, "own\n");
+  qvtest::write_bytes(other, "other\n");
+  ASSERT_EQ(readin(own.c_str(), FALSE), STATUS_TRUE);
+  qvtest::set_text("mine\n");
+  curbp->flags |= BUF_CHANGED;
+  struct Case { std::string name; bool asks; };
+  // The buffer's own file under another name is still its own.
+  const Case cases[] = {{other, true}, {own, false}, {dir.path + "/./own", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    curbp->flags |= BUF_CHANGED;
+    qvtest::type(c.name + (c.asks ? "\rn" : "\r"));
+    if (c.asks) {
+      EXPECT_EQ(filewrite(FALSE, 1), STATUS_FALSE);
+      EXPECT_EQ(qvtest::message(), "(Aborted)");
+      EXPECT_EQ(qvtest::read_bytes(c.name), "other\n");
+      EXPECT_TRUE(curbp->flags & BUF_CHANGED);
+    } else {
+      EXPECT_EQ(filewrite(FALSE, 1), STATUS_TRUE);
+      EXPECT_EQ(qvtest::read_bytes(c.name), "mine\n");
+    }
+  }
+  // Truncated: writing it back to its file asks as save-file does.
+  curbp->flags |= BUF_TRUNCATED | BUF_CHANGED;
+  qvtest::type(std::string(curbp->file_name) + "\rn");
+  EXPECT_EQ(filewrite(FALSE, 1), STATUS_FALSE);
+  EXPECT_EQ(qvtest::message(), "(Aborted)");
+}
+
 TEST_F(SaveTest, CannotOpenForWritingKeepsTheBufferChanged) {
   std::string fn = dir.file("no/such/dir/f");
   edit("x\n", fn);
   EXPECT_EQ(filesave(FALSE, 1), STATUS_FALSE);
-  EXPECT_EQ(qvtest::message(), "Cannot open file for writing");
+  EXPECT_EQ(qvtest::message(), "Cannot open file for writing: No such file or directory");
   EXPECT_TRUE(curbp->flags & BUF_CHANGED);
 }
 
@@ -92,7 +224,7 @@ TEST_F(SaveTest, CannotOpenForWritingKeepsTheBufferChanged) {
 // reports what it saw in its exit status.
 TEST_F(SaveTest, FullDiskLeavesTheOriginalAndTheBufferChanged) {
   struct Case { int lines; const char* msg; };
-  const Case cases[] = {{3, "Error closing file"}, {3000, "Write I/O error"}};
+  const Case cases[] = {{3, "Error closing file: File too large"}, {3000, "Write I/O error: File too large"}};
   for (const Case& c : cases) {
     std::string fn = dir.file("f");
     const std::string original = "original line\n";
@@ -145,7 +277,7 @@ TEST_F(SaveTest, ReadOnlyDirectoryAndFileLeaveTheOriginal) {
   edit("replacement\n", fn);
   int rc = qvtest::run_in_child({.unprivileged = true}, [&] {
     if (filesave(FALSE, 1) != STATUS_FALSE) return 1;
-    if (qvtest::message() != "Cannot open file for writing") return 2;
+    if (qvtest::message() != "Cannot open file for writing: Permission denied") return 2;
     if (!(curbp->flags & BUF_CHANGED)) return 3;
     return 0;
   });

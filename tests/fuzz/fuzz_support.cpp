@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,18 @@ long abort_reads = 0;
 bool writes_allowed = false;
 std::string dir;
 std::deque<int> queued;
+
+std::chrono::steady_clock::time_point input_start;
+
+// The editor's abort_poll with the time budget of one input added.
+int budget_poll() {
+  if (qv::typed_abort()) return qv::TRUE;
+  if (std::chrono::steady_clock::now() - input_start < std::chrono::milliseconds(TIME_BUDGET_MS))
+    return qv::FALSE;
+  qv::kbdmode = qv::KBD_STOP;
+  qv::mlwrite("(Aborted)");
+  return qv::TRUE;
+}
 
 int fuzz_read() {
   if (!queued.empty()) {
@@ -107,6 +120,9 @@ void fresh_editor(int rows, int cols, const std::string& keys) {
   for (int& c : queued) c &= 0xFF;
   abort_reads = 0;
   lines_left = COMMAND_LINE_BUDGET;
+  input_start = std::chrono::steady_clock::now();
+  qv::clear_interrupt();
+  qv::abort_poll = budget_poll;
   qv::edinit("main");
   qv::init_keytab();
   qv::thisflag = qv::lastflag = 0;

@@ -36,6 +36,11 @@ const std::string& work_dir();
 // Lines that the macro layer may still run for this input; once it is spent,
 // further command lines fail at once, so that recursive macros end quickly.
 constexpr long COMMAND_LINE_BUDGET = 20000;
+// How long one input may run: past it the work stops as it stops for a typed
+// ^G (interrupted() in the core), so that a slow input (a huge count, a long
+// macro) is not reported as a hang; a loop that does not look at interrupted()
+// still runs into libFuzzer's own timeout.
+constexpr int TIME_BUDGET_MS = 1000;
 // Reads of the keyboard after the queued keys are spent; more means a loop that
 // ^G does not end.
 constexpr long ABORT_READ_LIMIT = 100000;

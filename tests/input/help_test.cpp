@@ -11,6 +11,7 @@
 #include "core/core.h"
 #include "input/input.h"
 #include "support/editor.h"
+#include "support/tempfiles.h"
 #include "support/memterm.h"
 
 namespace qv {
@@ -165,11 +166,47 @@ TEST(HelpTest, WithoutTheHelpFileSaysSoAndChangesNothing) {
   unsetenv("HOME");
   ASSERT_EQ(chdir("/"), 0);
   window* before = curwp;
+  helpdir[0] = helpdir[1] = "/nonexistent-dir/";
   if (flook("ovrex.hlp", FALSE) != nullptr) GTEST_SKIP() << "a help file is installed";
   EXPECT_EQ(help(FALSE, 1), STATUS_FALSE);
   EXPECT_EQ(qvtest::message(), "(Help file is not online)");
   EXPECT_EQ(curwp, before);
   EXPECT_EQ(wheadp->next, nullptr);
+}
+
+// After the usual search the help file is looked for where the build put it:
+// the install prefix's directory first, then the source tree's share/.
+TEST(HelpTest, TheHelpFileIsFoundWhereTheBuildPutIt) {
+  qvtest::start_editor();
+  qvtest::TempDir cwd, prefix, source;
+  qvtest::write_bytes(prefix.file("ovrex.hlp"), "installed help\n");
+  qvtest::write_bytes(source.file("ovrex.hlp"), "source help\n");
+  setenv("PATH", "/nonexistent-dir", 1);
+  ASSERT_EQ(chdir(cwd.path.c_str()), 0);
+  if (flook("ovrex.hlp", FALSE) != nullptr) GTEST_SKIP() << "a help file is installed";
+  const std::string pdir = prefix.path + "/", sdir = source.path + "/";
+  struct Case { const char* first; const char* second; std::string found; };
+  const Case cases[] = {
+      {pdir.c_str(), sdir.c_str(), prefix.file("ovrex.hlp")},
+      {"/nonexistent-dir/", sdir.c_str(), source.file("ovrex.hlp")},
+      {"", sdir.c_str(), source.file("ovrex.hlp")},
+  };
+  for (const Case& c : cases) {
+    helpdir[0] = c.first;
+    helpdir[1] = c.second;
+    const char* found = flook_help();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::string(found), c.found);
+  }
+  // The usual search comes first: a help file in the current directory wins.
+  qvtest::write_bytes(cwd.file("ovrex.hlp"), "local help\n");
+  EXPECT_STREQ(flook_help(), "ovrex.hlp");
+  ::unlink(cwd.file("ovrex.hlp").c_str());
+  helpdir[0] = pdir.c_str();
+  EXPECT_EQ(help(FALSE, 1), STATUS_TRUE);
+  EXPECT_EQ(qvtest::buffer_text(), "installed help\n");
+  EXPECT_NE(curbp->modes & MODE_VIEW, 0);
+  ASSERT_EQ(chdir("/"), 0);
 }
 
 }  // namespace

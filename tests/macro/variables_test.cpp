@@ -229,9 +229,14 @@ TEST_F(Variables, NamesAreCutToTheirFields) {
   const std::string longname(40, 'n');
   EXPECT_EQ(run_line(("set $cbufname " + longname).c_str()), TRUE);
   EXPECT_EQ(std::string(qv::curbp->name), longname.substr(0, qv::BUF_NAME_LEN - 1));
-  const std::string longfile(120, 'f');
+  // A file name is kept whole up to the longest path the system allows.
+  const std::string longfile = "/tmp/" + std::string(295, 'f');
   EXPECT_EQ(run_line(("set $cfname " + longfile).c_str()), TRUE);
-  EXPECT_EQ(std::string(qv::curbp->file_name), longfile.substr(0, qv::FILE_NAME_LEN - 1));
+  EXPECT_EQ(std::string(qv::curbp->file_name), longfile);
+  EXPECT_EQ(std::string(qv::gtenv("cfname")), longfile);
+  const std::string toolong(qv::FILE_NAME_LEN + 10, 'f');
+  EXPECT_EQ(run_line(("set $cfname " + toolong).c_str()), TRUE);
+  EXPECT_EQ(std::string(qv::curbp->file_name), toolong.substr(0, qv::FILE_NAME_LEN - 1));
   EXPECT_NE(qv::curwp->flags & qv::REDRAW_MODE, 0);
   const std::string longpal(100, 'p');
   EXPECT_EQ(run_line(("set $palette " + longpal).c_str()), TRUE);

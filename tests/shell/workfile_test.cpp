@@ -51,7 +51,7 @@ TEST(WorkFile, FreshPrivateFileInTmpdir) {
 }
 
 TEST(WorkFile, TooDeepOrMissingTmpdirFallsBackToTmp) {
-  std::string deep = "/tmp/" + std::string(90, 'd');
+  std::string deep = "/tmp/" + std::string(qv::FILE_NAME_LEN, 'd');
   for (const char* tmpdir : {deep.c_str(), ""}) {
     setenv("TMPDIR", tmpdir, 1);
     char p[qv::FILE_NAME_LEN];

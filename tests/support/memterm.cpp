@@ -41,6 +41,15 @@ void m_put(int c) {
   }
   if (mem.col < mem.cols) ++mem.col;
 }
+int m_take(int c) {
+  for (auto it = mem.keys.begin(); it != mem.keys.end(); ++it) {
+    if (*it == c) {
+      mem.keys.erase(it);
+      return qv::TRUE;
+    }
+  }
+  return qv::FALSE;
+}
 void m_flush() { mem.log += 'f'; }
 void m_move(int r, int c) {
   mem.log += 'm';
@@ -125,6 +134,7 @@ void install_memterm(int rows, int cols, bool can_scroll) {
   qv::term.reverse = m_rev;
   qv::term.set_resolution = m_cres;
   qv::term.scroll = can_scroll ? m_scroll : nullptr;
+  qv::term.take_key = m_take;
 }
 
 void type(const std::string& keys) {
