@@ -163,44 +163,13 @@ struct region {
   int32_t size;                 // characters, a line end counting one
 };
 
-// ---- Globals of the core ---------------------------------------------------
-extern buffer* bheadp;          // first buffer of the list (ordered by name)
-extern buffer* curbp;           // current buffer, always curwp->buf
-extern buffer* blistp;          // the invisible "*List*" buffer
-extern int gmode;               // global modes given to new buffers
-extern window* wheadp;          // top window
-extern window* curwp;           // current window
-extern window* swindow;         // window remembered by save-window
-extern int sgarbf;              // next update clears and redraws everything
-extern unsigned long line_serial;  // changes whenever a line is allocated or freed, so the
-                                   // redisplay may keep line counts between updates
-extern unsigned long ring_serial;  // changes whenever a line is linked into a ring or taken out
-                                   // of one, so that a line's number may be kept between changes
+}  // namespace qv
 
-extern kill_chunk* kbufh;       // first kill chunk; null when empty
-extern kill_chunk* kbufp;       // last kill chunk, where text is appended
-extern int kused;               // bytes used in kbufp; KILL_CHUNK_SIZE when empty
+// The globals of the text model, each with what it holds and who changes it;
+// the helpers below read some of them.
+#include "core/globals.h"
 
-extern int thisflag;            // CMD_* flags of the running command
-extern int lastflag;            // CMD_* flags of the previous command
-
-extern int kbdmode;             // KBD_STOP, KBD_PLAY or KBD_RECORD
-extern int16_t kbdm[KBD_MAX];   // recorded raw characters
-extern int16_t* kbdptr;         // next entry to record or play
-extern int16_t* kbdend;         // end of the recording
-extern int kbdrep;              // repetitions still to play
-
-extern int gasave;              // auto-save interval in typed characters
-extern int gacount;             // characters left until the next auto-save
-extern int restflag;            // restricted mode (-r)
-extern int nullflag;            // -n: accepted, changes nothing (NUL bytes are always kept)
-extern int gflags;              // global flags: 1 = run the default startup file
-extern char pat[PAT_LEN];       // the search pattern
-extern int discmd;              // show messages and prompts
-extern int mpresf;              // a message stands on the message line
-extern int fillcol;             // fill column
-extern int tabsize;             // soft tab size; 0 = hard tabs
-extern int tabmask;             // tab stop mask (tab width - 1)
+namespace qv {
 
 // ---- Shared helpers --------------------------------------------------------
 
@@ -233,8 +202,8 @@ int interrupted();
 void clear_interrupt();
 // How interrupted looks at the keyboard: TRUE when the abort key was typed (it
 // is taken out of the input, the other typed keys stay there), once the abort
-// has been reported. Set by the key reader; null looks at nothing.
-extern int (*abort_poll)();
+// has been reported. Set by the key reader; null looks at nothing. Declared
+// with the core's globals: abort_poll.
 
 // ---- Line primitives and the kill buffer (at dot of curwp) -------------------
 // Every changing primitive refuses in VIEW mode through rdonly (FALSE) and
@@ -329,8 +298,6 @@ int resterr();                   // restricted refusal: beep, "(That command is 
 void edinit(const char* bname);
 
 // ---- Cursor motion and the mark ---------------------------------------------
-extern int curgoal;             // goal column kept by a run of line motions ($target)
-extern int overlap;             // lines kept from the old page when paging ($overlap)
 
 // The count of the opposite motion: -n, without overflowing for the smallest int.
 inline int opposite(int n) { return n == -2147483647 - 1 ? 2147483647 : -n; }

@@ -419,7 +419,7 @@ int linstr(const char* s) { return put_string(s, insert_one, "%%Out of memory wh
 int lover(const char* s) { return put_string(s, lowrite, "%%Out of memory while overwriting"); }
 
 const char* getctext() {
-  static char text[128];
+  static char text[128];  // the copy returned, overwritten by the next call
   const line* lp = curwp->dot_line;
   int n = llength(lp);
   if (n > 127) {
