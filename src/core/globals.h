@@ -33,7 +33,7 @@ extern unsigned long line_serial;  // a count that moves whenever a line is allo
                                 //   changed by lalloc, lfree and the line store's release
 extern unsigned long ring_serial;  // a count that moves whenever a line is linked into a ring or
                                 //   taken out of one, so that a line's number may be kept between
-                                //   changes; changed by llink, lfree and the undo of a join
+                                //   changes; changed by llink and by every line freed
 
 extern kill_chunk* kbufh;       // first kill chunk; null when empty; changed by kinsert, kdelete
 extern kill_chunk* kbufp;       // last kill chunk, where text is appended; changed by kinsert,
