@@ -86,7 +86,8 @@ TEST_F(LimitsE2E, WriteFileAsksBeforeReplacingAnotherFile) {
   s.keys("n");
   ASSERT_TRUE(s.wait_row(MSG, "(Aborted)")) << s.dump();
   EXPECT_EQ(e2e::read_file(path("other.txt")), "theirs\n");
-  EXPECT_EQ(s.row(22).rfind("-* ", 0), 0u) << s.row(22);  // still changed
+  // Still changed: the mode line keeps its "*" once the screen has caught up.
+  EXPECT_TRUE(s.wait_for([&] { return s.row(22).rfind("-* ", 0) == 0; })) << s.row(22);
   s.keys("^X^Wother.txt<RET>");
   ASSERT_TRUE(s.wait_row(MSG, "File exists, overwrite (y/n)?")) << s.dump();
   s.keys("y");
