@@ -260,14 +260,7 @@ int mcscanner(pattern_element* mcpatrn, int direct, int beg_or_end) {
       line* end_line = lp;
       int end_off = off;
       if (match_here(mcpatrn, direct, end_line, end_off)) {
-        matchline = lp;
-        matchoff = off;
-        matchdir = direct;
-        bool to_end = (direct == SEARCH_FORWARD) == (beg_or_end == DOT_AT_END);
-        curwp->dot_line = to_end ? end_line : lp;
-        curwp->dot_offset = to_end ? end_off : off;
-        curwp->flags |= REDRAW_MOVE;
-        return TRUE;
+        return take_match(lp, off, end_line, end_off, direct, beg_or_end);
       }
     }
     step_key(lp, off, direct);

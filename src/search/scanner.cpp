@@ -251,15 +251,8 @@ int scan_chars(const char* patrn, int direct, int beg_or_end) {
       bytes += l2 != before ? 1 : std::abs(o2 - boff);
     }
     if (i < keys.size()) continue;
-    matchline = start_line;
-    matchoff = start_off;
     matchlen = static_cast<int>(bytes);
-    matchdir = direct;
-    bool to_cursor = (direct == SEARCH_FORWARD) == (beg_or_end == DOT_AT_END);
-    curwp->dot_line = to_cursor ? l2 : start_line;
-    curwp->dot_offset = to_cursor ? o2 : start_off;
-    curwp->flags |= REDRAW_MOVE;
-    return TRUE;
+    return take_match(start_line, start_off, l2, o2, direct, beg_or_end);
   }
 }
 
@@ -302,16 +295,20 @@ int scanner(const char* patrn, int direct, int beg_or_end) {
       const int end_off = direct == SEARCH_FORWARD ? o2 : start_off;
       if (!char_boundary(end_line->text, end_line->used, end_off)) continue;
     }
-    matchline = start_line;
-    matchoff = start_off;
     matchlen = plen;
-    matchdir = direct;
-    bool to_cursor = (direct == SEARCH_FORWARD) == (beg_or_end == DOT_AT_END);
-    curwp->dot_line = to_cursor ? l2 : start_line;
-    curwp->dot_offset = to_cursor ? o2 : start_off;
-    curwp->flags |= REDRAW_MOVE;
-    return TRUE;
+    return take_match(start_line, start_off, l2, o2, direct, beg_or_end);
   }
+}
+
+int take_match(line* start_line, int start_off, line* end_line, int end_off, int direct, int beg_or_end) {
+  matchline = start_line;
+  matchoff = start_off;
+  matchdir = direct;
+  const bool to_end = (direct == SEARCH_FORWARD) == (beg_or_end == DOT_AT_END);
+  curwp->dot_line = to_end ? end_line : start_line;
+  curwp->dot_offset = to_end ? end_off : start_off;
+  curwp->flags |= REDRAW_MOVE;
+  return TRUE;
 }
 
 }  // namespace qv

@@ -88,6 +88,10 @@ void pattern_prompt(char* text, const char* prompt, const char* apat);
 // Scans from dot for the plain pattern (pat forward, tap reverse); on success
 // places dot per beg_or_end, sets matchline/matchoff and REDRAW_MOVE; TRUE/FALSE.
 int scanner(const char* patrn, int direct, int beg_or_end);
+// A match found from (start_line, start_off) to (end_line, end_off) in the
+// direction direct: notes where it stands (matchline, matchoff, matchdir; the
+// caller sets matchlen) and puts dot at the end beg_or_end asks for. TRUE.
+int take_match(line* start_line, int start_off, line* end_line, int end_off, int direct, int beg_or_end);
 // TRUE when text character bc equals pattern character pc, folding case unless
 // the current buffer is in EXACT mode.
 int eq(int bc, int pc);
