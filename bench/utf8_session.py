@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """UTF-8 benchmark: what UTF-8 text costs Quarvel, on a pseudo-terminal.
 
-Part 1, the price of the UTF-8 mode on ASCII text: the session tasks of
+The price of the UTF-8 mode on ASCII text ("ascii"): the session tasks of
 bench/session.py (open, page, type, search, replace, save on the generated
 100,000-line ASCII file) run by Quarvel in the C locale and in C.UTF-8; the
 ratios C.UTF-8 / C of the medians of CPU and wall time.
 
-Part 2, multi-byte text: a generated 100,000-line file where every line holds
+Multi-byte text ("multibyte"): a generated 100,000-line file where every line holds
 Latin, Greek and CJK characters (about 9.4 MB). Quarvel against vim
 (`vim -u NONE`), both in C.UTF-8: open (start to first screen), page (200
 next-page keys, each page checked) and search (a word found only on line
@@ -15,7 +15,7 @@ UTF-8 bytes of the text of the lines that became visible.
 
 vim is installed from Debian when it is missing (unless --no-install).
 
-  bench/utf8_session.py [--quarvel PATH] [--runs N] [--parts 1,2] [--no-install]
+  bench/utf8_session.py [--quarvel PATH] [--runs N] [--only ascii,multibyte] [--no-install]
 """
 
 import argparse
@@ -160,8 +160,8 @@ def show(name, task, rs):
     print(line, flush=True)
 
 
-def part1(q, runs, d):
-    print("\n== part 1: ASCII file, Quarvel in C against C.UTF-8 (ratios C.UTF-8 / C)", flush=True)
+def ascii_comparison(q, runs, d):
+    print("\n== ascii: ASCII file, Quarvel in C against C.UTF-8 (ratios C.UTF-8 / C)", flush=True)
     master = os.path.join(d, "ascii.txt")
     session.make_file(master, session.LINES)
     for task in ("open", "page", "type", "search", "replace", "save"):
@@ -179,8 +179,8 @@ def part1(q, runs, d):
             med(u, "bytes") / max(med(c, "bytes"), 1e-9)), flush=True)
 
 
-def part2(q, vim, runs, d):
-    print("\n== part 2: multi-byte file (Latin, Greek, CJK on every line), C.UTF-8, Quarvel against vim",
+def multibyte_comparison(q, vim, runs, d):
+    print("\n== multibyte: multi-byte file (Latin, Greek, CJK on every line), C.UTF-8, Quarvel against vim",
           flush=True)
     master = os.path.join(d, "mb.txt")
     make_mb_file(master, session.LINES)
@@ -204,21 +204,21 @@ def main():
     ap.add_argument("--quarvel", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                                       "build", "quarvel"))
     ap.add_argument("--runs", type=int, default=5)
-    ap.add_argument("--parts", default="1,2")
+    ap.add_argument("--only", default="ascii,multibyte")
     ap.add_argument("--no-install", action="store_true")
     args = ap.parse_args()
     eds = {e.name: e for e in session.editors(os.path.abspath(args.quarvel))}
-    parts = args.parts.split(",")
-    if "2" in parts and not args.no_install:
+    parts = args.only.split(",")
+    if "multibyte" in parts and not args.no_install:
         session.install_missing(["vim"])
     import tempfile
     import shutil
     d = tempfile.mkdtemp(prefix="qvutf8bench")
     try:
-        if "1" in parts:
-            part1(eds["quarvel"], args.runs, d)
-        if "2" in parts:
-            part2(eds["quarvel"], eds["vim"], args.runs, d)
+        if "ascii" in parts:
+            ascii_comparison(eds["quarvel"], args.runs, d)
+        if "multibyte" in parts:
+            multibyte_comparison(eds["quarvel"], eds["vim"], args.runs, d)
     finally:
         shutil.rmtree(d, ignore_errors=True)
 

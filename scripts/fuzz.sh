@@ -20,7 +20,11 @@ for t in "${targets[@]}"; do
   cp "$top/tests/fuzz/corpus/$t/"* "$work/"
   dict=()
   [ -f "$top/tests/fuzz/$t.dict" ] && dict=(-dict="$top/tests/fuzz/$t.dict")
-  ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  # No leak detection here (the unit and end-to-end tests have it): the harness
+  # turns the editor's exit into a siglongjmp back to itself, which skips the
+  # clean-up of every frame in between (destructors, a macro run's loop records),
+  # so what the checker would find after an exit-ovrex are the harness's leaks.
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
     -max_len=2048 -print_final_stats=1 -artifact_prefix="$dir/findings/$t-" "${dict[@]}" "$work" \
     >"$dir/fuzz-$t.log" 2>&1 &

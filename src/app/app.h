@@ -13,6 +13,8 @@ namespace qv {
 // ---- Main loop ----------------------------------------------------------------
 constexpr int GFLAG_READ_FIRST = 0x01;  // gflags: read the first file at start-up
 
+// Key c is unbound and printable: execute inserts it.
+bool self_inserts(int c);
 // One pass of the command loop: command hook, redisplay (left out while more
 // input is waiting: every key runs, and the screen catches up once the input
 // is drained), one key with its numeric argument, execute. Returns execute's

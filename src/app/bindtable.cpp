@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "core/core.h"
+#include "core/undo.h"
 #include "core/table_check.h"
 #include "display/display.h"
 #include "edit/edit.h"
@@ -163,6 +164,7 @@ extern constexpr name_binding names[] = {
     {"quick-exit", quickexit, "save every changed buffer and leave"},
     {"quote-character", quote, "insert the next key as it is"},
     {"read-file", fileread, "replace the buffer with a file"},
+    {"redo", redo, "make again what undo took back"},
     {"redraw-display", reposition, "move the cursor's line to a row of the window"},
     {"resize-window", resize, "give this window a number of rows"},
     {"restore-window", restwnd, "go back to the window saved by save-window"},
@@ -189,6 +191,7 @@ extern constexpr name_binding names[] = {
     {"transpose-characters", twiddle, "swap the character at the cursor with the one before"},
     {"trim-line", trim, "remove trailing white space from lines"},
     {"unbind-key", unbindkey, "remove the binding of a key"},
+    {"undo", undo, "take back the last change: one command, or a run of typed text"},
     {"universal-argument", unarg, "the numeric argument key"},
     {"unmark-buffer", unmark, "mark the buffer as unchanged"},
     {"update-screen", upscreen, "bring the screen up to date"},
@@ -367,6 +370,10 @@ extern constexpr key_binding default_keytab[] = {
     {HOOK_COMMAND, cmd("nop")},
     {HOOK_READ, cmd("nop")},
     {HOOK_WINDOW, cmd("nop")},
+    // Undo and redo, after the others so that those keep their slots.
+    {ctrl('_'), cmd("undo")},  // also what Ctrl-/ sends
+    {ctlx('U'), cmd("undo")},
+    {meta('_'), cmd("redo")},
 };
 
 key_binding keytab[NBINDS];

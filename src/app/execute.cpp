@@ -60,6 +60,8 @@ void count_for_autosave() {
 
 }  // namespace
 
+bool self_inserts(int c) { return getbind(c) == nullptr && printable(c); }
+
 void cknewwindow() { execute(HOOK_WINDOW, FALSE, 1); }
 
 int execute(int c, int f, int n) {

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "core/undo.h"
 #include "display/display.h"
 #include "edit/edit.h"
 #include "input/input.h"
@@ -110,6 +111,8 @@ int editcmd() {
     f = TRUE;
     c = universal_argument(&n);
   }
+  // A key played from a keyboard macro belongs to the step of execute-macro.
+  if (kbdmode != KBD_PLAY) undo_boundary(!f && self_inserts(c));
   clear_interrupt();  // or one that stopped the command hook
   return execute(c, f, n);
 }

@@ -15,9 +15,9 @@ namespace qv {
 
 namespace {
 
-volatile std::sig_atomic_t exit_signal = 0;
-volatile std::sig_atomic_t size_signal = 0;
-bool exiting = false;
+volatile std::sig_atomic_t exit_signal = 0;  // hang-up or termination noted by exit_on_signal
+volatile std::sig_atomic_t size_signal = 0;  // window-size change noted by note_size_change
+bool exiting = false;  // exit_now is saving: a second call leaves at once
 int exit_status = 0;  // of an exit noted by terminal_lost; a signal's is 0
 
 void catch_signal(int signo, void (*handler)(int)) {

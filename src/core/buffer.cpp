@@ -4,6 +4,7 @@
 
 #include "core/chars.h"
 #include "core/message.h"
+#include "core/undo.h"
 
 #include <cstring>
 #include <new>
@@ -55,6 +56,7 @@ buffer* bfind(const char* name, int create, int flags) {
   bp->header = header;
   bp->modes = gmode;
   strncpy(bp->name, bname, BUF_NAME_LEN - 1);
+  undo_reset(bp);  // a new buffer is unchanged, and that is where its history starts
   link_in_order(bp);
   return bp;
 }
@@ -65,7 +67,10 @@ int bclear(buffer* bp) {
     if (answer != TRUE) return answer;
   }
   bp->flags &= static_cast<uint8_t>(~BUF_CHANGED);
+  const bool kept = undo_keeps_reading() && bp == curbp;
+  if (kept) undo_record_clear();
   while (bp->header->next != bp->header) lfree(bp->header->next);
+  if (!kept) undo_reset(bp);
   bp->dot_line = bp->header;
   bp->dot_offset = 0;
   bp->mark_line = nullptr;
@@ -107,6 +112,7 @@ int zotbuf(buffer* bp) {
   }
   if (blistp == bp) blistp = nullptr;
   forget_store_buffer(bp);
+  undo_free(bp);
   delete bp;
   return TRUE;
 }

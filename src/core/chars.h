@@ -16,7 +16,7 @@
 
 namespace qv {
 
-extern int utf8mode;            // TRUE when text is UTF-8; set once at start (charinit)
+// utf8mode (core/globals.h) tells the two modes apart.
 
 // Reads the locale (setlocale of LC_CTYPE from the environment) and sets
 // utf8mode when its character set is UTF-8.

@@ -91,7 +91,9 @@ struct line {
 // Length of lp's text; the character at offset n (0..255); stores c at offset n.
 inline int llength(const line* lp) { return lp->used; }
 inline int lgetc(const line* lp, int n) { return static_cast<unsigned char>(lp->text[n]); }
-inline void lputc(line* lp, int n, int c) { lp->text[n] = static_cast<char>(c); }
+// Stores c at offset n of lp, a line of curbp, as a change of its text (the
+// caller has called lchange).
+void lputc(line* lp, int n, int c);
 // The character at offset off of lp, a line end reading as '\n', with (lp, off)
 // moved past it: the way a region is read from its start.
 inline int lnextc(line*& lp, int& off) {
@@ -107,6 +109,8 @@ struct kill_chunk {
   kill_chunk* next;             // following chunk; null in the last
   char text[KILL_CHUNK_SIZE];   // killed characters, a line end as '\n'
 };
+
+struct undo_history;
 
 // What a file on disk looked like when a buffer last read or wrote it, so that
 // a save can tell whether another program has changed it since.
@@ -134,6 +138,8 @@ struct buffer {
   char file_name[FILE_NAME_LEN];  // file name, "" when none
   char name[BUF_NAME_LEN];        // buffer name, unique
   char crypt_key[CRYPT_KEY_LEN];  // cipher key, kept enciphered by itself
+  undo_history* undo;           // history of the text for undo and redo (core/undo.h); null before its first change
+
   file_stamp disk;              // its file when last read or written
 };
 
@@ -157,42 +163,13 @@ struct region {
   int32_t size;                 // characters, a line end counting one
 };
 
-// ---- Globals of the core ---------------------------------------------------
-extern buffer* bheadp;          // first buffer of the list (ordered by name)
-extern buffer* curbp;           // current buffer, always curwp->buf
-extern buffer* blistp;          // the invisible "*List*" buffer
-extern int gmode;               // global modes given to new buffers
-extern window* wheadp;          // top window
-extern window* curwp;           // current window
-extern window* swindow;         // window remembered by save-window
-extern int sgarbf;              // next update clears and redraws everything
-extern unsigned long line_serial;  // changes whenever a line is allocated or freed, so the
-                                   // redisplay may keep line counts between updates
+}  // namespace qv
 
-extern kill_chunk* kbufh;       // first kill chunk; null when empty
-extern kill_chunk* kbufp;       // last kill chunk, where text is appended
-extern int kused;               // bytes used in kbufp; KILL_CHUNK_SIZE when empty
+// The globals of the text model, each with what it holds and who changes it;
+// the helpers below read some of them.
+#include "core/globals.h"
 
-extern int thisflag;            // CMD_* flags of the running command
-extern int lastflag;            // CMD_* flags of the previous command
-
-extern int kbdmode;             // KBD_STOP, KBD_PLAY or KBD_RECORD
-extern int16_t kbdm[KBD_MAX];   // recorded raw characters
-extern int16_t* kbdptr;         // next entry to record or play
-extern int16_t* kbdend;         // end of the recording
-extern int kbdrep;              // repetitions still to play
-
-extern int gasave;              // auto-save interval in typed characters
-extern int gacount;             // characters left until the next auto-save
-extern int restflag;            // restricted mode (-r)
-extern int nullflag;            // -n: accepted, changes nothing (NUL bytes are always kept)
-extern int gflags;              // global flags: 1 = run the default startup file
-extern char pat[PAT_LEN];       // the search pattern
-extern int discmd;              // show messages and prompts
-extern int mpresf;              // a message stands on the message line
-extern int fillcol;             // fill column
-extern int tabsize;             // soft tab size; 0 = hard tabs
-extern int tabmask;             // tab stop mask (tab width - 1)
+namespace qv {
 
 // ---- Shared helpers --------------------------------------------------------
 
@@ -225,8 +202,8 @@ int interrupted();
 void clear_interrupt();
 // How interrupted looks at the keyboard: TRUE when the abort key was typed (it
 // is taken out of the input, the other typed keys stay there), once the abort
-// has been reported. Set by the key reader; null looks at nothing.
-extern int (*abort_poll)();
+// has been reported. Set by the key reader; null looks at nothing. Declared
+// with the core's globals: abort_poll.
 
 // ---- Line primitives and the kill buffer (at dot of curwp) -------------------
 // Every changing primitive refuses in VIEW mode through rdonly (FALSE) and
@@ -246,6 +223,9 @@ bool line_store_free(line* lp);
 // Links the unlinked line lp into a ring just before at (before a header: as the
 // last line); moves no position and marks nothing changed.
 void llink(line* lp, line* at);
+// Links the filled, unlinked line lp into curbp just before at as inserted text
+// (recorded for undo); moves no position, as llink.
+void lputline(line* lp, line* at);
 // Moves every position on lp to the start of the following line, unlinks and frees lp.
 void lfree(line* lp);
 // The number of lp among the lines of the ring headed by header (1 for the
@@ -254,6 +234,7 @@ int line_number(const line* header, const line* lp);
 void lchange(int flag);          // marks curbp changed; ORs flag (REDRAW_HARD alone
                                  // when not shown exactly once) into its windows
 int linsert(int n, int c);       // inserts n copies of c at dot; dot ends behind them
+int linsert_bytes(const char* s, int n);  // inserts the n bytes of s (no line end among them) at dot
 int lnewline();                  // splits the dot line at dot; dot ends on the second half
 // Deletes n characters forward, a line end counting one, appending them to the
 // kill buffer when kflag; FALSE when the end of the buffer stops it early.
@@ -317,8 +298,6 @@ int resterr();                   // restricted refusal: beep, "(That command is 
 void edinit(const char* bname);
 
 // ---- Cursor motion and the mark ---------------------------------------------
-extern int curgoal;             // goal column kept by a run of line motions ($target)
-extern int overlap;             // lines kept from the old page when paging ($overlap)
 
 // The count of the opposite motion: -n, without overflowing for the smallest int.
 inline int opposite(int n) { return n == -2147483647 - 1 ? 2147483647 : -n; }

@@ -12,6 +12,7 @@ window* curwp = nullptr;
 window* swindow = nullptr;
 int sgarbf = TRUE;
 unsigned long line_serial = 0;
+unsigned long ring_serial = 0;
 
 kill_chunk* kbufh = nullptr;
 kill_chunk* kbufp = nullptr;

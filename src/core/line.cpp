@@ -2,13 +2,13 @@
 // dot, keeping every window's positions valid.
 #include "core/core.h"
 #include "core/message.h"
+#include "core/undo.h"
 
 #include "core/chars.h"
 
 #include <climits>
 #include <cstring>
 #include <new>
-
 
 namespace qv {
 
@@ -25,6 +25,7 @@ void release(line* lp) {
   // Every freed line changes the serial, also those the joins and growths
   // free without lfree: counts kept under the old serial may hold this line.
   ++line_serial;
+  ++ring_serial;
   if (line_store_free(lp)) return;
   delete[] lp->text;  // a line record made by hand
   delete lp;
@@ -39,6 +40,19 @@ void replace_in_list(line* o, line* n) {
 }
 
 bool view_mode() { return (curbp->modes & MODE_VIEW) != 0; }
+
+// Whether n bytes at s hold a newline byte: in a line's text the history
+// cannot tell it from a line end.
+bool has_newline(const char* s, int n) { return std::memchr(s, '\n', static_cast<size_t>(n)) != nullptr; }
+
+// Fills n bytes at p: the bytes of s, or n copies of c when s is null.
+void fill(char* p, int n, int c, const char* s) {
+  if (s != nullptr) {
+    std::memcpy(p, s, static_cast<size_t>(n));
+  } else {
+    std::memset(p, c, static_cast<size_t>(n));
+  }
+}
 
 }  // namespace
 
@@ -56,6 +70,7 @@ line* lalloc(int length) {
 }
 
 void llink(line* lp, line* at) {
+  ++ring_serial;
   lp->next = at;
   lp->prev = at->prev;
   at->prev->next = lp;
@@ -110,7 +125,26 @@ void lchange(int flag) {
   }
 }
 
-int linsert(int n, int c) {
+void lputline(line* lp, line* at) {
+  const int num = undo_line(at);
+  llink(lp, at);
+  if (has_newline(lp->text, lp->used)) return undo_forget();
+  undo_record(num, 0, nullptr, 0, lp->used + 1L, num + 1, 0, at, num + 1);
+}
+
+void lputc(line* lp, int n, int c) {
+  const char old = lp->text[n];
+  if (old == static_cast<char>(c)) return;
+  const int num = undo_line(lp);
+  lp->text[n] = static_cast<char>(c);
+  if (old == '\n' || c == '\n') return undo_forget();
+  undo_record(num, n, &old, 1, 1, num, n + 1, lp, num);
+}
+
+namespace {
+
+// Inserts n bytes at dot: the bytes of s, or n copies of c when s is null.
+int insert_at_dot(int n, int c, const char* s) {
   if (view_mode()) return rdonly();
   // A zero count must not create a line at the end of the buffer or mark it changed.
   if (n < 0) return FALSE;
@@ -123,11 +157,12 @@ int linsert(int n, int c) {
       mlwrite("bug: linsert");
       return FALSE;
     }
+    const int num = undo_line(lp);
     line* np = lalloc(n);
     if (np == nullptr) return FALSE;
     const bool was_empty = lp->next == lp;
     llink(np, lp);
-    std::memset(np->text, c, static_cast<size_t>(n));
+    fill(np->text, n, c, s);
     curwp->dot_line = np;
     curwp->dot_offset = n;
     // A window onto an empty buffer keeps showing it from its first line;
@@ -138,12 +173,19 @@ int linsert(int n, int c) {
         if (wp->top_line == lp) wp->top_line = np;
       }
     }
+    // The new line and its line end.
+    if (c == '\n' || (s != nullptr && has_newline(s, n))) {
+      undo_forget();
+    } else {
+      undo_record(num, 0, nullptr, 0, n + 1L, num + 1, 0, np, num);
+    }
     return TRUE;
   }
   if (n > INT_MAX - lp->used) {
     mlwrite("(OUT OF MEMORY)");
     return FALSE;
   }
+  const int num = undo_line(lp);
   line* np = lp;
   if (lp->used + n > lp->size) {
     // A line that outgrows its room gets half as much again, so that a long
@@ -161,7 +203,7 @@ int linsert(int n, int c) {
     std::memmove(lp->text + doto + n, lp->text + doto, static_cast<size_t>(lp->used - doto));
     lp->used += n;
   }
-  std::memset(np->text + doto, c, static_cast<size_t>(n));
+  fill(np->text + doto, n, c, s);
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     if (wp->top_line == lp) wp->top_line = np;
     if (wp->dot_line == lp) {
@@ -173,14 +215,26 @@ int linsert(int n, int c) {
       if (wp->mark_offset > doto) wp->mark_offset += n;
     }
   }
+  if (s != nullptr ? has_newline(s, n) : c == '\n') {
+    undo_forget();
+  } else {
+    undo_record(num, doto, nullptr, 0, n, num, doto + n, np, num);
+  }
   return TRUE;
 }
+
+}  // namespace
+
+int linsert(int n, int c) { return insert_at_dot(n, c, nullptr); }
+
+int linsert_bytes(const char* s, int n) { return insert_at_dot(n, 0, s); }
 
 int lnewline() {
   if (view_mode()) return rdonly();
   lchange(REDRAW_HARD | REDRAW_INSERTED);
   line* lp = curwp->dot_line;
   const int doto = curwp->dot_offset;
+  const int num = undo_line(lp);
   line* np = lalloc(doto);
   if (np == nullptr) return FALSE;
   std::memcpy(np->text, lp->text, static_cast<size_t>(doto));
@@ -204,6 +258,7 @@ int lnewline() {
       }
     }
   }
+  undo_record(num, doto, nullptr, 0, 1, num + 1, 0, lp, num + 1);
   return TRUE;
 }
 
@@ -232,6 +287,12 @@ int ldelete(int n, int kflag) {
         if (kinsert(lgetc(lp, doto + i)) != TRUE) return FALSE;
       }
     }
+    const int num = undo_line(lp);
+    if (num >= 0 && has_newline(lp->text + doto, chunk)) {
+      undo_forget();
+    } else {
+      undo_record(num, doto, lp->text + doto, chunk, 0, num, doto, lp, num);
+    }
     std::memmove(lp->text + doto, lp->text + doto + chunk,
                  static_cast<size_t>(lp->used - doto - chunk));
     lp->used -= chunk;
@@ -256,9 +317,15 @@ int ldelnewline() {
   line* mp = lp->next;
   if (mp == curbp->header) {
     // The line end of the last line is implied by the file format and stays.
-    if (lp->used == 0) lfree(lp);
+    if (lp->used == 0) {
+      const int num = undo_line(lp);
+      lfree(lp);
+      undo_record(num, 0, "\n", 1, 0, num, 0, curbp->header, num);
+    }
     return TRUE;
   }
+  const int num = undo_line(lp);
+  const int joint = lp->used;
   if (mp->used <= lp->size - lp->used) {
     std::memcpy(lp->text + lp->used, mp->text, static_cast<size_t>(mp->used));
     for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
@@ -276,6 +343,7 @@ int ldelnewline() {
     lp->next = mp->next;
     mp->next->prev = lp;
     release(mp);
+    undo_record(num, joint, "\n", 1, 0, num, joint, lp, num);
     return TRUE;
   }
   if (mp->used > INT_MAX - lp->used) {
@@ -307,6 +375,7 @@ int ldelnewline() {
   }
   release(lp);
   release(mp);
+  undo_record(num, joint, "\n", 1, 0, num, joint, jp, num);
   return TRUE;
 }
 
@@ -350,7 +419,7 @@ int linstr(const char* s) { return put_string(s, insert_one, "%%Out of memory wh
 int lover(const char* s) { return put_string(s, lowrite, "%%Out of memory while overwriting"); }
 
 const char* getctext() {
-  static char text[128];
+  static char text[128];  // the copy returned, overwritten by the next call
   const line* lp = curwp->dot_line;
   int n = llength(lp);
   if (n > 127) {

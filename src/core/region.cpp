@@ -185,7 +185,7 @@ int convert_char_at_dot(int (*conv)(int), int* delta) {
     return TRUE;
   }
   if (len == base) {
-    std::memcpy(lp->text + off, enc, static_cast<size_t>(len));
+    for (int i = 0; i < len; ++i) lputc(lp, off + i, static_cast<unsigned char>(enc[i]));
     curwp->dot_offset = off + whole;
     return TRUE;
   }

@@ -2,6 +2,7 @@
 // above all) starts from nothing.
 #include "core/core.h"
 
+#include "core/undo.h"
 #include "core/upcalls.h"
 
 namespace qv {
@@ -15,6 +16,7 @@ void free_buffer(buffer* bp) {
   line* header = bp->header;
   while (header->next != header) lfree(header->next);
   lfree(header);
+  undo_free(bp);
   delete bp;
 }
 

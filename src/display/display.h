@@ -21,8 +21,6 @@
 #include "core/core.h"
 #include "core/message.h"
 
-struct termios;  // <termios.h>, kept out of this header
-
 namespace qv {
 
 // ---- Terminal driver ---------------------------------------------------------
@@ -30,28 +28,12 @@ namespace qv {
 // (tcap*.cpp) and a tty layer for raw mode, buffered output and single-byte
 // reads (tty*.cpp). Nothing else touches the terminal's strings or the tty.
 
-constexpr int TCAPSLEN = 1024;  // area for the capability strings
 constexpr int SRES_LEN = 16;    // longest screen resolution name
 
-// Capability strings, named after their termcap codes; null when absent.
-extern char* CL;                // clear screen
-extern char* CM;                // cursor motion
-extern char* CE;                // clear to end of line
-extern char* UP;                // cursor up
-extern char* SE;                // end standout
-extern char* SO;                // begin standout
-extern char* TI;                // start cursor-addressing mode
-extern char* TE;                // end cursor-addressing mode
-extern char* CS;                // set scrolling region
-extern char* SF;                // scroll forward
-extern char* SR;                // scroll reverse
-extern char* DL;                // delete line
-extern char* AL;                // insert line
-extern char PC;                 // pad character (NUL when none)
-extern char tcapbuf[TCAPSLEN];  // where the strings above are kept
-extern int eolexist;            // the terminal can erase to end of line
-extern int revexist;            // the terminal has usable standout
-extern char sres[SRES_LEN + 1]; // name of the present screen resolution
+// The capability strings, the tty settings and the output buffer are the
+// driver's own (tcap.cpp, tty.cpp); the rest of the editor sees these
+// functions, `term`, and in display/globals.h what the terminal can do and the
+// character typahead read ahead.
 
 // Capability layer; the first group is what `term` points at.
 void tcapopen();                // read the description, sizes, scroll method, raw mode; exits 1 on failure
@@ -75,7 +57,6 @@ void spal(const char* palette);           // palettes are not supported: nothing
 // terminal called name (tcapmodes, run by tcapopen). The modes go on when the
 // screen is taken (key_open) and off when it is left (close).
 constexpr size_t CLIPBOARD_MAX = 100000;  // longest text sent to the clipboard
-extern int paste_enabled;       // bracketed paste is turned on with the screen
 void tcapmodes(const char* name);
 void tcapmodes_on();            // ks, then bracketed paste on
 void tcapmodes_off();           // bracketed paste off, then ke
@@ -93,15 +74,6 @@ struct key_alias {
 const key_alias* find_key_alias(const char* seq);  // the alias for seq, or null
 
 // Tty layer.
-constexpr int TOBUF_LEN = 128;  // the output buffer
-extern ::termios otermio;       // line settings found at open, restored at close
-extern ::termios ntermio;       // raw settings used while editing
-extern int kbdflgs;             // file status flags of standard input found at open
-extern int kbdpoll;             // TRUE while standard input is in no-delay mode
-extern int kbdqp;               // TRUE when kbdq holds a character read ahead
-extern unsigned char kbdq;      // the character read ahead by typahead
-extern char tobuf[TOBUF_LEN];   // output waiting for ttflush
-extern int tobuf_used;          // characters in tobuf
 void ttopen();                  // save the tty settings, raw mode, buffered output
 void ttclose();                 // restore the saved settings and input flags
 void ttputc(int c);             // append c to the output buffer
@@ -139,8 +111,6 @@ struct terminal {
   int (*take_key)(int c);
 };
 
-extern terminal term;           // the terminal in use
-
 // ---- Screen images ---------------------------------------------------------
 
 constexpr int32_t ROW_CHANGED = 0x01;         // compare with the terminal and write
@@ -172,24 +142,6 @@ inline bool cell_equal(const video* a, const video* b, int c);
 bool cells_equal(const video* a, const video* b, int from, int to);
 // Makes columns from..to - 1 of dst show what src shows there.
 void copy_cells(video* dst, const video* src, int from, int to);
-
-extern video** vscreen;         // the virtual screen: what should be shown
-extern video** pscreen;         // the physical screen: what the terminal shows
-
-// ---- Redisplay state -------------------------------------------------------
-extern int vtrow;               // row where vtputc stores
-extern int vtcol;               // column where vtputc stores; may be negative
-extern int currow;              // screen row of dot, set by update
-extern int curcol;              // display column of dot in its line, unshifted
-extern int lbound;              // line column shown at screen column 0 of an extended line
-extern int taboff;              // added to vtcol when tab stops are computed
-extern int scrflags;            // REDRAW_DELETED / REDRAW_INSERTED hints of one update
-extern int displaying;          // TRUE while update runs
-extern int redisplay_deferred;  // commands ran without a redisplay (input was waiting); update clears it
-extern int scrollcount;         // $jump: lines a window jumps when dot leaves it by one
-extern int chg_width;           // width noted by a size change during update; 0 none
-extern int chg_height;          // height noted likewise; 0 none
-extern int flickcode;           // $flicker, stored only
 
 // ---- Virtual screen --------------------------------------------------------
 // Opens the terminal (open, key_open, reverse off) and allocates both images;
@@ -234,8 +186,6 @@ void updateline(int row, video* vp, video* pp);
 void modeline(window* wp);      // draws wp's mode line into vscreen
 
 // ---- Message line ----------------------------------------------------------
-extern int ttrow;               // terminal cursor row as believed; -1/999 unknown
-extern int ttcol;               // terminal cursor column as believed
 
 void movecursor(int row, int col);   // moves the cursor unless already there
 // mlwrite, mlprompt, mlforce and mlerase are declared in core/message.h.
@@ -247,9 +197,6 @@ void mlseen();
 // The last formatted message as text, empty once a key was read after it
 // (so a prompt can learn what its caller wrote before it).
 const char* mllast();
-// Set by a prompt while it reads its answer: shows the question and the answer
-// typed so far again after a resize has redrawn the screen. Null otherwise.
-extern void (*mlrepaint)();
 // Message line output stops short of the last column (writing it on the bottom
 // row could scroll the screen); characters past it only advance ttcol.
 bool mlshown(int col);               // whether column col of the cursor's row is sent
@@ -289,3 +236,6 @@ inline bool cell_equal(const video* a, const video* b, int c) {
 }
 
 }  // namespace qv
+
+// The globals of this layer, each with what it holds and who changes it.
+#include "display/globals.h"

@@ -20,7 +20,7 @@ constexpr const char* DIGITS = "0123456789ABCDEF";
 // message written while the editor starts (a file read, a startup file's
 // complaint) outlives the first full drawing of the screen.
 char last_message[256];
-size_t last_message_len = 0;
+size_t last_message_len = 0;  // characters in last_message
 
 void mlout(int c) {
   if (last_message_len < sizeof last_message - 1) {

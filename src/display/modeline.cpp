@@ -33,7 +33,7 @@ struct line_count_cache {
   long long before = 0;       // lines above top
   long long total = 0;        // lines of the buffer
 };
-line_count_cache counts;
+line_count_cache counts;  // filled by the mode line of the last window drawn
 
 void count_all(const window* wp) {
   const line* hdr = wp->buf->header;

@@ -17,26 +17,33 @@ terminal term = {
     tcapeeol, tcapeeop, tcapbeep, tcaprev, tcapcres, nullptr, ttake,
 };
 
-char* CL = nullptr;
-char* CM = nullptr;
-char* CE = nullptr;
-char* UP = nullptr;
-char* SE = nullptr;
-char* SO = nullptr;
-char* TI = nullptr;
-char* TE = nullptr;
-char* CS = nullptr;
-char* SF = nullptr;
-char* SR = nullptr;
-char* DL = nullptr;
-char* AL = nullptr;
-char PC = '\0';
-char tcapbuf[TCAPSLEN];
 int eolexist = TRUE;
 int revexist = FALSE;
 char sres[SRES_LEN + 1];
 
 namespace {
+
+constexpr int TCAPSLEN = 1024;  // room for the capability strings
+
+// Capability strings, named after their termcap codes, kept in tcapbuf; null
+// when the entry has none. All are set by tcapopen (read_drawing_caps,
+// read_motion_caps); SO and SE are dropped again for a terminal whose standout
+// takes up positions, and SF becomes a newline when the entry lacks it.
+char* CL = nullptr;             // clear screen
+char* CM = nullptr;             // cursor motion
+char* CE = nullptr;             // clear to end of line
+char* UP = nullptr;             // cursor up
+char* SE = nullptr;             // end standout
+char* SO = nullptr;             // begin standout
+char* TI = nullptr;             // start cursor-addressing mode
+char* TE = nullptr;             // end cursor-addressing mode
+char* CS = nullptr;             // set scrolling region
+char* SF = nullptr;             // scroll forward
+char* SR = nullptr;             // scroll reverse
+char* DL = nullptr;             // delete line
+char* AL = nullptr;             // insert line
+char PC = '\0';                 // pad character, NUL when none (tcapopen)
+char tcapbuf[TCAPSLEN];         // where the strings above are kept (getcap)
 
 char newline_sf[] = "\n";  // scroll forward of a terminal without sf
 bool newline_moves = false;  // "\r\n" goes to the start of the next row

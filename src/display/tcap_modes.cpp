@@ -60,7 +60,7 @@ constexpr modified_key MODIFIED_KEYS[] = {
     {"kend", {"kEND", "kEND3", "kEND4", "kEND5", "kEND6", "kEND7", "kEND8", nullptr}},
 };
 
-std::vector<key_alias> aliases;
+std::vector<key_alias> aliases;  // the aliases of the terminal in use, read by tcapmodes
 
 // Whether the capability named stands for a key held with Ctrl: the xterm
 // numbers 5 to 8 (the shift forms end in a letter, the alt ones in 3 or 4).

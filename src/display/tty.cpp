@@ -14,16 +14,20 @@
 
 namespace qv {
 
-struct termios otermio;
-struct termios ntermio;
-int kbdflgs;
-int kbdpoll;
 int kbdqp;
 unsigned char kbdq;
-char tobuf[TOBUF_LEN];
-int tobuf_used;
 
 namespace {
+
+constexpr int TOBUF_LEN = 128;  // the output buffer
+
+struct termios otermio;         // line settings found by ttopen, put back by ttclose
+struct termios ntermio;         // raw settings made by ttopen and used while editing
+int kbdflgs;                    // file status flags of standard input found by ttopen
+int kbdpoll = FALSE;            // TRUE while standard input is in no-delay mode: set by
+                                //   typahead, cleared by ttgetc, ttopen and ttclose
+char tobuf[TOBUF_LEN];          // output waiting for ttflush, appended by ttputc
+int tobuf_used = 0;             // characters in tobuf: ttputc adds, ttflush empties
 
 // Whether otermio holds settings that were really read (standard input may
 // not be a terminal at all).

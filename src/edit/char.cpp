@@ -34,9 +34,12 @@ int twiddle(int, int) {
   const int a = char_prev(lp->text, d);
   const int e = char_next(lp->text, lp->used, d);
   lchange(REDRAW_EDIT);
-  std::string first(lp->text + a, static_cast<size_t>(d - a));
-  std::memmove(lp->text + a, lp->text + d, static_cast<size_t>(e - d));
-  std::memcpy(lp->text + a + (e - d), first.data(), first.size());
+  // Byte by byte through lputc, so that the change is recorded for undo.
+  const std::string swapped = std::string(lp->text + d, static_cast<size_t>(e - d)) +
+                              std::string(lp->text + a, static_cast<size_t>(d - a));
+  for (size_t i = 0; i < swapped.size(); ++i) {
+    lputc(lp, a + static_cast<int>(i), static_cast<unsigned char>(swapped[i]));
+  }
   if (!at_end) curwp->dot_offset = a + (e - d);
   return TRUE;
 }

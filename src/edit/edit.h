@@ -43,7 +43,6 @@ int insbrace(int n, int c);
 int inspound();
 
 // ---- Words and paragraphs (word and fill commands) ---------------------------------
-extern int justflag;            // 1 while justify-paragraph runs: indented lines go on a paragraph
 int inword();                   // TRUE when the character at dot is a word character
 // Whether the character at off of lp (off < used) is a word character: in the
 // byte mode is_word_char of the byte; in UTF-8 mode that for ASCII and the
@@ -92,3 +91,6 @@ int wrapword(int f, int n);         // wrap-word
 int writemsg(int f, int n);         // write-message
 
 }  // namespace qv
+
+// The globals of this layer, each with what it holds and who changes it.
+#include "edit/globals.h"

@@ -86,13 +86,11 @@ int trim_line() {
   while (len > curwp->dot_offset && (lgetc(lp, len - 1) == ' ' || lgetc(lp, len - 1) == '\t'))
     --len;
   if (len == llength(lp)) return TRUE;
-  lp->used = len;
-  // No window may keep a position beyond the new end of the line.
-  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
-    if (wp->dot_line == lp && wp->dot_offset > len) wp->dot_offset = len;
-    if (wp->mark_line == lp && wp->mark_offset > len) wp->mark_offset = len;
-  }
-  return TRUE;
+  const int doto = curwp->dot_offset;
+  curwp->dot_offset = len;
+  const int s = ldelete(llength(lp) - len, FALSE);
+  curwp->dot_offset = doto;
+  return s;
 }
 
 // After a conversion: the change flagged and line motion not continued.

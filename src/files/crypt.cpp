@@ -16,8 +16,8 @@ static_assert((static_cast<uint32_t>(CRYPT_FEEDBACK_MASK) & ~KEY_BITS_MASK) == 0
 static_assert(CRYPT_SALT_LIMIT > 0, "the salt limit must be positive");
 
 // Kept unsigned so that the doubling wraps around as the file format requires.
-uint32_t key_register = 0;
-uint32_t salt = 0;
+uint32_t key_register = 0;  // the cipher state: seeded by crypt(nullptr, n), moved by every byte
+uint32_t salt = 0;          // counts bytes up to CRYPT_SALT_LIMIT, seeded alike
 
 }  // namespace
 

@@ -38,15 +38,6 @@ constexpr int IO_NO_MEMORY = 4;  // the line buffer could not be allocated or gr
 constexpr int FLINE_QUANTUM = 128;   // first size of fline, to which it returns after a long line
 constexpr int FILE_BUFFER_SIZE = 1 << 16;  // stream buffer of the open file
 
-// ---- Line layer state ----------------------------------------------------------
-extern FILE* ffp;               // the one file open through the line layer; null when none
-extern char* fline;             // last line read, NUL-terminated; owned by the layer
-extern int flen;                // allocated size of fline
-extern int flinelen;            // bytes of the last line read (NULs included)
-extern int eofflag;             // the last line had no newline: the next read gives IO_EOF
-extern int cryptflag;           // lines pass through crypt (set by resetkey)
-extern long long ffwsize;       // bytes the next ffwopen will write, -1 when not known (set by writeout)
-
 // ---- Line layer ----------------------------------------------------------------
 // Opens fn for reading; IO_OK or IO_NOT_FOUND (no message).
 int ffropen(const char* fn);
@@ -152,8 +143,6 @@ int same_file(const buffer* bp, const char* fn);
 constexpr int NLOCKS = 100;       // entries of lname
 constexpr int LOCK_NAME_LEN = FILE_NAME_LEN + 8;  // area for a lock file name: a file name and ".lock~"
 constexpr int LOCK_TEXT_LEN = 128;  // bytes of a lock file that are read
-extern char* lname[NLOCKS];     // file names this editor has locked (heap copies)
-extern int numlocks;            // entries of lname in use
 
 // Locks fname unless already ours; TRUE to go on (also when the user overrides
 // another's lock), ABORT not to read the file.
@@ -190,3 +179,6 @@ int viewfile(int f, int n);         // view-file
 int filewrite(int f, int n);        // write-file
 
 }  // namespace qv
+
+// The globals of this layer, each with what it holds and who changes it.
+#include "files/globals.h"

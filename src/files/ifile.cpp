@@ -40,7 +40,7 @@ int ifile(const char* fname) {
       break;
     }
     std::memcpy(lp->text, fline, static_cast<size_t>(flinelen));
-    llink(lp, curwp->dot_line->next);
+    lputline(lp, curwp->dot_line->next);
     curwp->dot_line = lp;
     ++nline;
   }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/undo.h"
 #include "display/display.h"
 #include "input/input.h"
 
@@ -20,7 +21,7 @@ int read_lines(long& nline) {
     line* lp = lalloc(flinelen);
     if (lp == nullptr) return IO_NO_MEMORY;
     std::memcpy(lp->text, fline, static_cast<size_t>(flinelen));
-    llink(lp, header);
+    lputline(lp, header);
     ++nline;
   }
   return s;
@@ -65,6 +66,9 @@ int readin(const char* fname, int lockfl) {
       if (s == IO_ERROR || s == IO_NO_MEMORY) curbp->flags |= BUF_TRUNCATED;
       report_lines("Read", s, nline, nline != 1);
     }
+    // The text read is where undo begins, unless the read is one change of a
+    // text that keeps its history.
+    if (!undo_keeps_reading()) undo_reset(curbp);
   }
   take_keyboard();
   wrewind(curbp);  // every window onto it starts again at the top of its new text

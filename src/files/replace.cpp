@@ -24,7 +24,7 @@ struct replacement {
   std::string target;     // the file it will replace
   std::string temp;       // the temporary file
 };
-replacement pending;
+replacement pending;  // the file being written now: set when opened, cleared when closed
 
 // The file that writing fn would really change: fn with symbolic links followed.
 // False when the links do not end (a loop).

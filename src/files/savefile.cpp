@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/undo.h"
 #include "display/display.h"
 #include "input/input.h"
 
@@ -15,6 +16,7 @@ namespace {
 // The buffer now matches its file: every mode line loses the changed marker.
 void mark_saved() {
   curbp->flags &= ~BUF_CHANGED;
+  undo_saved(curbp);
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     if (wp->buf == curbp) wp->flags |= REDRAW_MODE;
   }

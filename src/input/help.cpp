@@ -33,7 +33,7 @@ constexpr int FLOOK_LEN = FILE_NAME_LEN;  // the candidate path area
 constexpr int BLIST_LINE = 80;     // one line of the binding list
 constexpr int BLIST_NAME_COL = 28; // keys start in this column
 
-char fspec[FLOOK_LEN];
+char fspec[FLOOK_LEN];             // the candidate path flook builds and returns
 
 // Builds dir + sep + name in fspec; false when it would not fit (such a
 // candidate is skipped rather than cut into some other path).

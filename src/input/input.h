@@ -38,19 +38,14 @@ struct name_binding {
 };
 
 constexpr int NBINDS = 256;           // slots of keytab, one always the terminator
-constexpr int DEFAULT_BINDINGS = 151; // default bindings at start
-constexpr int NAMES_COUNT = 169;      // entries of names before its terminator
+constexpr int DEFAULT_BINDINGS = 154; // default bindings at start
+constexpr int NAMES_COUNT = 171;      // entries of names before its terminator
 
 // The tables themselves are constexpr rows (bindtable.cpp), checked there at
 // compile time; keytab is the run-time copy that bind-to-key changes.
-extern key_binding keytab[NBINDS];    // the key binding table
 extern const key_binding default_keytab[];  // its start contents, DEFAULT_BINDINGS rows
 extern const name_binding names[];    // the command name table, NAMES_COUNT rows + terminator
 
-extern int metac;               // meta prefix key (^[)
-extern int ctlxc;               // ^X prefix key
-extern int reptc;               // universal argument key (^U)
-extern int abortc;              // abort key (^G)
 // The editor's abort_poll: TRUE when the abort key has been typed ahead (it is
 // taken out of the input), after the bell, the end of a keyboard macro and
 // "(Aborted)", as abort-command gives them.
@@ -79,8 +74,6 @@ int getckey(int mflag);
 // ---- Key reader ------------------------------------------------------------
 // Everything typed passes through tgetc, which records keyboard macros and plays
 // them back; the rest turns raw characters into key codes.
-extern int lastkey;             // last raw character read from the terminal ($lastkey)
-
 int tgetc();                    // next raw character 0..255: played back, else from the terminal
 int get1key();                  // one keystroke as a key code (control characters folded)
 // Bytes of the UTF-8 sequence that the byte c begins (UTF-8 mode); 1 otherwise.
@@ -95,15 +88,12 @@ int tgetseq(int c, char out[4]);
 // a modifier parameter holding Ctrl adds KC_CONTROL (ESC [ 1 ; 5 C is FN^C).
 // A paste (ESC [ 2 0 0 ~ ... ESC [ 2 0 1 ~) gives KEY_PASTE.
 int getcmd();
-extern std::string pasted_text;  // the text of the last paste read, as the terminal sent it
 // Bytes of pasted_text before its first line end (CR or LF).
 size_t pasted_line_length();
 int ctoec(int c);               // key code of a raw character
 int ectoc(int c);               // raw character of a key code (control and FN bits dropped)
 
 // ---- Prompts on the message line ---------------------------------------------
-extern int quotec;              // makes the next character of a text prompt literal (^Q)
-extern int disinp;              // $disinp: echo typed characters in text prompts
 
 // mlyesno (question + " (y/n)? " until y/Y, n/N or the abort key) is declared
 // in core/message.h, for the text model asks it too.
@@ -172,7 +162,6 @@ void ostring(const char* s);    // sends s at the cursor when discmd; ttcol unch
 // from the rest of that line instead of the keyboard. The macro language owns
 // the line and defines nextarg and macarg; the prompts only ask them.
 constexpr int STRING_LEN = 128;     // a token or value area: 127 characters + NUL
-extern int clexec;              // TRUE while a command runs from a command line
 // The single road of prompt replies: from the keyboard (getstring) unless clexec,
 // else the next token of execstr, evaluated and cut to size - 1 characters; TRUE.
 int nextarg(const char* prompt, char* buffer, int size, int terminator);
@@ -214,3 +203,6 @@ int deskey(int f, int n);           // describe-key
 int unbindkey(int f, int n);        // unbind-key
 
 }  // namespace qv
+
+// The globals of this layer, each with what it holds and who changes it.
+#include "input/globals.h"

@@ -35,7 +35,7 @@ int32_t atoi(const char* st) {
 }
 
 const char* itoa(int32_t i) {
-  static char result[STRING_LEN];
+  static char result[STRING_LEN];  // the digits returned, overwritten by the next call
   return ltoa(result, 0, i);
 }
 
@@ -108,7 +108,7 @@ int sindex(const char* source, const char* pattern) {
 }
 
 const char* xlat(const char* source, const char* lookup, const char* trans) {
-  static char result[STRING_LEN];
+  static char result[STRING_LEN];  // the text returned, overwritten by the next call
   const std::size_t tlen = std::strlen(trans);
   int len = 0;
   for (; *source != '\0' && len < STRING_LEN - 1; ++source) {

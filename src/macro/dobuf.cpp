@@ -429,7 +429,7 @@ int run_buffer(buffer* bp) {
 
 int dobuf(buffer* bp) {
   // A macro that runs itself would otherwise recurse until the stack is gone.
-  static int depth = 0;
+  static int depth = 0;  // dobuf calls running now
   if (depth >= MAX_MACRO_DEPTH) {
     mlwrite("%%Macros nested too deeply");
     return STATUS_FALSE;

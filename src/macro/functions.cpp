@@ -16,7 +16,7 @@ namespace qv {
 
 namespace {
 
-char result[FUNC_RESULT_LEN];
+char result[FUNC_RESULT_LEN];  // text of the last function's value, returned by gtfun
 
 // Number arithmetic wraps in 32 bits like the machine it was written for,
 // without the undefined behaviour of signed overflow.
@@ -174,7 +174,7 @@ const char* gtfun(const char* fname) {
   if (fnum == NUM_FUNCS) return errorm;
 
   // Arguments nest without limit on a long macro line; the stack does not.
-  static int depth = 0;
+  static int depth = 0;  // gtfun calls running now
   if (depth >= MAX_FUNCTION_DEPTH) return errorm;
   char arg1[STRING_LEN] = "", arg2[STRING_LEN] = "", arg3[STRING_LEN] = "";
   char* args[3] = {arg1, arg2, arg3};

@@ -13,7 +13,7 @@ namespace {
 // "@prompt": the evaluated rest of the token is the prompt; shown even in a
 // silent macro.
 const char* ask_user(const char* rest) {
-  static char reply[STRING_LEN];
+  static char reply[STRING_LEN];  // the answer returned, kept until the next "@" token
   char prompt[STRING_LEN];
   qv::strncpy(prompt, getval(rest), STRING_LEN - 1);
   const int olddiscmd = discmd;
@@ -27,7 +27,7 @@ const char* ask_user(const char* rest) {
 // "#buffer": the rest of the saved dot's line of that buffer; the dot then
 // moves to the next line.
 const char* buffer_line(const char* rest) {
-  static char text[STRING_LEN];
+  static char text[STRING_LEN];  // the line returned, until the next "#" token
   char bname[STRING_LEN];
   qv::strncpy(bname, getval(rest), STRING_LEN - 1);
   buffer* bp = bfind(bname, FALSE, 0);
@@ -74,7 +74,7 @@ const char* getval(const char* tok) {
 }
 
 const char* getkill() {
-  static char text[STRING_LEN];
+  static char text[STRING_LEN];  // the start of the kill buffer returned, until the next call
   int len = 0;
   if (kbufh != nullptr) {
     len = kbufh == kbufp ? kused : KILL_CHUNK_SIZE;

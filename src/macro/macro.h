@@ -72,22 +72,7 @@ struct while_block {
   while_block* next;            // next record of the list
 };
 
-// ---- Globals of the macro language ---------------------------------------------
-extern const char* execstr;     // rest of the command line not yet consumed; may be null
-extern int execlevel;           // depth of skipped !if blocks; lines do not run while > 0
-extern int cmdstatus;           // status of the last command line ($status)
-extern int mstore;              // store mode: lines go into bstore instead of running
-extern buffer* bstore;          // macro or procedure buffer being filled, or null
-extern char golabel[STRING_LEN];  // label of the last !goto
-extern int macbug;              // step through macros with a debug line ($debug)
-extern char outline[STRING_LEN];  // the debug display text
-extern user_var uv[USER_VAR_COUNT + 1];  // user variables; the last entry stays free
-extern int seed;                // state of ernd ($seed)
-extern int saveflag;            // lastflag as seen when $target was last read
-extern char palstr[PALETTE_LEN + 1];  // $palette
-extern int envram;              // memory counted for $ram: never counted, 0
-extern int rval;                // $rval: never set, 0
-
+// ---- Fixed texts and tables ------------------------------------------------------
 extern const char errorm[];     // "ERROR"
 extern const char truem[];      // "TRUE"
 extern const char falsem[];     // "FALSE"
@@ -250,3 +235,6 @@ int storemac(int f, int n);         // store-macro
 int storeproc(int f, int n);        // store-procedure
 
 }  // namespace qv
+
+// The globals of this layer, each with what it holds and who changes it.
+#include "macro/globals.h"

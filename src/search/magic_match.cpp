@@ -39,6 +39,8 @@ struct rest_key_hash {
 
 int match_depth = 0;    // nesting of match_here; 0 between attempts
 long rest_tries = 0;    // rests tried in this attempt
+// Rests of the pattern that failed from a position in this attempt, noted by
+// rest_matches once it has become expensive; emptied as each attempt starts.
 std::unordered_set<rest_key, rest_key_hash> failed_rests;
 
 bool exact_mode() {

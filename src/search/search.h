@@ -30,16 +30,6 @@ constexpr int SEARCH_REVERSE = 1;   // towards the beginning of the buffer
 constexpr int DOT_AT_START = 0;     // on success dot goes to the match's start
 constexpr int DOT_AT_END = 1;       // on success dot goes to the match's end
 
-// ---- Shared search state ----------------------------------------------------
-extern char tap[PAT_LEN];       // pat reversed, for the plain backward scan
-extern char rpat[PAT_LEN];      // the replacement pattern
-extern int matchlen;            // characters of the last match
-extern line* matchline;         // where the last successful scan attempt started
-extern int matchoff;            //   (match start forward, just after it reverse)
-extern char* patmatch;          // heap copy of the last match's text, or null
-extern int matchdir;            // direction of the last successful scan, which
-                                //   tells savematch where the match starts
-
 // ---- Compiled MAGIC patterns --------------------------------------------------
 constexpr int PE_END = 0;           // ends an element array
 constexpr int PE_LITERAL = 1;       // one character, case folded as by eq
@@ -82,19 +72,8 @@ struct replacement_element {
   char* literal;                // RE_LITERAL: heap text owned by the element
 };
 
-extern pattern_element mcpat[PAT_LEN];  // compiled pat, ended by PE_END
-extern pattern_element tapcm[PAT_LEN];  // the same elements, last first
-extern int16_t magical;         // the last compile of pat met a meta-character
-extern replacement_element rmcpat[PAT_LEN];  // compiled rpat, ended by RE_END
-extern int16_t rmagical;        // rmcpat holds a RE_MATCH piece or an escape
-
 // ---- Incremental search state -----------------------------------------------
 constexpr int CMD_BUFF_LEN = 256;
-extern int cmd_buff[CMD_BUFF_LEN];  // keys of this incremental search, 0-ended
-extern int cmd_offset;          // keys recorded in cmd_buff
-extern int cmd_reexecute;       // next recorded key to replay, -1 when none
-extern int eaten_char;          // character pushed back for the next read, or -1
-extern int (*saved_get_char)(); // term.read_char while uneat stands in for it
 
 // ---- Plain search -------------------------------------------------------------
 // Asks "<prompt> (<old>)<Meta>: " for a pattern into apat (pat or rpat, PAT_LEN
@@ -201,3 +180,6 @@ int forwsearch(int f, int n);       // search-forward
 int backsearch(int f, int n);       // search-reverse
 
 }  // namespace qv
+
+// The globals of this layer, each with what it holds and who changes it.
+#include "search/globals.h"

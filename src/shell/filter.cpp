@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "core/undo.h"
 #include "display/display.h"
 #include "files/files.h"
 #include "input/input.h"
@@ -64,7 +65,12 @@ int filter(int, int) {
   term.flush();
   sgarbf = TRUE;
 
-  s = not_run(status) ? FALSE : readin(out, FALSE);
+  if (not_run(status)) {
+    s = FALSE;
+  } else {
+    undo_keep_reading keep;  // the output replaces the text as one change
+    s = readin(out, FALSE);
+  }
   strncpy(curbp->file_name, saved, FILE_NAME_LEN - 1);
   curbp->disk = saved_stamp;
   if (s == TRUE) {

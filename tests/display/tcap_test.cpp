@@ -276,8 +276,6 @@ TEST_F(PtyTest, StandoutThatTakesUpAPositionIsNeverSent) {
   qv::term.reverse(0);
   qv::term.flush();
   EXPECT_EQ(drain(), "x");
-  EXPECT_EQ(qv::SO, nullptr);
-  EXPECT_EQ(qv::SE, nullptr);
 }
 
 TEST_F(PtyTest, MissingScrollForwardIsANewline) {
@@ -299,7 +297,11 @@ TEST_F(PtyTest, ReopenKeepsEolexistCleared) {
   use_terminal("xterm", false);
   qv::tcapopen();
   EXPECT_FALSE(qv::eolexist);
-  EXPECT_NE(qv::CE, nullptr);
+  // The entry's erase to end of line was read all the same.
+  drain();
+  qv::term.erase_eol();
+  qv::term.flush();
+  EXPECT_EQ(drain(), "\x1b[K");
 }
 
 TEST_F(PtyTest, TypeaheadKeepsWhatItReadForTheNextReads) {
@@ -317,7 +319,6 @@ TEST_F(PtyTest, TypeaheadKeepsWhatItReadForTheNextReads) {
   type("\xe9");
   EXPECT_EQ(qv::ttgetc(), 0xE9);  // bytes above 127 come back as 128..255
   EXPECT_EQ(fcntl(0, F_GETFL) & O_NONBLOCK, 0);
-  EXPECT_FALSE(qv::kbdpoll);
   qv::tcapclose();
 }
 

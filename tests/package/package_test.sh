@@ -59,6 +59,7 @@ cmp <(zcat "$root/usr/share/man/man1/quarvel.1.gz") "$top/docs/quarvel.1" || fai
 cmp "$root/usr/share/doc/quarvel/ovrexrc.example" "$top/share/ovrexrc.example" || fail "example differs"
 zcat "$root/usr/share/doc/quarvel/changelog.gz" | head -n 1 | grep -qF "quarvel ($version) " ||
   fail "changelog does not start with version $version"
+! grep -qF "$top/" "$root/usr/bin/quarvel" || fail "the packaged editor names the source tree $top"
 [ "$("$root/usr/bin/quarvel" --version)" = "Quarvel $version" ] ||
   fail "--version says $("$root/usr/bin/quarvel" --version)"
 

@@ -1,0 +1,36 @@
+// The key reader's and the prompts' global state: the binding table, the
+// prefix keys, the last key and the prompt settings.
+// Each global says what it holds and which functions change it ("$name": the
+// variable of that name, set from a macro). Included by input/input.h; each
+// global is defined in the .cpp file of the part that owns it.
+#pragma once
+
+#include "input/input.h"
+
+namespace qv {
+
+// ---- Bindings ----------------------------------------------------------------
+extern key_binding keytab[NBINDS];  // the key binding table; changed by init_keytab, bindtokey,
+                                //   unbindkey
+
+extern int metac;               // meta prefix key (^[); changed by bindtokey (prefix_global)
+extern int ctlxc;               // ^X prefix key; changed by bindtokey (prefix_global)
+extern int reptc;               // universal argument key (^U); changed by bindtokey (prefix_global)
+extern int abortc;              // abort key (^G); changed by bindtokey (prefix_global)
+
+// ---- Key reader -------------------------------------------------------------
+extern int lastkey;             // last raw character read from the terminal; changed by tgetc,
+                                //   $lastkey
+extern std::string pasted_text;  // the text of the last paste read, as the terminal sent it;
+                                //   changed by read_paste (getcmd)
+
+// ---- Prompts on the message line --------------------------------------------
+extern int quotec;              // makes the next character of a text prompt literal (^Q); fixed
+extern int disinp;              // echo typed characters in text prompts; changed by $disinp, setkey
+                                //   (for its prompt)
+
+// ---- Replies from a running command line ------------------------------------
+extern int clexec;              // TRUE while a command runs from a command line; changed by docmd,
+                                //   macarg
+
+}  // namespace qv
