@@ -271,6 +271,13 @@ int tgetc() {
     kbdmode = KBD_STOP;
     update(FALSE);  // the screen catches up with the played keys
   }
+  // A question about to wait for the user below a screen that lags behind
+  // (its keys came in a burst): the screen catches up first, and the question
+  // shows again on it.
+  if (redisplay_deferred && mlrepaint != nullptr && !typahead()) {
+    update(FALSE);
+    mlrepaint();
+  }
   int c = term.read_char();
   lastkey = c;
   mlseen();

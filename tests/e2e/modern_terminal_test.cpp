@@ -201,6 +201,14 @@ TEST(BurstE2E, EveryKeyOfABurstRuns) {
   ASSERT_TRUE(s.wait_row(10, "yes")) << s.dump();
   s.send("\x7f\x7f\x7fno");
   ASSERT_TRUE(s.wait_row(10, "no")) << s.dump();
+  // A question asked at the end of a burst waits below an up-to-date screen.
+  e2e::write_file(d.d.at("other.txt"), "theirs\n");
+  s.send("z\x18\x17other.txt\r");
+  ASSERT_TRUE(s.wait_row(23, "File exists, overwrite (y/n)?")) << s.dump();
+  EXPECT_EQ(s.row(22).rfind("-* ", 0), 0u) << s.dump();  // the change shows
+  EXPECT_EQ(s.row(10), "noz");
+  s.keys("n");
+  ASSERT_TRUE(s.wait_row(23, "(Aborted)")) << s.dump();
   // A burst of commands that move and change: the screen ends up right.
   s.send("\x1b<\x0e\x0e\x05!\x0e\x05?");
   ASSERT_TRUE(s.wait_for([&] { return s.row(2) == "line 3!" && s.row(3) == "line 4?"; })) << s.dump();
