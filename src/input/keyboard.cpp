@@ -90,7 +90,7 @@ bool read_sequence(int intro, std::string& body) {
   }
 }
 
-// The spec character of a "~" key numbered by the digits n: one digit stands
+// The FN key character (its code with KC_SPEC) of a "~" key numbered by the digits n: one digit stands
 // for itself, two digits as the VT220 keys go (ESC [ 1 7 ~ is W, ESC [ 2 8 ~
 // is h, ESC [ 3 1 ~ is q); any other number gives "?".
 int tilde_key(const std::string& n) {
