@@ -346,7 +346,10 @@ def task_open(ed, s, src, res):
         raise Fail("did not quit")
 
 
-def task_page(ed, s, src, res):
+def page_through(ed, s, res, text_of, whole_rows=False):
+    """Pages PAGES times, waiting for each page in full; res gets the wall time, the terminal
+    bytes and the physical limit (the UTF-8 bytes of the text that became visible). text_of(n) is
+    the text of line n; with whole_rows every row must show it, not only its number."""
     first_screen(s)
     s.settle()
     shown = numbered_rows(s)
@@ -363,20 +366,26 @@ def task_page(ed, s, src, res):
         if len(nums) != height or sorted(nums) != text_rows:
             return False
         vals = [nums[r] for r in text_rows]
-        return vals[0] > prev_top and vals == list(range(vals[0], vals[0] + height))
+        if not (vals[0] > prev_top and vals == list(range(vals[0], vals[0] + height))):
+            return False
+        return not whole_rows or all(s.screen.row(r) == text_of(nums[r]) for r in text_rows)
 
     for _ in range(PAGES):
         s.send(ed.page)
         if not s.wait_for(page_done, 30):
             raise Fail("page did not show\n" + s.dump())
         now = set(numbered_rows(s).values())
-        limit += sum(len(line_text(n)) for n in now - visible)
+        limit += sum(len(text_of(n).encode()) for n in now - visible)
         visible = now
         prev_top = min(now)
     res["wall"] = time.monotonic() - t0
     res["bytes"] = len(s.out) - mark
     res["limit"] = limit
     res["top"] = prev_top
+
+
+def task_page(ed, s, src, res):
+    page_through(ed, s, res, line_text)
 
 
 def typed_text():

@@ -90,39 +90,8 @@ def make_mb_file(path, lines):
 
 
 def task_page_mb(ed, s, src, res):
-    """As session.task_page, with the limit in UTF-8 bytes of the multi-byte lines."""
-    session.first_screen(s)
-    s.settle()
-    shown = session.numbered_rows(s)
-    text_rows = sorted(shown)
-    height = len(text_rows)
-    mark = len(s.out)
-    t0 = time.monotonic()
-    visible = set(shown.values())
-    limit = 0
-    prev_top = shown[text_rows[0]]
-
-    def page_done():
-        nums = session.numbered_rows(s)
-        if len(nums) != height or sorted(nums) != text_rows:
-            return False
-        vals = [nums[r] for r in text_rows]
-        if not (vals[0] > prev_top and vals == list(range(vals[0], vals[0] + height))):
-            return False
-        # The whole text of each row, not only its number.
-        return all(s.screen.row(r) == mb_line(nums[r]) for r in text_rows)
-
-    for _ in range(session.PAGES):
-        s.send(ed.page)
-        if not s.wait_for(page_done, 30):
-            raise session.Fail("page did not show\n" + s.dump())
-        now = set(session.numbered_rows(s).values())
-        limit += sum(len(mb_line(n).encode()) for n in now - visible)
-        visible = now
-        prev_top = min(now)
-    res["wall"] = time.monotonic() - t0
-    res["bytes"] = len(s.out) - mark
-    res["limit"] = limit
+    """As session.task_page, each row checked whole, the limit in UTF-8 bytes."""
+    session.page_through(ed, s, res, mb_line, whole_rows=True)
 
 
 def task_search_mb(ed, s, src, res):
