@@ -240,6 +240,12 @@ int lnewline();                  // splits the dot line at dot; dot ends on the 
 // kill buffer when kflag; FALSE when the end of the buffer stops it early.
 int ldelete(int n, int kflag);
 int ldelnewline();               // joins the dot line with the next one
+// Replaces the n characters at dot by s, dot ending behind it, as one change:
+// what ldelete(n, FALSE) and then linstr(s) would do. FALSE, changing nothing,
+// when it cannot be one change: in VIEW mode, with n or s empty, across a line
+// end, with a line end in s or in the text replaced, or when the dot line
+// would have to grow.
+int lreplace(int n, const char* s);
 int linstr(const char* s);       // inserts s at dot, a newline breaking the line
 int lowrite(int c);              // overwrites the character at dot (a tab only at a tab stop's end)
 int lover(const char* s);        // overwrites with s at dot, a newline breaking the line

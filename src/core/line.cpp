@@ -3,10 +3,12 @@
 #include "core/core.h"
 #include "core/message.h"
 #include "core/undo.h"
+#include "core/undo_history.h"
 
 #include "core/chars.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -43,7 +45,33 @@ bool view_mode() { return (curbp->modes & MODE_VIEW) != 0; }
 
 // Whether n bytes at s hold a newline byte: in a line's text the history
 // cannot tell it from a line end.
-bool has_newline(const char* s, int n) { return std::memchr(s, '\n', static_cast<size_t>(n)) != nullptr; }
+// Short texts (a word, a character) are tested a word at a time in line.
+bool has_newline(const char* s, int n) {
+  // Whether one of the bytes of w is a newline.
+  const auto newline_in = [](uint64_t w) {
+    const uint64_t x = w ^ 0x0A0A0A0A0A0A0A0AULL;
+    return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
+  };
+  if (n >= 8 && n <= 16) {
+    uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + n - 8, 8);
+    return newline_in(a) || newline_in(b);
+  }
+  if (n >= 4 && n < 8) {
+    uint32_t a, b;
+    std::memcpy(&a, s, 4);
+    std::memcpy(&b, s + n - 4, 4);
+    return newline_in(a | (static_cast<uint64_t>(b) << 32));
+  }
+  if (n < 4) {
+    for (int i = 0; i < n; ++i) {
+      if (s[i] == '\n') return true;
+    }
+    return false;
+  }
+  return std::memchr(s, '\n', static_cast<size_t>(n)) != nullptr;
+}
 
 // Fills n bytes at p: the bytes of s, or n copies of c when s is null.
 void fill(char* p, int n, int c, const char* s) {
@@ -379,6 +407,35 @@ int ldelnewline() {
   return TRUE;
 }
 
+int lreplace(int n, const char* s) {
+  line* lp = curwp->dot_line;
+  const int doto = curwp->dot_offset;
+  const size_t slen = s == nullptr ? 0 : std::strlen(s);
+  if (view_mode() || n <= 0 || lp == curbp->header || n > lp->used - doto || slen == 0 ||
+      slen > static_cast<size_t>(lp->size - lp->used + n) || has_newline(lp->text + doto, n) ||
+      has_newline(s, static_cast<int>(slen))) {
+    return FALSE;
+  }
+  const int len = static_cast<int>(slen);
+  lchange(REDRAW_EDIT);
+  undo_replacement(lp, doto, lp->text + doto, n, len);
+  std::memmove(lp->text + doto + len, lp->text + doto + n, static_cast<size_t>(lp->used - doto - n));
+  std::memcpy(lp->text + doto, s, slen);
+  lp->used += len - n;
+  // The positions where ldelete and then the insertion would leave them.
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+    if (wp->dot_line == lp && wp->dot_offset >= doto) {
+      wp->dot_offset = wp->dot_offset - n < doto ? doto : wp->dot_offset - n;
+      if (wp == curwp || wp->dot_offset > doto) wp->dot_offset += len;
+    }
+    if (wp->mark_line == lp && wp->mark_offset >= doto) {
+      wp->mark_offset = wp->mark_offset - n < doto ? doto : wp->mark_offset - n;
+      if (wp->mark_offset > doto) wp->mark_offset += len;
+    }
+  }
+  return TRUE;
+}
+
 int lowrite(int c) {
   line* lp = curwp->dot_line;
   const int doto = curwp->dot_offset;
@@ -414,7 +471,37 @@ int put_string(const char* s, int (*put)(int), const char* failure) {
 
 }  // namespace
 
-int linstr(const char* s) { return put_string(s, insert_one, "%%Out of memory while inserting"); }
+int linstr(const char* s) {
+  if (s == nullptr) return TRUE;
+  const char* end = s + std::strlen(s);
+  while (s < end) {
+    int status = TRUE;
+    if (*s == '\n') {
+      status = lnewline();
+      ++s;
+    } else {
+      // A run without a line end goes in at once: one change instead of one
+      // per character.
+      const char* nl = static_cast<const char*>(std::memchr(s, '\n', static_cast<size_t>(end - s)));
+      const char* run_end = nl == nullptr ? end : nl;
+      if (run_end - s > INT_MAX) run_end = s + INT_MAX;
+      const int run = static_cast<int>(run_end - s);
+      status = linsert_bytes(s, run);
+      if (status == TRUE) {
+        s = run_end;
+      } else if (run > 1 && !view_mode()) {
+        // Out of memory for the whole run: the characters that still fit stay.
+        status = TRUE;
+        while (s < run_end && (status = linsert(1, static_cast<unsigned char>(*s))) == TRUE) ++s;
+      }
+    }
+    if (status != TRUE) {
+      mlprompt("%%Out of memory while inserting");
+      return status;
+    }
+  }
+  return TRUE;
+}
 
 int lover(const char* s) { return put_string(s, lowrite, "%%Out of memory while overwriting"); }
 

@@ -11,9 +11,11 @@
 // doing that record the reverse as a step of their own, which is what redo
 // applies. So undo and redo are the same walk in two directions.
 #include "core/undo.h"
+#include "core/undo_history.h"
 
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -27,28 +29,6 @@ int undo_enabled = TRUE;
 
 namespace {
 
-// A byte area that grows without throwing.
-struct area {
-  uint8_t* data = nullptr;
-  size_t len = 0;
-  size_t cap = 0;
-};
-
-// A finished step: its bytes, exactly as long as needed.
-struct step {
-  uint8_t* data;
-  size_t len;
-};
-
-// Steps oldest first; the oldest can go as cheaply as the newest.
-struct step_ring {
-  step* items = nullptr;
-  size_t head = 0;
-  size_t count = 0;
-  size_t cap = 0;
-  step& at(size_t i) { return items[(head + i) % cap]; }
-};
-
 int group_depth = 0;     // undo_begin calls not yet ended
 int typed_run = 0;       // self-inserted characters in the step being recorded
 int keep_reading = 0;    // undo_keep_reading objects alive
@@ -56,57 +36,34 @@ unsigned long losses = 0;  // histories lost to memory so far (apply looks for a
 
 }  // namespace
 
-struct undo_history {
-  step_ring done;                // what undo takes back, the newest last
-  step_ring undone;              // what redo makes again, the next one last
-  area building;                 // the step being recorded
-  bool open = false;             // building holds a step
-  unsigned long open_id = 0;     // undo_serial the open step belongs to
-  bool applying = false;         // building is the reverse of a step being applied
-  unsigned long lost_id = 0;     // memory ran out under this serial: record no more in it
-  long records = 0;              // records written to building
-  int last_line = 0;             // line of the last record written to building
-  // The record not yet written, which the next change may extend.
-  bool pending = false;
-  int p_line = 0;
-  int p_off = 0;
-  int p_end_line = 0;            // where the new characters end
-  int p_end_off = 0;
-  long p_count = 0;
-  area p_old;
-  // The number of one line of the buffer, valid while ring_serial is unchanged:
-  // the next change is nearly always near the last one.
-  line* c_line = nullptr;
-  int c_num = 0;
-  unsigned long c_serial = 0;
-  size_t held = 0;               // bytes allocated for the history
-  long dropped = 0;              // steps dropped from the oldest end
-  long saved = 0;                // state (dropped + done.count) of the file's text; -1 none
-};
-
 namespace {
 
 // ---- Storage ---------------------------------------------------------------------
 
-bool grow(undo_history* h, area& a, size_t more) {
-  if (a.cap - a.len >= more) return true;
+constexpr size_t BUILDING_KEPT = 4096;  // a step area up to this size stays for the next step
+
+// Makes room for more bytes after a.len (out of line: room is nearly always there).
+[[gnu::noinline]] bool grow_area(undo_history* h, area& a, size_t more) {
   size_t want = a.cap < 64 ? 64 : a.cap;
   while (want - a.len < more) {
     if (want > SIZE_MAX / 2) return false;
     want *= 2;
   }
-  uint8_t* p = new (std::nothrow) uint8_t[want];
+  // realloc: a large area grows by remapping its pages, not by copying them.
+  uint8_t* p = static_cast<uint8_t*>(undo_realloc(a.data, want));
   if (p == nullptr) return false;
-  if (a.len != 0) std::memcpy(p, a.data, a.len);
-  delete[] a.data;
   h->held += want - a.cap;
   a.data = p;
   a.cap = want;
   return true;
 }
 
+inline bool grow(undo_history* h, area& a, size_t more) {
+  return a.cap - a.len >= more || grow_area(h, a, more);
+}
+
 void release(undo_history* h, area& a) {
-  delete[] a.data;
+  std::free(a.data);
   h->held -= a.cap;
   a = area{};
 }
@@ -114,7 +71,7 @@ void release(undo_history* h, area& a) {
 bool append(undo_history* h, area& a, const void* p, size_t n) {
   if (n == 0) return true;
   if (!grow(h, a, n)) return false;
-  std::memcpy(a.data + a.len, p, n);
+  copy_bytes(a.data + a.len, p, n);
   a.len += n;
   return true;
 }
@@ -157,9 +114,14 @@ step pop_oldest(step_ring& r) {
   return s;
 }
 
+// The bytes of a step that left the history.
+void free_bytes(const step& s) {
+  if (s.heap() != 0) std::free(s.data);
+}
+
 void free_step(undo_history* h, step s) {
-  delete[] s.data;
-  h->held -= s.len;
+  free_bytes(s);
+  h->held -= s.heap();
 }
 
 void clear_ring(undo_history* h, step_ring& r) {
@@ -175,18 +137,8 @@ void free_ring(undo_history* h, step_ring& r) {
 
 // ---- Numbers in 7-bit groups ------------------------------------------------------
 
-constexpr size_t NUMBER_ROOM = 10;  // bytes of the longest number
+void put_raw(area& a, uint64_t v) { a.len = static_cast<size_t>(put_at(a.data + a.len, v) - a.data); }
 
-// Writes v where room for it was made.
-void put_raw(area& a, uint64_t v) {
-  while (v >= 0x80) {
-    a.data[a.len++] = static_cast<uint8_t>(v | 0x80);
-    v >>= 7;
-  }
-  a.data[a.len++] = static_cast<uint8_t>(v);
-}
-
-uint64_t zigzag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
 
 bool put_number(undo_history* h, area& a, uint64_t v) {
   if (!grow(h, a, NUMBER_ROOM)) return false;
@@ -335,16 +287,18 @@ bool flush(undo_history* h) {
   if (!h->pending) return true;
   area& a = h->building;
   if (!grow(h, a, 4 * NUMBER_ROOM + h->p_old.len)) return false;
-  put_raw(a, zigzag(static_cast<int64_t>(h->p_line) - h->last_line));
-  put_raw(a, static_cast<uint64_t>(h->p_off));
-  put_raw(a, h->p_old.len);
-  put_raw(a, static_cast<uint64_t>(h->p_count));
-  if (h->p_old.len != 0) std::memcpy(a.data + a.len, h->p_old.data, h->p_old.len);
-  a.len += h->p_old.len;
+  const size_t oldlen = h->p_old.len;
+  uint8_t* w = a.data + a.len;
+  w = put_at(w, zigzag(static_cast<int64_t>(h->p_line) - h->last_line));
+  w = put_at(w, static_cast<uint64_t>(h->p_off));
+  w = put_at(w, oldlen);
+  w = put_at(w, static_cast<uint64_t>(h->p_count));
+  copy_bytes(w, h->p_old.data, oldlen);
+  a.len = static_cast<size_t>(w - a.data) + oldlen;
   h->last_line = h->p_line;
   h->pending = false;
   h->p_old.len = 0;
-  if (h->p_old.cap > 4096) release(h, h->p_old);  // a long text need not stay
+  if (h->p_old.cap > P_OLD_KEPT) release(h, h->p_old);  // a long text need not stay
   ++h->records;
   if (h->held > UNDO_LIMIT) enforce_limit(h);
   return true;
@@ -381,16 +335,31 @@ bool begin_building(undo_history* h) {
 // Ends the step being built: the finished step, or one with no data when it
 // recorded nothing. False when memory is out.
 bool finish_building(undo_history* h, step* out) {
-  *out = step{nullptr, 0};
+  *out = step{};
   if (!flush(h)) return false;
+  area& a = h->building;
   if (h->records != 0) {
-    uint8_t* p = new (std::nothrow) uint8_t[h->building.len];
-    if (p == nullptr) return false;
-    std::memcpy(p, h->building.data, h->building.len);
-    *out = step{p, h->building.len};
-    h->held += h->building.len;
+    step s;
+    s.len = a.len;
+    if (a.len <= STEP_INLINE) {
+      std::memcpy(s.bytes, a.data, a.len);
+    } else if (a.cap <= BUILDING_KEPT) {
+      s.data = static_cast<uint8_t*>(undo_realloc(nullptr, a.len));
+      if (s.data == nullptr) return false;
+      std::memcpy(s.data, a.data, a.len);
+      h->held += a.len;
+    } else {
+      // A large area becomes the step, cut to its length (in place).
+      s.data = static_cast<uint8_t*>(undo_realloc(a.data, a.len));
+      if (s.data == nullptr) return false;
+      h->held -= a.cap - a.len;
+      a = area{};
+    }
+    *out = s;
   }
-  release(h, h->building);
+  // A small area stays for the next step.
+  if (a.cap > BUILDING_KEPT) release(h, a);
+  a.len = 0;
   return true;
 }
 
@@ -400,6 +369,7 @@ void free_all(undo_history* h) {
   release(h, h->building);
   release(h, h->p_old);
   h->open = false;
+  h->ready = 0;
   h->pending = false;
   h->records = 0;
   h->c_line = nullptr;
@@ -420,9 +390,10 @@ void lose(undo_history* h) {
 bool close_step(undo_history* h) {
   if (!h->open) return true;
   h->open = false;
+  h->ready = 0;
   step s;
   if (!finish_building(h, &s)) return false;
-  if (s.data == nullptr) return true;
+  if (s.len == 0) return true;
   if (!push(h, h->done, s)) {
     free_step(h, s);
     return false;
@@ -440,6 +411,7 @@ bool open_step(undo_history* h) {
   if (!begin_building(h)) return false;
   h->open = true;
   h->open_id = undo_serial;
+  h->ready = undo_serial;
   return true;
 }
 
@@ -544,7 +516,7 @@ void read_position(reader& r, int* num, int* off) {
 
 // Reads the head and the records of s; false when memory is out or the step is damaged.
 bool decode(const step& s, decoded* d) {
-  reader r{s.data, s.data + s.len};
+  reader r{s.begin(), s.begin() + s.len};
   read_position(r, &d->mark, &d->mark_off);
   d->nviews = r.number();
   if (!r.ok || d->nviews > s.len) return false;
@@ -698,15 +670,16 @@ applied apply(undo_history* h, bool undoing) {
   step_ring& from = undoing ? h->done : h->undone;
   if (from.count == 0) return applied::none;
   const step s = pop_newest(from);
-  h->held -= s.len;  // the step is ours now, outside the history
+  h->held -= s.heap();  // the step is ours now, outside the history
   decoded d;
   if (!decode(s, &d)) {
-    delete[] s.data;
+    free_bytes(s);
     lose(h);
     return applied::failed;
   }
   const unsigned long losses_before = losses;
   h->applying = true;
+  h->ready = undo_serial;
   if (!begin_building(h)) lose(h);  // the step is still applied, only not recorded
   bool ok = true;
   for (size_t i = d.nrecords; ok && i-- > 0;) {
@@ -714,8 +687,9 @@ applied apply(undo_history* h, bool undoing) {
     ok = put_dot_at(h, r.line, r.off) && take_text(r.count) && put_text(r.old, r.oldlen) == TRUE;
   }
   if (ok && undoing && d.nrecords != 0) ok = put_dot_at(h, d.records[0].line, d.records[0].off);
-  delete[] s.data;
+  free_bytes(s);
   h->applying = false;
+  h->ready = 0;
   if (!ok) {
     // The text no longer fits the history (or memory ran out part way).
     if (losses == losses_before) lose(h);
@@ -724,8 +698,8 @@ applied apply(undo_history* h, bool undoing) {
   if (losses == losses_before) {
     step reverse;
     if (!finish_building(h, &reverse) ||
-        (reverse.data != nullptr && !push(h, undoing ? h->undone : h->done, reverse))) {
-      if (reverse.data != nullptr) free_step(h, reverse);
+        (reverse.len != 0 && !push(h, undoing ? h->undone : h->done, reverse))) {
+      if (reverse.len != 0) free_step(h, reverse);
       lose(h);
     }
   }
@@ -824,7 +798,7 @@ bool undo_keeps_reading() { return keep_reading > 0; }
 
 // ---- Recording ------------------------------------------------------------------------------------
 
-int undo_line(line* lp) {
+int undo_line_slow(line* lp) {
   if (!undo_enabled || curbp == nullptr) return -1;
   undo_history* h = history_of(curbp);
   if (h == nullptr || h->lost_id == undo_serial) return -1;
@@ -838,8 +812,8 @@ int undo_line(line* lp) {
   return num;
 }
 
-void undo_record(int num, int off, const char* old, int oldlen, long count, int end_num,
-                 int end_off, line* lp, int at_num) {
+void undo_record_slow(int num, int off, const char* old, int oldlen, long count, int end_num,
+                      int end_off, line* lp, int at_num) {
   if (num < 0) return;
   undo_history* h = curbp->undo;
   if (h == nullptr || h->lost_id == undo_serial) return;
@@ -848,6 +822,11 @@ void undo_record(int num, int off, const char* old, int oldlen, long count, int 
     return;
   }
   remember(h, lp, at_num);
+}
+
+void undo_flush_pending() {
+  undo_history* h = curbp->undo;
+  if (h != nullptr && h->pending && !flush(h)) lose(h);
 }
 
 void undo_forget() {

@@ -78,15 +78,7 @@ struct undo_keep_reading {
 bool undo_keeps_reading();  // one of those lives
 
 // ---- Recording, for the line primitives (changes of curbp) ------------------------
-// Called before a change at line lp: the number of lp, or -1 when nothing is
-// to be recorded. Opens the step the change belongs to.
-int undo_line(line* lp);
-// After a change made at line number num (from undo_line): records that at
-// (num, off) the oldlen bytes of old (a line end as '\n') gave way to count
-// characters, which end at (end_num, end_off); lp is now line number at_num.
-// Does nothing for num < 0.
-void undo_record(int num, int off, const char* old, int oldlen, long count, int end_num,
-                 int end_off, line* lp, int at_num);
+// undo_line and undo_record are in core/undo_history.h.
 
 // A change the history cannot describe was made (a newline byte inside a
 // line, which reads back as a line end): curbp's history goes.

@@ -245,6 +245,8 @@ int replace_matches(replace_run& run, int f, int n) {
 }  // namespace
 
 int delins(int dlength, const char* instr, int use_meta) {
+  // A plain replacement in one line is one change.
+  if (!use_pieces(use_meta) && lreplace(dlength, instr) == TRUE) return TRUE;
   int status = ldelete(dlength, FALSE);
   if (status != TRUE) {
     mlwrite("%%ERROR while deleting");

@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "core/core.h"
+#include "core/undo.h"
 #include "display/display.h"
 #include "input/input.h"
 #include "macro/macro.h"
@@ -65,6 +66,24 @@ TEST_F(InterruptTest, AnEndlessWhileStopsAndTheOtherTypedKeysStay) {
   // Spent: the next command starts afresh.
   clear_interrupt();
   EXPECT_EQ(run_macro("[n]", "insert-string y\n"), TRUE);
+}
+
+TEST_F(InterruptTest, WhatAStoppedRunDidIsOneUndoStep) {
+  qvtest::set_text("start\n");
+  abort_poll = third_poll;
+  polls = 0;
+  undo_boundary(false);  // the run is one command, as from a key
+  EXPECT_EQ(run_macro("[m]", "!while TRUE\n  insert-string x\n  newline\n!endwhile\n"), FALSE);
+  const std::string done = qvtest::buffer_text();
+  EXPECT_NE(done.find("x\nx\n"), std::string::npos) << done;
+  EXPECT_EQ(undo_count(curbp), 1);
+  clear_interrupt();
+  undo_boundary(false);
+  EXPECT_EQ(undo(FALSE, 1), TRUE);
+  EXPECT_EQ(qvtest::buffer_text(), "start\n");
+  undo_boundary(false);
+  EXPECT_EQ(redo(FALSE, 1), TRUE);
+  EXPECT_EQ(qvtest::buffer_text(), done);
 }
 
 TEST_F(InterruptTest, WorkDoneStaysAndEveryLevelStops) {

@@ -339,6 +339,80 @@ TEST(LineStringTest, InsertAndOverwriteBreakLinesAtNewlines) {
   EXPECT_TRUE(lists_intact());
 }
 
+// Where a replacement leaves every position: the text, then the dot and mark
+// of both windows as (line, offset).
+std::string replacement_outcome(bool at_once, int n, const char* s, int other_dot, int other_mark, int mark) {
+  start_editor();
+  set_text("abcdefgh\nij\n");
+  put_dot(1, 2);
+  window* other = other_window();
+  other->dot_line = other->mark_line = curwp->mark_line = line_no(1);
+  other->dot_offset = other_dot;
+  other->mark_offset = other_mark;
+  curwp->mark_offset = mark;
+  if (at_once) {
+    EXPECT_EQ(lreplace(n, s), TRUE) << n << " " << s;
+  } else {
+    EXPECT_EQ(ldelete(n, FALSE), TRUE);
+    EXPECT_EQ(linstr(s), TRUE);
+  }
+  EXPECT_TRUE(lists_intact());
+  std::string out = buffer_text();
+  for (const window* wp : {curwp, other}) {
+    out += "|" + std::to_string(line_number(curbp->header, wp->dot_line)) + ":" + std::to_string(wp->dot_offset);
+    out += "|" + std::to_string(line_number(curbp->header, wp->mark_line)) + ":" + std::to_string(wp->mark_offset);
+  }
+  return out + ((curbp->flags & BUF_CHANGED) != 0 ? "|changed" : "|unchanged");
+}
+
+TEST(LineReplaceTest, LeavesTextAndPositionsAsDeletingThenInsertingDoes) {
+  struct Case { int n; const char* s; };
+  const Case cases[] = {{3, "XY"}, {2, "PQRS"}, {1, "Z"}, {6, "012345"}, {2, "-"}};
+  for (const Case& c : cases) {
+    for (int other_dot = 0; other_dot <= 8; ++other_dot) {
+      const int other_mark = 8 - other_dot, mark = (other_dot * 3) % 9;
+      EXPECT_EQ(replacement_outcome(true, c.n, c.s, other_dot, other_mark, mark),
+                replacement_outcome(false, c.n, c.s, other_dot, other_mark, mark))
+          << c.n << " " << c.s << " other dot " << other_dot;
+    }
+  }
+}
+
+TEST(LineReplaceTest, RefusesWhatIsNotOneChangeWithinTheLine) {
+  struct Case { const char* what; const char* text; int line, off, n; const char* s; };
+  const Case cases[] = {
+      {"across the line end", "abc\nde\n", 1, 2, 2, "x"},
+      {"a line end in the new text", "abc\n", 1, 0, 1, "x\ny"},
+      {"a newline byte in the old text", "a\nb", 1, 0, 2, "xy"},
+      {"a line that must grow", "0123456789abcdef\n", 1, 0, 1, "xyz"},
+      {"nothing to delete", "abc\n", 1, 1, 0, "x"},
+      {"nothing to insert", "abc\n", 1, 1, 1, ""},
+      {"at the end of the buffer", "abc\n", 2, 0, 1, "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_editor();
+    set_text(c.text);
+    if (std::string(c.what) == "a newline byte in the old text") {
+      // No file or key puts one there; the line primitives can.
+      put_dot(1, 1);
+      ASSERT_EQ(linsert_bytes("\n", 1), TRUE);
+      curbp->flags &= static_cast<uint8_t>(~BUF_CHANGED);
+    }
+    const std::string before = buffer_text();
+    put_dot(c.line, c.off);
+    EXPECT_EQ(lreplace(c.n, c.s), FALSE);
+    EXPECT_EQ(buffer_text(), before);
+    EXPECT_EQ(curbp->flags & BUF_CHANGED, 0);
+    EXPECT_EQ(curwp->dot_offset, c.off);
+  }
+  start_editor();
+  set_text("abc\n");
+  curbp->modes |= MODE_VIEW;
+  EXPECT_EQ(lreplace(1, "x"), FALSE);
+  EXPECT_EQ(buffer_text(), "abc\n");
+}
+
 TEST(LineTextTest, GetctextIsBoundedAndPutctextReplacesTheLine) {
   start_editor();
   set_text(std::string(200, 'q') + "\nnext\n");

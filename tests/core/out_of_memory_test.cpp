@@ -89,6 +89,21 @@ TEST(OutOfMemory, YankStopsAtTheFirstFailureAndKeepsWhatWasThere) {
   EXPECT_EQ(qvtest::buffer_text(), "first line\nsec" + killed + "ond\n");
 }
 
+TEST(OutOfMemory, AStringKeepsTheCharactersThatStillFit) {
+  start();
+  qvtest::put_dot(1, 5);  // "first line" has room for 6 more characters
+  int status;
+  {
+    AllocationFailure oom(0);
+    status = linstr("0123456789");
+  }
+  EXPECT_EQ(status, FALSE);
+  EXPECT_EQ(qvtest::message(), "%Out of memory while inserting");
+  EXPECT_EQ(qvtest::buffer_text(), "first012345 line\nsecond\n");
+  EXPECT_EQ(curwp->dot_offset, 11);
+  EXPECT_TRUE(qvtest::lists_intact());
+}
+
 TEST(OutOfMemory, KillingIntoAFullKillBufferKeepsTheLine) {
   start();
   qvtest::put_dot(1, 0);

@@ -40,8 +40,10 @@ struct Run {
     curwp->dot_offset = lp == curbp->header ? 0 : below(llength(lp) + 1);
   }
 
-  void edit() {
-    switch (below(14)) {
+  // One change, or (several) a few in one step, so that records that join,
+  // records written at once and records pending mix in a step.
+  void edit(bool several = true) {
+    switch (below(several ? 16 : 15)) {
       case 0: linsert(below(4), letter()); break;
       case 1: lnewline(); break;
       case 2: ldelete(below(7), FALSE); break;
@@ -65,6 +67,17 @@ struct Run {
         break;
       case 11: openline(FALSE, 1 + below(2)); break;
       case 12: lover("xY"); break;
+      case 14: {
+        std::string s(below(4), letter());
+        lreplace(below(4), s.c_str());
+        break;
+      }
+      case 15:
+        for (int i = 2 + below(3); i > 0; --i) {
+          if (below(2) == 0) move_dot();
+          edit(false);
+        }
+        break;
       default: {
         std::string s(1 + below(3), letter());
         linsert_bytes(s.data(), static_cast<int>(s.size()));

@@ -8,6 +8,8 @@
 // The line store is reached through the linker's --wrap (tests/CMakeLists.txt),
 // so that line records fail with the same countdown.
 extern "C" qv::line* __real__ZN2qv16line_store_allocEi(int size);
+// The undo history's areas, the same way (qv::undo_realloc).
+extern "C" void* __real__ZN2qv12undo_reallocEPvm(void* p, std::size_t n);
 
 namespace qvtest {
 
@@ -49,6 +51,10 @@ long nothrow_refusals() { return refusals; }
 
 extern "C" qv::line* __wrap__ZN2qv16line_store_allocEi(int size) {
   return qvtest::may_allocate() ? __real__ZN2qv16line_store_allocEi(size) : nullptr;
+}
+
+extern "C" void* __wrap__ZN2qv12undo_reallocEPvm(void* p, std::size_t n) {
+  return qvtest::may_allocate() ? __real__ZN2qv12undo_reallocEPvm(p, n) : nullptr;
 }
 
 // Every ordinary form is replaced, so that allocation and release always pair

@@ -1,6 +1,7 @@
 // A test allocator hook: the unit tests' program replaces the global
-// allocation functions and wraps the line store (qv::line_store_alloc), and
-// those the editor uses (the non-throwing new and the line store) can be made
+// allocation functions and wraps the line store (qv::line_store_alloc) and the
+// undo history's allocator (qv::undo_realloc), and those the editor uses (the
+// non-throwing new, the line store and the history's) can be made
 // to fail after a number of successes, as when memory runs out. Throwing forms
 // (containers of the tests themselves) never fail.
 //
