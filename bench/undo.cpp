@@ -88,6 +88,20 @@ double type_text() {
   return ms_since(t0);
 }
 
+// Whether curbp holds text, compared line by line: a copy of the whole text
+// would be a large allocation between the runs, which moves the times of
+// the runs after it.
+bool holds(const std::string& text) {
+  size_t at = 0;
+  const qv::line* header = qv::curbp->header;
+  for (const qv::line* lp = header->next; lp != header; lp = lp->next) {
+    const size_t n = static_cast<size_t>(lp->used);
+    if (text.size() - at < n + 1 || text.compare(at, n, lp->text, n) != 0 || text[at + n] != '\n') return false;
+    at += n + 1;
+  }
+  return at == text.size();
+}
+
 double replace_all(const std::string& text) {
   qvtest::set_text(text);
   qv::undo_boundary(false);
@@ -118,7 +132,7 @@ int main(int argc, char** argv) {
         const double t0 = cpu_ms();
         qv::undo(qv::FALSE, 1);
         undo_ms.v.push_back(ms_since(t0));
-        if (qvtest::buffer_text() != text) {
+        if (!holds(text)) {
           std::fprintf(stderr, "undo did not give back the text\n");
           return 1;
         }
