@@ -79,13 +79,15 @@ constexpr int KBD_MAX = 256;        // entries of kbdm; 255 can be recorded
 // ---- Records ---------------------------------------------------------------
 
 // One line of text without its line end. size and used are 32-bit so that
-// lines longer than 32752 bytes work.
+// lines longer than 32752 bytes work. The text is part of the record (every
+// line comes from line_store_alloc): a line costs one piece of memory and no
+// pointer to its text.
 struct line {
   line* next;      // following line of the circular list
   line* prev;      // preceding line of the circular list
   int32_t size;    // allocated capacity of text
   int32_t used;    // bytes of text in use, 0..size
-  char* text;      // the characters; no NUL, no line end
+  __extension__ char text[];  // the size characters; no NUL, no line end (a GNU C++ extension)
 };
 
 // Length of lp's text; the character at offset n (0..255); stores c at offset n.

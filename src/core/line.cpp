@@ -28,9 +28,7 @@ void release(line* lp) {
   // free without lfree: counts kept under the old serial may hold this line.
   ++line_serial;
   ++ring_serial;
-  if (line_store_free(lp)) return;
-  delete[] lp->text;  // a line record made by hand
-  delete lp;
+  line_store_free(lp);
 }
 
 // Puts n in place of o in the list o is linked into.

@@ -24,7 +24,7 @@ constexpr size_t OWN_BLOCK_OVER = 0;
 #else
 constexpr size_t OWN_BLOCK_OVER = BLOCK_SIZE / 8;  // larger lines get a block of their own
 #endif
-constexpr size_t ALIGN = 16;
+constexpr size_t ALIGN = alignof(line);  // records follow each other without a gap
 // Once this much is stored, shared blocks are huge pages (where the system
 // offers them): a large file is read with one fault per 2 MiB instead of one per
 // 4 KiB page; a small buffer keeps small blocks and little memory.
@@ -134,7 +134,6 @@ line* line_store_alloc(int size) {
   ++b->live;
   line* lp = new (p) line{};
   lp->size = size;
-  lp->text = p + sizeof(line);
   return lp;
 }
 

@@ -85,12 +85,12 @@ inline std::vector<std::string> numbered(int n) {
   return v;
 }
 
-// Replaces the text of lp, a line made by new_line (as all of text_buffer's are).
+// Replaces the text of lp, a line made by new_line (as all of text_buffer's
+// are), in place: s fits the room new_line gives.
 inline void set_line_text(qv::line* lp, const std::string& s) {
-  delete[] lp->text;
-  lp->text = new char[s.size() + 1];
+  ASSERT_LE(s.size(), static_cast<size_t>(lp->size));
   std::memcpy(lp->text, s.data(), s.size());
-  lp->size = lp->used = static_cast<int>(s.size());
+  lp->used = static_cast<int>(s.size());
 }
 
 // Unlinks and frees line number n of curbp (made by new_line), moving dot and

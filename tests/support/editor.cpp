@@ -53,18 +53,16 @@ void set_text(const std::string& text, buffer* bp) {
 }
 
 line* new_line(const std::string& text) {
-  auto* lp = new line{};
-  ++qv::line_serial;  // the mode line keeps line counts while this stays the same
-  lp->size = static_cast<int>(text.size());
-  lp->used = lp->size;
-  lp->text = new char[text.size() + 1];
+  const int length = static_cast<int>(text.size());
+  line* lp = qv::lalloc(length < NEW_LINE_ROOM ? NEW_LINE_ROOM : length);  // changes line_serial
+  lp->used = length;
   std::memcpy(lp->text, text.data(), text.size());
   return lp;
 }
 
 void free_line(line* lp) {
-  delete[] lp->text;
-  delete lp;
+  qv::line_store_free(lp);
+  ++qv::ring_serial;  // as when the editor frees a line
 }
 
 buffer* make_buffer(const std::vector<std::string>& lines, const char* name) {

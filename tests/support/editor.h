@@ -45,8 +45,10 @@ void text_buffer(const std::vector<std::string>& lines, int rows = 22);
 // shown by no window, its saved dot on the first line; the caller links it.
 qv::buffer* make_buffer(const std::vector<std::string>& lines, const char* name);
 
-// A line record of exactly text's length made by hand, not linked anywhere
-// (lfree gives such lines back too).
+// A line record holding text, not linked anywhere, with room for at least
+// NEW_LINE_ROOM bytes (set_line_text of the screen tests changes the text in
+// place, as the editor's in-place changes do).
+constexpr int NEW_LINE_ROOM = 128;
 qv::line* new_line(const std::string& text);
 // Frees an unlinked line made by new_line without touching any position.
 void free_line(qv::line* lp);
