@@ -82,13 +82,20 @@ constexpr int KBD_MAX = 256;        // entries of kbdm; 255 can be recorded
 // lines longer than 32752 bytes work. The text is part of the record (every
 // line comes from line_store_alloc): a line costs one piece of memory and no
 // pointer to its text.
+// The text is a flexible array member, which g++ and clang take as an extension.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#ifdef __clang__
+#pragma GCC diagnostic ignored "-Wc99-extensions"
+#endif
 struct line {
   line* next;      // following line of the circular list
   line* prev;      // preceding line of the circular list
   int32_t size;    // allocated capacity of text
   int32_t used;    // bytes of text in use, 0..size
-  __extension__ char text[];  // the size characters; no NUL, no line end (a GNU C++ extension)
+  char text[];     // the size characters; no NUL, no line end
 };
+#pragma GCC diagnostic pop
 
 // Length of lp's text; the character at offset n (0..255); stores c at offset n.
 inline int llength(const line* lp) { return lp->used; }

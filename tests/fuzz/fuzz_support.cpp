@@ -102,6 +102,18 @@ void setup_process() {
   });
   setenv("HOME", tmpl, 1);
   setenv("TMPDIR", tmpl, 1);
+  // Help shows a copy of the help file in the work directory (flook looks in
+  // the current directory first): what an input does to it, a save after
+  // leaving VIEW mode included, stays inside.
+  static std::string help_dir = dir + "/";
+  for (const char* from : qv::helpdir) {
+    std::error_code ec;
+    if (from != nullptr && *from != '\0' &&
+        std::filesystem::copy_file(std::string(from) + qv::pathname[1], help_dir + qv::pathname[1], ec)) {
+      break;
+    }
+  }
+  for (const char*& d : qv::helpdir) d = help_dir.c_str();
 }
 
 const std::string& work_dir() { return dir; }
