@@ -346,6 +346,11 @@ int ldelnewline() {
     if (lp->used == 0) {
       const int num = undo_line(lp);
       lfree(lp);
+      // The line end given back is the buffer's last, which no change can
+      // take away: a record that ends here (the empty line's insertion) must
+      // not take this in, or undoing it would have to delete the last line end
+      // of the line before.
+      if (num >= 0) undo_flush_pending();
       undo_record(num, 0, "\n", 1, 0, num, 0, curbp->header, num);
     }
     return TRUE;

@@ -174,6 +174,9 @@ void random_run(unsigned seed, int commands) {
 TEST(UndoRandom, Seed1) { random_run(1, 3000); }
 TEST(UndoRandom, Seed2) { random_run(2, 3000); }
 TEST(UndoRandom, Seed3) { random_run(3, 3000); }
+// Seed 4 found a record that took in the line end of an empty last line killed
+// in the same step (undo left an empty line behind).
+TEST(UndoRandom, Seed4) { random_run(4, 3000); }
 
 }  // namespace
 }  // namespace qv

@@ -218,6 +218,23 @@ TEST(Undo, ANewEditDropsTheRedoChain) {
   EXPECT_EQ(buffer_text(), "base\n");
 }
 
+TEST(Undo, AnEmptyLastLineOpenedAndKilledInOneStepGivesBackTheSameText) {
+  start("abc\n");
+  qvtest::put_dot(1, 3);
+  undo_boundary(false);  // one step, as a keyboard macro's RET ^K at the end
+  ASSERT_EQ(lnewline(), TRUE);         // an empty last line
+  ASSERT_EQ(ldelete(1, FALSE), TRUE);  // its line end: the line goes
+  ASSERT_EQ(buffer_text(), "abc\n");
+  undo_boundary(false);
+  EXPECT_EQ(undo(FALSE, 1), TRUE);
+  EXPECT_EQ(buffer_text(), "abc\n");  // not "abc\n\n": the last line end stays
+  EXPECT_TRUE(qvtest::lists_intact());
+  undo_boundary(false);
+  EXPECT_EQ(redo(FALSE, 1), TRUE);
+  EXPECT_EQ(buffer_text(), "abc\n");
+  EXPECT_TRUE(qvtest::lists_intact());
+}
+
 TEST(Undo, RefusedInViewMode) {
   start("base\n");
   run_keys("abc");
