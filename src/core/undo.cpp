@@ -187,16 +187,25 @@ void remember(undo_history* h, line* lp, int num) {
   h->c_serial = ring_serial;
 }
 
+// Where a walk over curbp's lines starts: the remembered line when it is
+// valid, the first line (number 0) otherwise.
+void walk_start(const undo_history* h, line** lp, int* num) {
+  if (cache_valid(h)) {
+    *lp = h->c_line;
+    *num = h->c_num;
+  } else {
+    *lp = curbp->header->next;
+    *num = 0;
+  }
+}
+
 // The number of lp in curbp (the header's is the line count), looking both
 // ways from the remembered line; -1 when lp is not in curbp.
 int number_of(undo_history* h, line* lp) {
   line* header = curbp->header;
-  line* f = header->next;
-  int fn = 0;
-  if (cache_valid(h)) {
-    f = h->c_line;
-    fn = h->c_num;
-  }
+  line* f;
+  int fn;
+  walk_start(h, &f, &fn);
   line* b = f;
   int bn = fn;
   for (;;) {
@@ -226,12 +235,9 @@ int number_of(undo_history* h, line* lp) {
 // Line number num of curbp (the header for the line count); null when there is none.
 line* line_at(undo_history* h, int num) {
   line* header = curbp->header;
-  line* lp = header->next;
-  int at = 0;
-  if (cache_valid(h)) {
-    lp = h->c_line;
-    at = h->c_num;
-  }
+  line* lp;
+  int at;
+  walk_start(h, &lp, &at);
   while (at < num) {
     if (lp == header) return nullptr;
     lp = lp->next;
