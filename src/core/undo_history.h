@@ -212,7 +212,6 @@ constexpr size_t P_OLD_KEPT = 4096;  // a pending text area larger than this is 
         const int num = h->c_num + ahead;
         area& a = h->building;
         uint8_t* w = a.data + a.len;
-        __builtin_prefetch(w + 256, 1, 0);
         w = put_at(w, zigzag(static_cast<int64_t>(num) - h->last_line));
         w = put_at(w, static_cast<uint64_t>(off));
         w = put_at(w, n);
