@@ -205,8 +205,10 @@ TEST(BurstE2E, EveryKeyOfABurstRuns) {
   e2e::write_file(d.d.at("other.txt"), "theirs\n");
   s.send("z\x18\x17other.txt\r");
   ASSERT_TRUE(s.wait_row(23, "File exists, overwrite (y/n)?")) << s.dump();
-  EXPECT_EQ(s.row(22).rfind("-* ", 0), 0u) << s.dump();  // the change shows
-  EXPECT_EQ(s.row(10), "noz");
+  // The screen catches up while the question waits (the question is written
+  // first and shown again on the new screen): no key is needed for it.
+  EXPECT_TRUE(s.wait_for([&] { return s.row(10) == "noz" && s.row(22).rfind("-* ", 0) == 0; })) << s.dump();
+  EXPECT_TRUE(s.wait_row(23, "File exists, overwrite (y/n)?")) << s.dump();
   s.keys("n");
   ASSERT_TRUE(s.wait_row(23, "(Aborted)")) << s.dump();
   // A burst of commands that move and change: the screen ends up right.
