@@ -137,12 +137,9 @@ void free_ring(undo_history* h, step_ring& r) {
 
 // ---- Numbers in 7-bit groups ------------------------------------------------------
 
-void put_raw(area& a, uint64_t v) { a.len = static_cast<size_t>(put_at(a.data + a.len, v) - a.data); }
-
-
 bool put_number(undo_history* h, area& a, uint64_t v) {
   if (!grow(h, a, NUMBER_ROOM)) return false;
-  put_raw(a, v);
+  a.len = static_cast<size_t>(put_at(a.data + a.len, v) - a.data);
   return true;
 }
 
@@ -293,19 +290,10 @@ bool flush(undo_history* h) {
   if (!h->pending) return true;
   area& a = h->building;
   if (!grow(h, a, 4 * NUMBER_ROOM + h->p_old.len)) return false;
-  const size_t oldlen = h->p_old.len;
-  uint8_t* w = a.data + a.len;
-  w = put_at(w, zigzag(static_cast<int64_t>(h->p_line) - h->last_line));
-  w = put_at(w, static_cast<uint64_t>(h->p_off));
-  w = put_at(w, oldlen);
-  w = put_at(w, static_cast<uint64_t>(h->p_count));
-  copy_bytes(w, h->p_old.data, oldlen);
-  a.len = static_cast<size_t>(w - a.data) + oldlen;
-  h->last_line = h->p_line;
+  write_record(h, h->p_line, h->p_off, h->p_old.data, h->p_old.len, h->p_count);
   h->pending = false;
   h->p_old.len = 0;
   if (h->p_old.cap > P_OLD_KEPT) release(h, h->p_old);  // a long text need not stay
-  ++h->records;
   if (h->held > UNDO_LIMIT) enforce_limit(h);
   return true;
 }

@@ -143,6 +143,21 @@ inline void copy_bytes(uint8_t* to, const void* from, size_t n) {
   }
 }
 
+// Writes a record to the step being built, where room for it was made
+// (4 * NUMBER_ROOM + oldlen bytes).
+[[gnu::always_inline]] inline void write_record(undo_history* h, int line, int off, const void* old, size_t oldlen, long count) {
+  area& a = h->building;
+  uint8_t* w = a.data + a.len;
+  w = put_at(w, zigzag(static_cast<int64_t>(line) - h->last_line));
+  w = put_at(w, static_cast<uint64_t>(off));
+  w = put_at(w, oldlen);
+  w = put_at(w, static_cast<uint64_t>(count));
+  copy_bytes(w, old, oldlen);
+  a.len = static_cast<size_t>(w - a.data) + oldlen;
+  h->last_line = line;
+  ++h->records;
+}
+
 constexpr size_t P_OLD_KEPT = 4096;  // a pending text area larger than this is not kept
 
 // After a change made at line number num (from undo_line): records that at
@@ -174,15 +189,7 @@ constexpr size_t P_OLD_KEPT = 4096;  // a pending text area larger than this is 
         a.cap - a.len < 4 * NUMBER_ROOM + po.len || h->held > UNDO_LIMIT) {
       return undo_record_slow(num, off, old, oldlen, count, end_num, end_off, lp, at_num);
     }
-    uint8_t* w = a.data + a.len;
-    w = put_at(w, zigzag(static_cast<int64_t>(h->p_line) - h->last_line));
-    w = put_at(w, static_cast<uint64_t>(h->p_off));
-    w = put_at(w, po.len);
-    w = put_at(w, static_cast<uint64_t>(h->p_count));
-    copy_bytes(w, po.data, po.len);
-    a.len = static_cast<size_t>(w - a.data) + po.len;
-    h->last_line = h->p_line;
-    ++h->records;
+    write_record(h, h->p_line, h->p_off, po.data, po.len, h->p_count);
     h->p_line = num;
     h->p_off = off;
     h->p_count = 0;
@@ -210,16 +217,7 @@ constexpr size_t P_OLD_KEPT = 4096;  // a pending text area larger than this is 
       const int ahead = lines_ahead(h->c_line, lp, curbp->header);
       if (ahead >= 0) {
         const int num = h->c_num + ahead;
-        area& a = h->building;
-        uint8_t* w = a.data + a.len;
-        w = put_at(w, zigzag(static_cast<int64_t>(num) - h->last_line));
-        w = put_at(w, static_cast<uint64_t>(off));
-        w = put_at(w, n);
-        w = put_at(w, static_cast<uint64_t>(count));
-        copy_bytes(w, old, n);
-        a.len = static_cast<size_t>(w - a.data) + n;
-        h->last_line = num;
-        ++h->records;
+        write_record(h, num, off, old, n, count);
         h->c_line = lp;
         h->c_num = num;
         return;
