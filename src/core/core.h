@@ -97,6 +97,14 @@ struct line {
 };
 #pragma GCC diagnostic pop
 
+// ---- Reading lines -----------------------------------------------------------
+// Above this layer a line is reached only through these (no field of struct
+// line is named there), so that the text store can change behind them.
+// The line after / before lp in its ring (the header follows the last line).
+inline line* lforw(const line* lp) { return lp->next; }
+inline line* lback(const line* lp) { return lp->prev; }
+// The llength(lp) bytes of lp's text (no NUL after them, no line end).
+inline const char* ltext(const line* lp) { return lp->text; }
 // Length of lp's text; the character at offset n (0..255); stores c at offset n.
 inline int llength(const line* lp) { return lp->used; }
 inline int lgetc(const line* lp, int n) { return static_cast<unsigned char>(lp->text[n]); }
