@@ -12,6 +12,7 @@
 
 #include "display/display.h"
 #include "files/files.h"
+#include "files/journal_files.h"
 #include "input/input.h"
 #include "macro/macro.h"
 #include "search/search.h"
@@ -139,6 +140,7 @@ void goto_or_search(const start_options& opt) {
 
 int editor_start(int argc, char** argv) {
   charinit();
+  journal_install();
   catch_size_signal();
   vtinit();
   catch_abort_key();  // a startup file that runs long can be stopped
@@ -153,6 +155,7 @@ int editor_start(int argc, char** argv) {
   discmd = TRUE;
   first_file(opt);
   goto_or_search(opt);
+  journal_offer_buffers();
   return TRUE;
 }
 

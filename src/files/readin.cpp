@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/journal.h"
 #include "core/undo.h"
 #include "display/display.h"
+#include "files/journal_files.h"
 #include "input/input.h"
 
 namespace qv {
@@ -31,6 +33,7 @@ int read_lines(long& nline) {
 
 int readin(const char* fname, int lockfl) {
   int s = IO_OK;
+  bool offer = false;
   if (lockfl && lockchk(fname) == STATUS_ABORT) {
     // Another user holds the file: the buffer must not be tied to it.
     curbp->file_name[0] = '\0';
@@ -41,6 +44,9 @@ int readin(const char* fname, int lockfl) {
     int cs = bclear(curbp);
     if (cs != STATUS_TRUE) return cs;
     curbp->flags &= ~(BUF_INVISIBLE | BUF_CHANGED);
+    // The lines read are the text a journal starts from, not changes of it.
+    const bool kept = undo_keeps_reading();
+    if (!kept) curbp->jbase = FALSE;
     qv::strncpy(curbp->file_name, fname, FILE_NAME_LEN - 1);
     execute(HOOK_READ, FALSE, 1);
     release_keyboard();
@@ -68,10 +74,17 @@ int readin(const char* fname, int lockfl) {
     }
     // The text read is where undo begins, unless the read is one change of a
     // text that keeps its history.
-    if (!undo_keeps_reading()) undo_reset(curbp);
+    if (!kept) undo_reset(curbp);
+    if (!kept && (s == IO_OK || s == IO_EOF || s == IO_NOT_FOUND) && (curbp->flags & BUF_TRUNCATED) == 0) {
+      journal_set_base(curbp);
+      // Changes an editor that is gone left of this file: a user at the keys
+      // is asked; a startup file or macro reads on and the journal stays.
+      offer = lockfl != 0;
+    }
   }
   take_keyboard();
   wrewind(curbp);  // every window onto it starts again at the top of its new text
+  if (offer) journal_offer(clexec == FALSE && kbdmode != KBD_PLAY ? TRUE : FALSE);
   return s == IO_NOT_FOUND || s == IO_ERROR ? STATUS_FALSE : STATUS_TRUE;
 }
 
