@@ -72,7 +72,9 @@ TEST_F(FilesE2E, QuickExitSkipsATruncatedBufferAndAsksBeforeLeavingIt) {
   EXPECT_TRUE(std::filesystem::is_directory(path("big.txt")));
 }
 
-TEST_F(FilesE2E, HangUpAndTerminationSaveChangedBuffersAndExit) {
+// A hang-up or termination leaves the file alone, even where a save would
+// have asked nothing: the change waits in the journal.
+TEST_F(FilesE2E, HangUpAndTerminationLeaveTheFileAloneAndExit) {
   for (int sig : {SIGHUP, SIGTERM}) {
     SCOPED_TRACE(sig);
     e2e::write_file(path("h.txt"), "h\n");
@@ -83,7 +85,7 @@ TEST_F(FilesE2E, HangUpAndTerminationSaveChangedBuffersAndExit) {
     ASSERT_TRUE(s.wait_row(0, "xh")) << s.dump();
     kill(s.pid(), sig);
     EXPECT_EQ(s.wait_exit(), 0);
-    EXPECT_EQ(e2e::read_file(path("h.txt")), "xh\n");
+    EXPECT_EQ(e2e::read_file(path("h.txt")), "h\n");
     EXPECT_FALSE(e2e::file_exists(path("h.txt.lock~")));
   }
 }
