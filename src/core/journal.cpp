@@ -385,10 +385,10 @@ bool put_text(const uint8_t* s, size_t n, int* lines) {
   if (curwp->dot_line == header) {
     if (s[n - 1] != '\n') return false;
     if (lnewline() != TRUE) return false;
+    // The new last line is the record's line: dot stays on its number.
     curwp->dot_line = header->prev;
     curwp->dot_offset = 0;
     --n;
-    ++*lines;
   }
   while (n > 0) {
     const void* nl = std::memchr(s, '\n', n);

@@ -162,6 +162,12 @@ void lckerror(const char* errstr);
 // Takes the lock file of fname: null when taken (or no lock is possible),
 // else the holder's text or an error text beginning with "LOCK". Static area.
 const char* dolock(const char* fname);
+// The lock file the last dolock took (open, advisory lock held) is handed to
+// the caller: its descriptor, and its name into name (LOCK_NAME_LEN bytes);
+// -1 when there is none (advisory locks do not work there).
+int lock_claim(char* name);
+// Removes the lock file name when it is still the one fd holds, and closes fd.
+void lock_drop(int fd, const char* name);
 // Removes the lock file of fname: null, or an error text. Static area.
 const char* undolock(const char* fname);
 

@@ -2,6 +2,8 @@
 // released at exit.
 #include "files/files.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,30 @@ char* lname[NLOCKS];
 int numlocks = 0;
 
 namespace {
+
+int lock_fd1[NLOCKS];            // the lock file of each entry, open and locked, plus one; 0: none held
+char* lock_path[NLOCKS];         // its name (heap copy); null when none is held
+
+// Gives up entry i's lock: its lock file goes when remove is set (and it is
+// still the one held); TRUE or the status of the unlock.
+int release_entry(int i, bool remove) {
+  int s = STATUS_TRUE;
+  if (lock_fd1[i] != 0) {
+    if (remove) {
+      lock_drop(lock_fd1[i] - 1, lock_path[i]);
+    } else {
+      ::close(lock_fd1[i] - 1);
+    }
+  } else if (remove) {
+    s = unlock(lname[i]);
+  }
+  lock_fd1[i] = 0;
+  std::free(lock_path[i]);
+  lock_path[i] = nullptr;
+  std::free(lname[i]);
+  lname[i] = nullptr;
+  return s;
+}
 
 // The holder text comes from a file anyone may write: only printable
 // characters reach the message line.
@@ -40,12 +66,23 @@ int lockchk(const char* fname) {
   int s = lock(fname);
   if (s == STATUS_ABORT) return STATUS_ABORT;
   if (s == STATUS_FALSE) return STATUS_TRUE;  // overridden: not ours to remove
+  char held[LOCK_NAME_LEN];
+  const int fd = lock_claim(held);
   char* copy = ::strdup(fname);
-  if (copy == nullptr) {
-    undolock(fname);
+  char* path = fd >= 0 ? ::strdup(held) : nullptr;
+  if (copy == nullptr || (fd >= 0 && path == nullptr)) {
+    std::free(copy);
+    std::free(path);
+    if (fd >= 0) {
+      lock_drop(fd, held);
+    } else {
+      undolock(fname);
+    }
     mlwrite("Cannot lock, out of memory");
     return STATUS_ABORT;
   }
+  lock_fd1[numlocks] = fd + 1;
+  lock_path[numlocks] = path;
   lname[numlocks++] = copy;
   return STATUS_TRUE;
 }
@@ -53,20 +90,15 @@ int lockchk(const char* fname) {
 int lockrel() {
   int status = STATUS_TRUE;
   for (int i = 0; i < numlocks; ++i) {
-    int s = unlock(lname[i]);
+    const int s = release_entry(i, true);
     if (s != STATUS_TRUE) status = s;
-    std::free(lname[i]);
-    lname[i] = nullptr;
   }
   numlocks = 0;
   return status;
 }
 
 void lock_forget() {
-  for (int i = 0; i < numlocks; ++i) {
-    std::free(lname[i]);
-    lname[i] = nullptr;
-  }
+  for (int i = 0; i < numlocks; ++i) release_entry(i, false);
   numlocks = 0;
 }
 
