@@ -129,7 +129,7 @@ TEST_F(ReadinTest, RefusedLockEmptiesTheFileNameAndKeepsTheText) {
   qvtest::set_text("kept\n");
   std::string fn = dir.file("theirs");
   qvtest::write_bytes(fn, "their text\n");
-  qvtest::write_bytes(fn + ".lock~", "alice@elsewhere");
+  qvtest::held_lock held(fn + ".lock~", "alice@elsewhere");
   qv::strncpy(curbp->file_name, "before", FILE_NAME_LEN - 1);
   qvtest::type("n");
   EXPECT_EQ(readin(fn.c_str(), TRUE), STATUS_FALSE);
@@ -141,7 +141,7 @@ TEST_F(ReadinTest, RefusedLockEmptiesTheFileNameAndKeepsTheText) {
 TEST_F(ReadinTest, OverriddenLockReadsAndLeavesTheOtherLock) {
   std::string fn = dir.file("theirs");
   qvtest::write_bytes(fn, "their text\n");
-  qvtest::write_bytes(fn + ".lock~", "alice@elsewhere");
+  qvtest::held_lock held(fn + ".lock~", "alice@elsewhere");
   qvtest::type("y");
   EXPECT_EQ(readin(fn.c_str(), TRUE), STATUS_TRUE);
   EXPECT_EQ(qvtest::buffer_text(), "their text\n");
