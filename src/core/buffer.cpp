@@ -91,8 +91,12 @@ int swbuffer(buffer* bp) {
   curbp = bp;
   if (bp->active != TRUE) {
     readin(bp->file_name, TRUE);
-    bp->dot_line = bp->header->next;
-    bp->dot_offset = 0;
+    // The first line, unless the read put dot elsewhere (a recovery puts it
+    // at the last change).
+    if (bp->dot_line == bp->header) {
+      bp->dot_line = bp->header->next;
+      bp->dot_offset = 0;
+    }
     bp->active = TRUE;
     bp->modes |= gmode;
   }

@@ -502,6 +502,9 @@ void replay(journal_read* jr) {
   jl->synced_ms = now_ms();
   std::snprintf(jl->path, sizeof jl->path, "%s/%s", dir_name.c_str(), jr->name.c_str());
   curbp->journal = jl;
+  // Dot at the last change, also for a buffer not yet shown in this window.
+  curbp->dot_line = curwp->dot_line;
+  curbp->dot_offset = curwp->dot_offset;
   mlwrite("(Recovered %D changes)", changes);
 }
 
