@@ -188,6 +188,25 @@ uint64_t journal_text_sum(const buffer* bp) {
   return h;
 }
 
+uint32_t journal_block_sum(const uint8_t* p, size_t n) {
+  // Eight bytes at a time, each word mixed in by multiplication; the length last.
+  uint64_t h = 0x9e3779b97f4a7c15ULL;
+  const size_t len = n;
+  while (n >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * 0xff51afd7ed558ccdULL;
+    h ^= h >> 32;
+    p += 8;
+    n -= 8;
+  }
+  uint64_t w = 0;
+  for (size_t i = 0; i < n; ++i) w |= static_cast<uint64_t>(p[i]) << (8 * i);
+  h = (h ^ w ^ (static_cast<uint64_t>(len) << 3)) * 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 29;
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
 void journal_set_base(buffer* bp) {
   end_journal(bp);
   bp->jbase = TRUE;
@@ -205,6 +224,11 @@ int journal_line(line* lp) {
   buffer* bp = curbp;
   if (bp == nullptr || journal_replaying) return -1;
   journal_log* jl = bp->journal;
+  // The usual case: the line of the last change, nothing linked or freed since.
+  if (jl != nullptr && jl->c_line == lp && jl->c_serial == ring_serial && journal_enabled &&
+      (bp->modes & MODE_CRYPT) == 0) {
+    return jl->c_num;
+  }
   if (jl == nullptr && !bp->jbase) return -1;
   if (!may_journal(bp)) {
     journal_drop(bp);
@@ -241,6 +265,17 @@ void journal_insert(int num, int off, const char* s, int n, bool raw, line* lp, 
   journal_log* jl = curbp->journal;
   if (jl == nullptr) return;
   const size_t len = static_cast<size_t>(n);
+  journal_bytes& t = jl->p_text;
+  if (!raw && jl->p_kind == 'I' && num == jl->p_end_line && off == jl->p_end_off && t.cap - t.len >= len &&
+      std::memchr(s, '\n', len) == nullptr) {
+    // Typing on, a paste going on: the text joins the pending record.
+    std::memcpy(t.data + t.len, s, len);
+    t.len += len;
+    jl->p_end_off += n;
+    journal_waiting = 1;
+    remember(jl, lp, at_num);
+    return;
+  }
   bool ok = true;
   if (raw) {
     ok = journal_take_pending(jl) &&

@@ -78,6 +78,9 @@ void journal_set_base(buffer* bp);
 void journal_drop(buffer* bp);
 // A checksum of bp's text, lines joined by line ends.
 uint64_t journal_text_sum(const buffer* bp);
+// The check value of a written block of n bytes at p: a torn or damaged block
+// does not match it.
+uint32_t journal_block_sum(const uint8_t* p, size_t n);
 
 // ---- Recording, for the line primitives (changes of curbp) -------------------------------
 // Called before a change at line lp of curbp: the number of lp, or -1 when

@@ -2,7 +2,7 @@
 // syncing them, ending them, and finding the ones an editor that is gone left.
 //
 // A journal file is "QVJ1" and then blocks, each a length (7-bit groups), the
-// bytes and their CRC-32. The first block is the head (what the text was made
+// bytes and their check value (journal_block_sum). The first block is the head (what the text was made
 // from), every other one the records of one command (core/journal.h). A block
 // is written with one call, so a kill leaves whole blocks and at most one torn
 // one at the end, which reading drops. While its editor runs, the file holds an
@@ -34,9 +34,13 @@
 
 namespace qv {
 
+long journal_write_calls = 0;
+long journal_sync_calls = 0;
+
 namespace {
 
 constexpr char MAGIC[] = "QVJ1";
+
 constexpr int MAX_SLOTS = 100;  // journals of one file or buffer at once
 
 int dir_fd = -1;             // the journal directory, open; -1 before or after a failure
@@ -51,20 +55,7 @@ int64_t now_ms() {
 
 // ---- Checksums and numbers ----------------------------------------------------------
 
-uint32_t crc_table[256];
-
-uint32_t crc32(const uint8_t* p, size_t n) {
-  if (crc_table[1] == 0) {
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      crc_table[i] = c;
-    }
-  }
-  uint32_t c = 0xFFFFFFFFu;
-  for (size_t i = 0; i < n; ++i) c = crc_table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
+uint32_t crc32(const uint8_t* p, size_t n) { return journal_block_sum(p, n); }
 
 void put_number(std::string& s, uint64_t v) {
   while (v >= 0x80) {
@@ -211,6 +202,7 @@ bool write_block(int fd, const uint8_t* p, size_t n, const std::string& before =
                      static_cast<uint8_t>(c >> 24)};
   struct iovec iov[3] = {{head.data(), head.size()}, {const_cast<uint8_t*>(p), n}, {tail, 4}};
   const size_t total = head.size() + n + 4;
+  ++journal_write_calls;
   const ssize_t w = ::writev(fd, iov, 3);
   if (w < 0) return false;
   if (static_cast<size_t>(w) != total) {
@@ -540,6 +532,7 @@ void journal_sync_due(bool all) {
     if (jl == nullptr || jl->fd < 0 || jl->unsynced_ms < 0) continue;
     if (!all && due_of(jl) > now) continue;
     ::fdatasync(jl->fd);
+    ++journal_sync_calls;
     jl->unsynced_ms = -1;
     jl->synced_ms = now;
   }

@@ -11,6 +11,9 @@ namespace qv {
 
 struct buffer;
 
+extern long journal_write_calls;  // write calls made for journals so far (for benchmarks)
+extern long journal_sync_calls;   // fdatasync calls made for journals so far
+
 // Sets the text model's journal hooks to this layer (once, at start).
 void journal_install();
 // Writes the waiting records of every journal (one write each); a journal
