@@ -183,7 +183,7 @@ constexpr int SHARDS = 4;
 void run_shard(int shard) {
   const char* points_env = std::getenv("QV_KILL_POINTS");
   const char* seed_env = std::getenv("QV_KILL_SEED");
-  const int points = points_env != nullptr ? std::atoi(points_env) : 24;
+  const int points = points_env != nullptr ? std::atoi(points_env) : 40;
   const unsigned seed = seed_env != nullptr ? static_cast<unsigned>(std::atoi(seed_env)) : std::random_device{}();
   std::mt19937 gen(seed + static_cast<unsigned>(shard));
   std::uniform_int_distribution<size_t> pick(0, session.size() - 1);
