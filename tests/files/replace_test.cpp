@@ -3,6 +3,9 @@
 // original byte for byte as it was.
 #include <gtest/gtest.h>
 
+#include <sys/xattr.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,61 @@ TEST(SafeSave, ReplacesTheFileKeepingItsModeAndLeavesNoTemporaryFile) {
   ASSERT_EQ(save_lines(fn, {"new", "text"}), IO_OK);
   EXPECT_EQ(qvtest::read_bytes(fn), "new\ntext\n");
   EXPECT_EQ(mode_of(fn), 0640u);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"notes.txt"});
+}
+
+// A temporary file left by a save that was killed goes at the next save of
+// that file; one whose save still runs (its advisory lock held) stays.
+TEST(SafeSave, TemporaryFilesOfKilledSavesGoAtTheNextSave) {
+  TempDir dir;
+  std::string fn = dir.file("notes.txt");
+  qvtest::write_bytes(fn, ORIGINAL);
+  qvtest::write_bytes(dir.file(".notes.txt.qvAAAAAA"), "left by a killed save");
+  qvtest::held_lock running(dir.file(".notes.txt.qvBBBBBB"), "a save that still runs");
+  qvtest::write_bytes(dir.file(".other.qvCCCCCC"), "another file's");
+  ASSERT_EQ(save_lines(fn, {"new"}), IO_OK);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{".notes.txt.qvBBBBBB", ".other.qvCCCCCC", "notes.txt"}));
+}
+
+// Extended attributes and the ACL come along to the new file, the ACL's mask
+// with them (the group gains nothing).
+TEST(SafeSave, ExtendedAttributesAndTheAclAreKept) {
+  TempDir dir;
+  std::string fn = dir.file("notes.txt");
+  qvtest::write_bytes(fn, ORIGINAL);
+  ::chmod(fn.c_str(), 0640);
+  if (::setxattr(fn.c_str(), "user.note", "kept", 4, 0) != 0) GTEST_SKIP() << "no user attributes here";
+  // An ACL giving user 65534 rw under a mask of r, as `setfacl -m u:65534:rw,m::r`
+  // sets it: the kernel's form of the attribute (version 2, then tag, permission, id).
+  const auto entry = [](std::string& a, uint16_t tag, uint16_t perm, uint32_t id) {
+    for (int i = 0; i < 2; ++i) a.push_back(static_cast<char>(tag >> (8 * i)));
+    for (int i = 0; i < 2; ++i) a.push_back(static_cast<char>(perm >> (8 * i)));
+    for (int i = 0; i < 4; ++i) a.push_back(static_cast<char>(id >> (8 * i)));
+  };
+  std::string acl_value("\x02\x00\x00\x00", 4);
+  entry(acl_value, 0x01, 6, 0xFFFFFFFF);  // the owner
+  entry(acl_value, 0x02, 6, 65534);       // a named user
+  entry(acl_value, 0x04, 4, 0xFFFFFFFF);  // the group
+  entry(acl_value, 0x10, 4, 0xFFFFFFFF);  // the mask
+  entry(acl_value, 0x20, 0, 0xFFFFFFFF);  // others
+  const bool acl = ::setxattr(fn.c_str(), "system.posix_acl_access", acl_value.data(), acl_value.size(), 0) == 0;
+  char before[512];
+  const ssize_t acl_len = acl ? ::getxattr(fn.c_str(), "system.posix_acl_access", before, sizeof before) : -1;
+  const mode_t mode = mode_of(fn);
+  const ino_t ino = inode_of(fn);
+  ASSERT_EQ(save_lines(fn, {"new"}), IO_OK);
+  EXPECT_EQ(qvtest::read_bytes(fn), "new\n");
+  EXPECT_NE(inode_of(fn), ino);  // by rename
+  char value[16] = {};
+  EXPECT_EQ(::getxattr(fn.c_str(), "user.note", value, sizeof value), 4);
+  EXPECT_STREQ(value, "kept");
+  EXPECT_EQ(mode_of(fn), mode);
+  EXPECT_TRUE(acl) << "the file system takes no ACL";
+  if (acl_len > 0) {
+    char after[512];
+    ASSERT_EQ(::getxattr(fn.c_str(), "system.posix_acl_access", after, sizeof after), acl_len);
+    EXPECT_EQ(std::string(before, static_cast<size_t>(acl_len)), std::string(after, static_cast<size_t>(acl_len)));
+  }
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"notes.txt"});
 }
 

@@ -88,6 +88,7 @@ const char* const BASE = "first line\nsecond line\n\nlast\n";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 65536) return 0;
+  qvfuzz::setup_process();
   const std::string state = qvfuzz::work_dir() + "/state";
   setenv("XDG_STATE_HOME", state.c_str(), 1);
   const std::string jdir = state + "/quarvel";
@@ -99,11 +100,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A real journal of the file, for its head.
     qvfuzz::fresh_editor(24, 80);
     qv::journal_install();
-    qv::readin(in.c_str(), qv::TRUE);
+    const int r = qv::readin(in.c_str(), qv::TRUE);
     qv::linsert(1, 'x');
+    const bool had = qv::curbp->journal != nullptr;
     qv::journal_write_all();
     const std::string j = only_journal(jdir);
-    if (j.empty()) std::abort();
+    if (j.empty()) {
+      std::fprintf(stderr, "no journal made: read %d, journal %d, base %d, message %s\n", r, had,
+                   qv::curbp->jbase, qvtest::message().c_str());
+      std::abort();
+    }
     head = head_of(get(j));
     qv::journal_end_all();
     qv::lockrel();
