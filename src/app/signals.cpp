@@ -92,7 +92,26 @@ void terminal_lost(int status) {
 
 void catch_size_signal() { catch_signal(SIGWINCH, note_size_change); }
 
+namespace {
+
+// A crash: the journals are written already; the terminal is put back and the
+// signal ends the process as it would have.
+void crash_handler(int signo) {
+  tty_restore_now();
+  std::signal(signo, SIG_DFL);
+  std::raise(signo);
+}
+
+}  // namespace
+
 void catch_exit_signals() {
+  for (int signo : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
+    struct sigaction sa {};
+    sa.sa_handler = crash_handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigaction(signo, &sa, nullptr);
+  }
   // Every signal that would end the editor and can be caught ends it this way.
   for (int signo : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
                     SIGXCPU, SIGPWR}) {

@@ -95,6 +95,17 @@ void ttopen() {
   ttcol = 999;
 }
 
+void tty_restore_now() {
+  // Only calls that are safe in a signal handler.
+  if (have_otermio && raw_on) tcsetattr(0, TCSANOW, &otermio);
+  if (kbdflgs != -1) fcntl(0, F_SETFL, kbdflgs);
+  static const char leave[] = "\r\n";
+  if (raw_on) {
+    ssize_t ignored = write(1, leave, sizeof leave - 1);
+    static_cast<void>(ignored);
+  }
+}
+
 void ttclose() {
   if (have_otermio) tcsetattr(0, TCSADRAIN, &otermio);
   if (kbdflgs != -1) fcntl(0, F_SETFL, kbdflgs);

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -250,6 +253,39 @@ TEST(JournalE2E, JournalOffBySetting) {
   e2e::write_file(c.dir.path + "/.ovrexrc", "set $journal FALSE\n");
   c.killed_after({"A"});
   EXPECT_TRUE(c.journals().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A crash puts the terminal back (the journal is written already) and the
+// signal ends the editor as it would have.
+TEST(JournalE2E, ACrashPutsTheTerminalBackAndTheJournalIsThere) {
+  for (int signo : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
+    SCOPED_TRACE(strsignal(signo));
+    journal_case c;
+    {
+      e2e::Session s(c.options());
+      s.start({"f"});
+      ASSERT_TRUE(s.wait_text("first")) << s.dump();
+      s.step("A");
+      struct termios raw;
+      ASSERT_EQ(tcgetattr(s.master_fd(), &raw), 0);
+      EXPECT_EQ(raw.c_lflag & ICANON, 0u);
+      kill(s.pid(), signo);
+      EXPECT_EQ(s.wait_exit(), 128 + signo);
+      struct termios back;
+      ASSERT_EQ(tcgetattr(s.master_fd(), &back), 0);
+      EXPECT_NE(back.c_lflag & ICANON, 0u);
+      EXPECT_NE(back.c_lflag & ECHO, 0u);
+    }
+    e2e::Session s(c.options());
+    s.start({"f"});
+    ASSERT_TRUE(s.wait_text("Recover unsaved changes of ")) << s.dump();
+    s.keys("y");
+    ASSERT_TRUE(s.wait_row(0, "Afirst")) << s.dump();
+  }
 }
 
 }  // namespace
