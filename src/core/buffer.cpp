@@ -90,7 +90,8 @@ int swbuffer(buffer* bp) {
   wleave(curwp);
   curbp = bp;
   if (bp->active != TRUE) {
-    readin(bp->file_name, TRUE);
+    // A buffer for viewing only (-v) takes no lock.
+    readin(bp->file_name, (bp->modes & MODE_VIEW) != 0 ? FALSE : TRUE);
     // The first line, unless the read put dot elsewhere (a recovery puts it
     // at the last change).
     if (bp->dot_line == bp->header) {
@@ -126,6 +127,7 @@ int zotbuf(buffer* bp) {
   forget_store_buffer(bp);
   undo_free(bp);
   journal_drop(bp);
+  if (journal_hooks.buffer_gone != nullptr) journal_hooks.buffer_gone(bp);
   delete bp;
   return TRUE;
 }

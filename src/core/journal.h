@@ -62,6 +62,9 @@ struct journal_hooks_table {
   int (*sync_wait)() = nullptr;    // milliseconds until a sync is due (0: now), -1: none due
   void (*sync_all)() = nullptr;    // syncs the journals that are due
   void (*closed)(buffer* bp) = nullptr;  // bp's journal ends: its file goes
+  // bp is being deleted: what the file layer holds for it (its file's lock)
+  // is given back, unless another buffer has the same file.
+  void (*buffer_gone)(buffer* bp) = nullptr;
 };
 extern journal_hooks_table journal_hooks;  // set by the program at start; empty: nothing kept
 

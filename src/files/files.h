@@ -155,6 +155,12 @@ int lockrel();
 void lock_forget();
 // TRUE: lock taken; FALSE: the user overrides another's lock; ABORT: refused or error.
 int lock(const char* fname);
+// The lock of fname, taken by lockchk, is given back now (its lock file goes).
+void lock_release(const char* fname);
+// Whether the last lockchk that returned ABORT did so because the user
+// declined another's lock (not for an error); the text of that error otherwise.
+extern int lock_declined;
+const char* lock_error_text();
 // Removes the lock file of fname; TRUE, or FALSE after an error message.
 int unlock(const char* fname);
 // Shows errstr, " - " and the system's reason for errno.

@@ -547,6 +547,13 @@ void journal_install() {
   journal_hooks.sync_wait = journal_sync_wait;
   journal_hooks.sync_all = sync_due_hook;
   journal_hooks.closed = close_file;
+  journal_hooks.buffer_gone = [](buffer* bp) {
+    if (bp->file_name[0] == '\0') return;
+    for (buffer* other = bheadp; other != nullptr; other = other->next) {
+      if (other != bp && std::strcmp(other->file_name, bp->file_name) == 0) return;
+    }
+    lock_release(bp->file_name);
+  };
 }
 
 void journal_keep_all() {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,9 +16,11 @@ namespace qv {
 
 char* lname[NLOCKS];
 int numlocks = 0;
+int lock_declined = FALSE;
 
 namespace {
 
+char last_error[LOCK_TEXT_LEN + 128];  // the lock error shown last
 int lock_fd1[NLOCKS];            // the lock file of each entry, open and locked, plus one; 0: none held
 char* lock_path[NLOCKS];         // its name (heap copy); null when none is held
 
@@ -56,11 +59,13 @@ void printable_copy(char* out, const char* text, int max) {
 }  // namespace
 
 int lockchk(const char* fname) {
+  lock_declined = FALSE;
   for (int i = 0; i < numlocks; ++i) {
     if (std::strcmp(lname[i], fname) == 0) return STATUS_TRUE;
   }
   if (numlocks == NLOCKS) {
-    mlwrite("LOCK ERROR: Lock table full");
+    std::snprintf(last_error, sizeof last_error, "LOCK ERROR: Lock table full");
+    mlwrite("%s", last_error);
     return STATUS_ABORT;
   }
   int s = lock(fname);
@@ -78,7 +83,8 @@ int lockchk(const char* fname) {
     } else {
       undolock(fname);
     }
-    mlwrite("Cannot lock, out of memory");
+    std::snprintf(last_error, sizeof last_error, "Cannot lock, out of memory");
+    mlwrite("%s", last_error);
     return STATUS_ABORT;
   }
   lock_fd1[numlocks] = fd + 1;
@@ -113,7 +119,26 @@ int lock(const char* fname) {
   printable_copy(holder, result, LOCK_TEXT_LEN);
   char question[sizeof "File in use by " + LOCK_TEXT_LEN + sizeof ", override?"];
   std::snprintf(question, sizeof question, "File in use by %s, override?", holder);
-  return mlyesno(question) == STATUS_TRUE ? STATUS_FALSE : STATUS_ABORT;
+  if (mlyesno(question) == STATUS_TRUE) return STATUS_FALSE;
+  lock_declined = TRUE;
+  return STATUS_ABORT;
+}
+
+void lock_release(const char* fname) {
+  for (int i = 0; i < numlocks; ++i) {
+    if (std::strcmp(lname[i], fname) != 0) continue;
+    release_entry(i, true);
+    for (int k = i; k + 1 < numlocks; ++k) {
+      lname[k] = lname[k + 1];
+      lock_fd1[k] = lock_fd1[k + 1];
+      lock_path[k] = lock_path[k + 1];
+    }
+    --numlocks;
+    lname[numlocks] = nullptr;
+    lock_fd1[numlocks] = 0;
+    lock_path[numlocks] = nullptr;
+    return;
+  }
 }
 
 int unlock(const char* fname) {
@@ -123,9 +148,13 @@ int unlock(const char* fname) {
   return STATUS_FALSE;
 }
 
+const char* lock_error_text() { return last_error; }
+
 void lckerror(const char* errstr) {
   const char* reason = strerrordesc_np(errno);
-  mlwrite("%s - %s", errstr, reason != nullptr ? reason : "(can not get system error message)");
+  std::snprintf(last_error, sizeof last_error, "%s - %s", errstr,
+                reason != nullptr ? reason : "(can not get system error message)");
+  mlwrite("%s", last_error);
 }
 
 }  // namespace qv

@@ -34,11 +34,20 @@ int read_lines(long& nline) {
 int readin(const char* fname, int lockfl) {
   int s = IO_OK;
   bool offer = false;
+  // Declined another's lock: the file is shown for viewing only. No lock
+  // could be made (an error): the file is edited without one, and told so.
+  bool view_only = false;
+  const char* no_lock = nullptr;
+  const int for_editing = lockfl;
   if (lockfl && lockchk(fname) == STATUS_ABORT) {
-    // Another user holds the file: the buffer must not be tied to it.
-    curbp->file_name[0] = '\0';
-    s = IO_ERROR;
-  } else {
+    if (lock_declined) {
+      view_only = true;
+    } else {
+      no_lock = lock_error_text();
+    }
+    lockfl = FALSE;
+  }
+  {
     int ks = resetkey();
     if (ks != STATUS_TRUE) return ks;
     int cs = bclear(curbp);
@@ -79,11 +88,18 @@ int readin(const char* fname, int lockfl) {
       journal_set_base(curbp);
       // Changes an editor that is gone left of this file: a user at the keys
       // is asked; a startup file or macro reads on and the journal stays.
-      offer = lockfl != 0;
+      offer = for_editing != 0 && !view_only;
     }
   }
   take_keyboard();
   wrewind(curbp);  // every window onto it starts again at the top of its new text
+  if (view_only) {
+    curbp->modes |= MODE_VIEW;
+    for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+      if (wp->buf == curbp) wp->flags |= REDRAW_MODE;
+    }
+  }
+  if (no_lock != nullptr) mlwrite("(No lock: %s)", no_lock);
   if (offer) journal_offer(clexec == FALSE && kbdmode != KBD_PLAY ? TRUE : FALSE);
   return s == IO_NOT_FOUND || s == IO_ERROR ? STATUS_FALSE : STATUS_TRUE;
 }
