@@ -6,6 +6,8 @@
 //             waits for the next key: latency per key, p50 and p99;
 //   paste   - a 1 MB bracketed paste;
 //   replace - replace-string of a word that occurs 50,000 times;
+//   pty     - the real editor on a pseudo-terminal: key to echo, p50 and p99,
+//             400 keys 2 ms apart;
 // and the journal's bytes per typed character and per pasted byte, and the
 // write and fdatasync calls per typed key (the syncs at a typing pace of
 // 50 keys a second, waiting as the key reader waits).
@@ -33,6 +35,7 @@
 #include "files/journal_files.h"
 #include "input/input.h"
 #include "macro/macro.h"
+#include "e2e/harness.h"
 #include "support/editor.h"
 
 namespace {
@@ -163,6 +166,30 @@ void calls_per_key(double* writes, double* syncs) {
   qv::journal_end_all();
 }
 
+// The real editor on a pseudo-terminal: the time from a typed key to its echo
+// on the screen, for keys a few milliseconds apart; latencies in microseconds.
+std::vector<double> pty_typing(bool journal_on, int keys) {
+  e2e::TempDir home("qvbenchhome");
+  if (!journal_on) e2e::write_file(home.path + "/.ovrexrc", "set $journal FALSE\n");
+  e2e::write_file(home.path + "/f", "text\n");
+  e2e::Options o = e2e::home_in(home.path);
+  o.env.push_back({"XDG_STATE_HOME", home.path + "/state"});
+  e2e::Session s(o);
+  s.start({"f"});
+  s.wait_text("text");
+  s.settle(50);
+  std::vector<double> lat;
+  for (int i = 0; i < keys; ++i) {
+    const size_t m = s.mark();
+    const double t0 = now_ms();
+    s.type(i % 60 == 59 ? "\r" : "a");
+    s.wait_for([&] { return s.mark() > m; }, 1000);
+    lat.push_back((now_ms() - t0) * 1000);
+    usleep(2000);
+  }
+  return lat;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +225,14 @@ int main(int argc, char** argv) {
     }
   }
   qv::journal_enabled = qv::TRUE;
+  figures pty50_on, pty50_off, pty99_on, pty99_off;
+  for (int r = 0; r < (runs + 1) / 2; ++r) {
+    for (bool on : {r % 2 == 0, r % 2 != 0}) {
+      const std::vector<double> lat = pty_typing(on, 400);
+      (on ? pty50_on : pty50_off).v.push_back(pct(lat, 0.5));
+      (on ? pty99_on : pty99_off).v.push_back(pct(lat, 0.99));
+    }
+  }
   double writes = 0, syncs = 0;
   calls_per_key(&writes, &syncs);
   std::printf("journal of unsaved changes, median of %d runs [min-max], on against $journal FALSE\n", runs);
@@ -207,6 +242,12 @@ int main(int argc, char** argv) {
   print("typing latency p99, on", p99_on, "us");
   print("typing latency p99, off", p99_off, "us");
   std::printf("  %-28s %10.3f\n", "ratio p99", p99_on.median() / p99_off.median());
+  print("pty key to echo p50, on", pty50_on, "us");
+  print("pty key to echo p50, off", pty50_off, "us");
+  std::printf("  %-28s %10.3f\n", "ratio p50", pty50_on.median() / pty50_off.median());
+  print("pty key to echo p99, on", pty99_on, "us");
+  print("pty key to echo p99, off", pty99_off, "us");
+  std::printf("  %-28s %10.3f\n", "ratio p99", pty99_on.median() / pty99_off.median());
   print("1 MB paste, on", paste_on);
   print("1 MB paste, off", paste_off);
   std::printf("  %-28s %10.3f\n", "ratio", paste_on.median() / paste_off.median());

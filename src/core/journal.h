@@ -53,6 +53,7 @@ struct journal_log {
   int fd = -1;                   // the journal file, open and locked (files); -1 before it is made
   int64_t unsynced_ms = -1;      // when data was first written since the last sync; -1 none
   int64_t synced_ms = 0;         // when it was last synced
+  void* sync_state = nullptr;    // the file layer's sync in flight, if any
   char path[4096] = {};          // the journal file's name; "" before it is made
 };
 

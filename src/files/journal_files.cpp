@@ -10,6 +10,7 @@
 // gone.
 #include "files/journal_files.h"
 
+#include <aio.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -301,6 +302,62 @@ void write_one(buffer* bp) {
   if (jl->unsynced_ms < 0) jl->unsynced_ms = now_ms();
 }
 
+// A sync started in the background (the C library's asynchronous fdatasync),
+// so that a key typed meanwhile is not held up by the disk.
+struct background_sync {
+  aiocb* cb = nullptr;  // apart: the record ends in an array of no size
+  bool started = false;
+};
+
+bool sync_running(journal_log* jl) {
+  auto* bs = static_cast<background_sync*>(jl->sync_state);
+  if (bs == nullptr || !bs->started) return false;
+  if (::aio_error(bs->cb) == EINPROGRESS) return true;
+  ::aio_return(bs->cb);
+  bs->started = false;
+  return false;
+}
+
+// Waits for a sync in flight (before the descriptor closes) and forgets it.
+void finish_sync(journal_log* jl) {
+  auto* bs = static_cast<background_sync*>(jl->sync_state);
+  if (bs == nullptr) return;
+  if (bs->started) {
+    const aiocb* list[1] = {bs->cb};
+    while (::aio_error(bs->cb) == EINPROGRESS) ::aio_suspend(list, 1, nullptr);
+    ::aio_return(bs->cb);
+  }
+  std::free(bs->cb);
+  delete bs;
+  jl->sync_state = nullptr;
+}
+
+// Starts a sync of jl's file; a blocking one when none can start in the background.
+void start_sync(journal_log* jl) {
+  if (sync_running(jl)) return;  // the next one when this ends
+  auto* bs = static_cast<background_sync*>(jl->sync_state);
+  if (bs == nullptr) {
+    bs = new (std::nothrow) background_sync{};
+    if (bs != nullptr) bs->cb = static_cast<aiocb*>(std::calloc(1, sizeof(aiocb)));
+    if (bs != nullptr && bs->cb == nullptr) {
+      delete bs;
+      bs = nullptr;
+    }
+    jl->sync_state = bs;
+  }
+  ++journal_sync_calls;
+  if (bs != nullptr) {
+    std::memset(bs->cb, 0, sizeof(aiocb));
+    bs->cb->aio_fildes = jl->fd;
+    bs->cb->aio_sigevent.sigev_notify = SIGEV_NONE;
+    if (::aio_fsync(O_DSYNC, bs->cb) == 0) {
+      bs->started = true;
+      return;
+    }
+  }
+  ::fdatasync(jl->fd);
+}
+
 int64_t due_of(const journal_log* jl) {
   const int64_t a = jl->unsynced_ms + 500;
   const int64_t b = jl->synced_ms + 1000;
@@ -309,7 +366,9 @@ int64_t due_of(const journal_log* jl) {
 
 void close_file(buffer* bp) {
   journal_log* jl = bp->journal;
-  if (jl == nullptr || jl->fd < 0) return;
+  if (jl == nullptr) return;
+  finish_sync(jl);
+  if (jl->fd < 0) return;
   if (dir_fd >= 0) ::unlinkat(dir_fd, base_of(jl), 0);
   ::close(jl->fd);
   jl->fd = -1;
@@ -531,8 +590,13 @@ void journal_sync_due(bool all) {
     journal_log* jl = bp->journal;
     if (jl == nullptr || jl->fd < 0 || jl->unsynced_ms < 0) continue;
     if (!all && due_of(jl) > now) continue;
-    ::fdatasync(jl->fd);
-    ++journal_sync_calls;
+    if (all) {
+      finish_sync(jl);
+      ::fdatasync(jl->fd);
+      ++journal_sync_calls;
+    } else {
+      start_sync(jl);
+    }
     jl->unsynced_ms = -1;
     jl->synced_ms = now;
   }
@@ -561,6 +625,7 @@ void journal_keep_all() {
   journal_sync_due(true);
   for (buffer* bp = bheadp; bp != nullptr; bp = bp->next) {
     journal_log* jl = bp->journal;
+    if (jl != nullptr) finish_sync(jl);
     if (jl != nullptr && jl->fd >= 0) {
       ::close(jl->fd);
       jl->fd = -1;
