@@ -712,7 +712,7 @@ void journal_offer_buffers() {
       continue;
     }
     buffer* bp = bfind(bufname.c_str(), FALSE, 0);
-    if (bp != nullptr && (bp->header->next != bp->header || bp->file_name[0] != '\0')) {
+    if (bp != nullptr && (lforw(bp->header) != bp->header || bp->file_name[0] != '\0')) {
       char name2[BUF_NAME_LEN];
       qv::strncpy(name2, bufname.c_str(), BUF_NAME_LEN - 1);
       unqname(name2);
