@@ -7,6 +7,7 @@
 
 #include "core/chars.h"
 #include "core/journal.h"
+#include "core/journal_fast.h"
 
 #include <climits>
 #include <cstdint>
@@ -247,7 +248,7 @@ int insert_at_dot(int n, int c, const char* s) {
     return FALSE;
   }
   const int num = undo_line(lp);
-  const int jn = journal_line(lp);
+  const int jn = journal_line_fast(lp);
   line* np = lp;
   if (lp->used + n > lp->size) {
     // A line that outgrows its room gets half as much again, so that a long
@@ -266,7 +267,7 @@ int insert_at_dot(int n, int c, const char* s) {
     lp->used += n;
   }
   fill(np->text + doto, n, c, s);
-  if (jn >= 0) journal_insert(jn, doto, np->text + doto, n, has_newline(np->text + doto, n), np, jn);
+  if (jn >= 0) journal_insert_fast(jn, doto, np->text + doto, n, has_newline(np->text + doto, n), np, jn);
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     if (wp->top_line == lp) wp->top_line = np;
     if (wp->dot_line == lp) {
