@@ -656,10 +656,95 @@ void journal_saved(buffer* bp) {
   }
 }
 
+namespace {
+
+std::string copy_name(const std::string& key, int slot) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "s-%016llx-%d.qvs", static_cast<unsigned long long>(name_hash(key)), slot);
+  return buf;
+}
+
+std::string copy_path[MAX_SLOTS];  // names of the copies held now, by descriptor slot
+
+// A copy of key's file left by a write in place that was killed: its name.
+std::string left_copy(const std::string& key) {
+  const int dfd = open_dir();
+  for (int slot = 0; dfd >= 0 && slot < MAX_SLOTS; ++slot) {
+    const std::string name = copy_name(key, slot);
+    const int fd = ::openat(dfd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st;
+    const bool left = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                      ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    char head[PATH_MAX + 8];
+    const ssize_t n = left ? ::pread(fd, head, sizeof head - 1, 0) : -1;
+    ::close(fd);
+    if (n <= 0) continue;
+    head[n] = '\0';
+    const char* nl = std::strchr(head, '\n');
+    if (nl != nullptr && std::string(head, static_cast<size_t>(nl - head)) == "QVS1 " + key) return name;
+  }
+  return {};
+}
+
+}  // namespace
+
+int journal_copy_before_write(const char* fn) {
+  const int dfd = open_dir();
+  if (dfd < 0) return -1;
+  const std::string key = "f" + absolute_name(fn);
+  const int in = ::open(fn, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (in < 0) return -1;
+  struct stat st;
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);  // only a regular file's text can be kept
+    return -1;
+  }
+  int fd = -1;
+  std::string name;
+  for (int slot = 0; slot < MAX_SLOTS && fd < 0; ++slot) {
+    name = copy_name(key, slot);
+    fd = ::openat(dfd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  bool ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  const std::string head = "QVS1 " + key + "\n";
+  ok = ok && ::write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size());
+  char buf[65536];
+  ssize_t n;
+  while (ok && (n = ::read(in, buf, sizeof buf)) > 0) ok = ::write(fd, buf, static_cast<size_t>(n)) == n;
+  ok = ok && ::fdatasync(fd) == 0;
+  ::close(in);
+  if (!ok) {
+    if (fd >= 0) {
+      ::unlinkat(dfd, name.c_str(), 0);
+      ::close(fd);
+    }
+    return -1;
+  }
+  copy_path[fd % MAX_SLOTS] = name;
+  return fd;
+}
+
+void journal_copy_done(int copy) {
+  if (copy < 0) return;
+  if (dir_fd >= 0) ::unlinkat(dir_fd, copy_path[copy % MAX_SLOTS].c_str(), 0);
+  copy_path[copy % MAX_SLOTS].clear();
+  ::close(copy);
+}
+
 void journal_offer(int ask) {
   buffer* bp = curbp;
   if (open_dir() < 0) return;
   const std::string key = key_of(bp);
+  if (key[0] == 'f') {
+    const std::string copy = left_copy(key);
+    if (!copy.empty()) {
+      // The write in place that made it was killed: the file may be half written.
+      mlwrite("(A save of this file was cut short: its old text is in %s/%s)", dir_name.c_str(), copy.c_str());
+      return;
+    }
+  }
   journal_read jr;
   if (!find_left(key, &jr)) return;
   const std::string when = when_of(jr.mtime);

@@ -35,6 +35,13 @@ void journal_saved(buffer* bp);
 // editor that is gone is offered back (asked when ask is TRUE, else kept), or
 // reported as being for another version of the file.
 void journal_offer(int ask);
+// Before fn is written in itself: a synced copy of its old text goes to the
+// journal directory, held (advisory lock) while the write runs; -1 when no
+// copy could be made (the write goes on: it is synced all the same).
+int journal_copy_before_write(const char* fn);
+// The write in place ended: the copy goes.
+void journal_copy_done(int copy);
+
 // At start: offers the journals of buffers without a file left by editors
 // that are gone, each into a buffer of its name.
 void journal_offer_buffers();

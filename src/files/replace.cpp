@@ -6,6 +6,8 @@
 // next save of that file removes it.
 #include "files/files.h"
 
+#include "files/journal_files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,6 +31,7 @@ struct replacement {
   bool in_place = false;  // the open stream writes the target itself, from its start
   std::string target;     // the file it will replace
   std::string temp;       // the temporary file
+  int copy = -1;          // in place: the copy of the old text in the journal directory
 };
 replacement pending;  // the file being written now: set when opened, cleared when closed
 
@@ -201,7 +204,15 @@ FILE* replace_open(const char* fn) {
   if (resolve_links(fn, target)) {
     if (FILE* fp = open_replacement(target)) return fp;
   }
-  return open_in_place(fn);
+  // Written in itself: the old text is kept, synced, until the new one is on disk.
+  const int copy = journal_copy_before_write(fn);
+  FILE* fp = open_in_place(fn);
+  if (fp == nullptr) {
+    journal_copy_done(copy);
+    return nullptr;
+  }
+  pending.copy = copy;
+  return fp;
 }
 
 int replace_close(FILE* fp, int keep) {
@@ -213,9 +224,17 @@ int replace_close(FILE* fp, int keep) {
       ok = end >= 0 && ::ftruncate(::fileno(fp), end) == 0;
     }
     // On disk before the save is reported.
-    if (ok && pending.in_place && ::fdatasync(::fileno(fp)) != 0) ok = false;
+    struct stat st;
+    if (ok && ::fstat(::fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && ::fdatasync(::fileno(fp)) != 0) ok = false;
+    const int copy = pending.copy;
     pending = replacement{};
     if (std::fclose(fp) != 0) ok = false;
+    // A failed write leaves the copy: the file may be damaged.
+    if (ok) {
+      journal_copy_done(copy);
+    } else if (copy >= 0) {
+      ::close(copy);
+    }
     return ok ? STATUS_TRUE : STATUS_FALSE;
   }
   replacement r = pending;

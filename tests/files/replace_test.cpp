@@ -6,10 +6,13 @@
 #include <sys/xattr.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "files/files.h"
+#include "files/journal_files.h"
+#include "support/editor.h"
 #include "support/tempfiles.h"
 
 namespace qv {
@@ -109,6 +112,40 @@ TEST(SafeSave, ExtendedAttributesAndTheAclAreKept) {
     EXPECT_EQ(std::string(before, static_cast<size_t>(acl_len)), std::string(after, static_cast<size_t>(acl_len)));
   }
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"notes.txt"});
+}
+
+// A file written in itself has a synced copy of its old text in the journal
+// directory while the write runs; it goes when the write is done. One left by
+// a write that was killed is told of when the file is next read.
+TEST(SafeSave, WritingInPlaceKeepsACopyOfTheOldTextUntilTheNewIsOnDisk) {
+  TempDir dir;
+  TempDir state;
+  setenv("XDG_STATE_HOME", state.path.c_str(), 1);
+  std::string fn = dir.file("linked");
+  qvtest::write_bytes(fn, ORIGINAL);
+  ASSERT_EQ(::link(fn.c_str(), dir.file("other link").c_str()), 0);
+  ASSERT_EQ(save_lines(fn, {"new"}), IO_OK);
+  EXPECT_EQ(qvtest::read_bytes(fn), "new\n");
+  const auto copies = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(state.path + "/quarvel")) {
+      if (e.path().extension() == ".qvs") names.push_back(e.path());
+    }
+    return names;
+  };
+  EXPECT_TRUE(copies().empty());
+  const int copy = journal_copy_before_write(fn.c_str());
+  ASSERT_GE(copy, 0);
+  ::close(copy);  // as a kill in the middle of the write would
+  ASSERT_EQ(copies().size(), 1u);
+  const std::string kept = qvtest::read_bytes(copies()[0]);
+  EXPECT_EQ(kept.substr(kept.find('\n') + 1), "new\n");
+  qvtest::start_editor();
+  ASSERT_EQ(readin(fn.c_str(), TRUE), TRUE);
+  EXPECT_EQ(qvtest::message().rfind("(A save of this file was cut short: its old text is in ", 0), 0u)
+      << qvtest::message();
+  lockrel();
+  unsetenv("XDG_STATE_HOME");
 }
 
 TEST(SafeSave, NewFileGetsTheUsualCreationMode) {
