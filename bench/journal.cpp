@@ -177,13 +177,21 @@ std::vector<double> pty_typing(bool journal_on, int keys) {
   e2e::Session s(o);
   s.start({"f"});
   s.wait_text("text");
+  s.wait_cursor(0, 0, 2000);
   s.settle(50);
   std::vector<double> lat;
+  int row = 0, col = 0;
   for (int i = 0; i < keys; ++i) {
-    const size_t m = s.mark();
+    const bool newline = i % 60 == 59;
+    if (newline) {
+      ++row;
+      col = 0;
+    } else {
+      ++col;
+    }
     const double t0 = now_ms();
-    s.type(i % 60 == 59 ? "\r" : "a");
-    s.wait_for([&] { return s.mark() > m; }, 1000);
+    s.type(newline ? "\r" : "a");
+    s.wait_cursor(row, col, 1000);  // the key's echo is on the screen
     lat.push_back((now_ms() - t0) * 1000);
     usleep(2000);
   }
