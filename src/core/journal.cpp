@@ -318,6 +318,26 @@ void journal_delete(int num, int off, long count, int end_num, int end_off, line
   remember(jl, lp, at_num);
 }
 
+void journal_replace(int num, int off, long count, const char* s, int n, line* lp, int at_num) {
+  if (num < 0) return;
+  journal_log* jl = curbp->journal;
+  if (jl == nullptr) return;
+  const size_t len = static_cast<size_t>(n);
+  if (!journal_take_pending(jl) || !grow(jl->out, 1 + 4 * NUMBER_ROOM + len)) return lose(curbp);
+  journal_bytes& a = jl->out;
+  a.data[a.len++] = 'X';
+  put_number(a, zigzag(static_cast<int64_t>(num) - jl->last_line));
+  put_number(a, static_cast<uint64_t>(off));
+  put_number(a, static_cast<uint64_t>(count));
+  put_number(a, len);
+  std::memcpy(a.data + a.len, s, len);
+  a.len += len;
+  jl->last_line = num;
+  ++jl->changes;
+  journal_waiting = 1;
+  remember(jl, lp, at_num);
+}
+
 void journal_record_clear() {
   line* header = curbp->header;
   if (header->next == header) return;
@@ -355,18 +375,21 @@ struct parsed {
   int64_t line;  // difference from the record before
   uint64_t off;
   uint64_t count;
-  const uint8_t* text;  // 'I', 'R'
+  uint64_t removed;     // 'X': bytes replaced
+  const uint8_t* text;  // 'I', 'R', 'X'
 };
 
 bool next_record(record_reader& r, parsed* rec) {
   rec->op = static_cast<char>(*r.p++);
   rec->text = nullptr;
   if (rec->op == 'C') return true;
-  if (rec->op != 'I' && rec->op != 'R' && rec->op != 'D') return false;
+  if (rec->op != 'I' && rec->op != 'R' && rec->op != 'D' && rec->op != 'X') return false;
   const uint64_t z = r.number();
   rec->line = static_cast<int64_t>(z >> 1) ^ -static_cast<int64_t>(z & 1);
   rec->off = r.number();
   rec->count = r.number();
+  rec->removed = rec->op == 'X' ? rec->count : 0;
+  if (rec->op == 'X') rec->count = r.number();  // the length of the text
   if (!r.ok || rec->off > INT_MAX) return false;
   if (rec->op != 'D') {
     if (rec->count > static_cast<uint64_t>(r.end - r.p) || rec->count > INT_MAX) return false;
@@ -502,6 +525,11 @@ bool journal_replay(const uint8_t* p, size_t n, int* last_line, long* changes) {
     int lines = 0;
     if (rec.op == 'I') {
       ok = put_text(rec.text, rec.count, &lines);
+    } else if (rec.op == 'X') {
+      ok = curwp->dot_line != curbp->header && rec.removed <= static_cast<uint64_t>(llength(curwp->dot_line) - rec.off) &&
+           std::memchr(rec.text, '\n', rec.count) == nullptr && take_text(rec.removed) &&
+           (rec.count == 0 ||
+            linsert_bytes(reinterpret_cast<const char*>(rec.text), static_cast<int>(rec.count)) == TRUE);
     } else if (rec.op == 'R') {
       ok = curwp->dot_line != curbp->header &&
            linsert_bytes(reinterpret_cast<const char*>(rec.text), static_cast<int>(rec.count)) == TRUE;

@@ -12,6 +12,8 @@
 //   'I' line-difference offset length bytes   the bytes inserted, '\n' a line break
 //   'R' line-difference offset length bytes   the bytes put into the line as they are
 //   'D' line-difference offset count          count characters deleted, a line end one
+//   'X' line-difference offset count length bytes   within one line: count bytes
+//                                              replaced by the bytes (no line end in either)
 // The line is a difference (zigzag) from the line of the record before it in
 // the journal. Replaying them in order from the base gives the text the
 // screen showed after the last one.
@@ -80,6 +82,9 @@ void journal_set_base(buffer* bp);
 // bp's text stops being something a journal could start from (it changed
 // without one); its journal, if any, ends and its file goes.
 void journal_drop(buffer* bp);
+// Within line num: count bytes at off gave way to the n bytes of s (no line
+// end in either); lp is now line at_num.
+void journal_replace(int num, int off, long count, const char* s, int n, line* lp, int at_num);
 // A checksum of bp's text, lines joined by line ends.
 uint64_t journal_text_sum(const buffer* bp);
 // The check value of a written block of n bytes at p: a torn or damaged block

@@ -469,14 +469,11 @@ int lreplace(int n, const char* s) {
   const int len = static_cast<int>(slen);
   lchange(REDRAW_EDIT);
   undo_replacement(lp, doto, lp->text + doto, n, len);
-  const int jn = journal_line(lp);
+  const int jn = journal_line_fast(lp);
   std::memmove(lp->text + doto + len, lp->text + doto + n, static_cast<size_t>(lp->used - doto - n));
   std::memcpy(lp->text + doto, s, slen);
   lp->used += len - n;
-  if (jn >= 0) {
-    journal_delete(jn, doto, n, jn, doto + n, lp, jn);
-    journal_insert(jn, doto, s, len, false, lp, jn);
-  }
+  if (jn >= 0) journal_replace(jn, doto, n, s, len, lp, jn);
   // The positions where ldelete and then the insertion would leave them.
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     if (wp->dot_line == lp && wp->dot_offset >= doto) {

@@ -134,6 +134,8 @@ TEST(JournalReplay, DamagedRecordsStopTheReplayThere) {
       std::string("I\x02\x00\x01x", 5),      // a line past the end
       std::string("I\x00\x09\x01x", 5),      // an offset past the end of the line
       std::string("D\x00\x00\x7f", 4),       // more deleted than there is
+      std::string("X\x00\x00\x09\x01y", 6),   // more replaced than the line holds
+      std::string("X\x00\x00\x01\x01\n", 6), // a line end in a replacement
   };
   for (const std::string& bad : damaged) {
     qvtest::start_editor();
