@@ -146,6 +146,16 @@ TEST_F(FilesE2E, OfThirtyEditorsStartedAtOnceExactlyOneGetsTheLock) {
   EXPECT_EQ(asked, 29);
 }
 
+// A file beside which no lock file can be made opens all the same, with its
+// text and its name, and nothing is made there.
+TEST_F(FilesE2E, AFileWhereNoLockCanBeMadeOpensWithoutOne) {
+  e2e::Session s(opts());
+  s.start({"/proc/self/maps"});
+  ASSERT_TRUE(s.wait_text("Quarvel 4.0.15: maps")) << s.dump();
+  ASSERT_TRUE(s.wait_for([&] { return s.row(0).find("-") != std::string::npos; })) << s.dump();
+  EXPECT_FALSE(e2e::file_exists("/proc/self/maps.lock~"));
+}
+
 // Killing a buffer gives its lock back at once.
 TEST_F(FilesE2E, KillingABufferReleasesItsLock) {
   e2e::write_file(path("k.txt"), "k\n");
