@@ -95,6 +95,12 @@ line* lalloc(int length) {
   return lp;
 }
 
+line* lalloc_text(const char* text, int length) {
+  line* lp = lalloc(length);
+  if (lp != nullptr && length > 0) std::memcpy(lp->text, text, static_cast<size_t>(length));
+  return lp;
+}
+
 void llink(line* lp, line* at) {
   ++ring_serial;
   lp->next = at;
