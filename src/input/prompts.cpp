@@ -13,6 +13,7 @@ int clexec = FALSE;
 
 int quotec = 0x11;
 int disinp = TRUE;
+int enter_ends = FALSE;
 
 namespace {
 
@@ -310,7 +311,8 @@ bool reply_key(reply& r, int c, int eolchar, int& status) {
   const bool was_completing = r.completing;
   r.completing = false;
   if (r.quoted) {
-    type_char(r, ectoc(c));
+    // A quoted Enter is a line end where Enter ends the reply.
+    type_char(r, enter_ends && c == (KC_CONTROL | 'M') ? '\n' : ectoc(c));
     return false;
   }
   if (c == (KC_CONTROL | '[') && sequence_follows()) {
@@ -318,7 +320,7 @@ bool reply_key(reply& r, int c, int eolchar, int& status) {
     return false;
   }
   if (c == (KC_CONTROL | 'M')) c = KC_CONTROL | 'J';
-  if (c == eolchar) {
+  if (c == eolchar || (enter_ends && c == (KC_CONTROL | 'J'))) {
     status = finish_reply(r);
     return true;
   }

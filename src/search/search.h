@@ -76,14 +76,14 @@ struct replacement_element {
 constexpr int CMD_BUFF_LEN = 256;
 
 // ---- Plain search -------------------------------------------------------------
-// Asks "<prompt> (<old>)<Meta>: " for a pattern into apat (pat or rpat, PAT_LEN
+// Asks "<prompt> (<old>)<Enter>: " (Enter or the end key ends it; ^Q Enter types a line end) for a pattern into apat (pat or rpat, PAT_LEN
 // bytes). An empty reply reuses the old value. For a search pattern also sets
 // tap and matchlen. Compiles it in MAGIC mode, else clears both compiled
 // patterns. TRUE, FALSE (empty and nothing to reuse, or a compile error), ABORT.
 int prompt_for_pattern(const char* prompt, char* apat, int is_search);
 constexpr int PROMPT_ROOM = 64;  // room for the old pattern in a pattern prompt
 constexpr int PATTERN_PROMPT_LEN = PAT_LEN + PROMPT_ROOM + 16;
-// Writes "<prompt> (<apat made printable>)<Meta>: " into text (PATTERN_PROMPT_LEN bytes).
+// Writes "<prompt> (<apat made printable>)<Enter>: " into text (PATTERN_PROMPT_LEN bytes).
 void pattern_prompt(char* text, const char* prompt, const char* apat);
 // Scans from dot for the plain pattern (pat forward, tap reverse); on success
 // places dot per beg_or_end, sets matchline/matchoff and REDRAW_MOVE; TRUE/FALSE.

@@ -54,6 +54,29 @@ TEST(ModeCommandTest, AddAndDeleteInTheBuffer) {
   EXPECT_EQ(message(), "");
 }
 
+// The line ends are part of the file: changing them changes the buffer.
+TEST(ModeCommandTest, TheDosModeMarksTheBufferChanged) {
+  struct Case {
+    command_function cmd;
+    const char* mode;
+    int start;
+    bool changed;
+  };
+  const Case cases[] = {
+      {setmode, "dos", 0, true},          {delmode, "DOS", MODE_DOS, true},
+      {setmode, "dos", MODE_DOS, false},  {delmode, "dos", 0, false},
+      {setmode, "wrap", 0, false},        {setgmode, "dos", 0, false},
+  };
+  for (const Case& c : cases) {
+    text_buffer({"x"});
+    curbp->modes = c.start;
+    curbp->flags &= ~BUF_CHANGED;
+    EXPECT_EQ(answer(c.cmd, c.mode), TRUE);
+    EXPECT_EQ((curbp->flags & BUF_CHANGED) != 0, c.changed) << c.mode;
+  }
+  gmode = 0;
+}
+
 TEST(ModeCommandTest, GlobalModesLeaveTheBufferAlone) {
   text_buffer({"x"});
   curbp->modes = MODE_WRAP;
