@@ -154,14 +154,16 @@ TEST_F(FilesE2E, AFileChangedOnDiskIsReadAgainOrTold) {
   e2e::write_file(path("app.conf"), "x = 0\ny = 2\nx = 1\n");
   // A key that changes nothing, until the check has come round: within a
   // second. (The key after the one that read again clears the message.)
-  ASSERT_TRUE(s.wait_for(
-      [&] {
-        s.press("^E");
-        s.pump(100);
-        return s.row(2) == "x = 1";
-      },
-      2500))
-      << s.dump();
+  // Each key is given time to be answered, so that the next one (which
+  // clears the message) comes only when nothing was seen.
+  const auto key_until = [&](const std::function<bool()>& seen) {
+    for (int i = 0; i < 8; ++i) {
+      s.press("^E");
+      if (s.wait_for(seen, 400)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(key_until([&] { return s.row(2) == "x = 1"; })) << s.dump();
   EXPECT_TRUE(s.wait_row(MSG, "(File changed on disk: read again)")) << s.dump();
   EXPECT_TRUE(s.wait_cursor(1, 5)) << s.dump();
   EXPECT_TRUE(s.wait_text("-- Quarvel")) << "the buffer is unchanged: " << s.dump();
@@ -173,14 +175,7 @@ TEST_F(FilesE2E, AFileChangedOnDiskIsReadAgainOrTold) {
   s.press("M-< typed");
   ASSERT_TRUE(s.wait_row(0, "typedx = 0")) << s.dump();
   e2e::write_file(path("app.conf"), "other\n");
-  ASSERT_TRUE(s.wait_for(
-      [&] {
-        s.press("^E");
-        s.pump(100);
-        return s.row(MSG) == "File changed on disk";
-      },
-      2500))
-      << s.dump();
+  ASSERT_TRUE(key_until([&] { return s.row(MSG) == "File changed on disk"; })) << s.dump();
   // A second later, and later still, it is not said again.
   s.press("^E");
   s.settle(1200);
@@ -202,8 +197,8 @@ TEST_F(FilesE2E, TheAbortKeyStopsTheReadOfAPipe) {
   ASSERT_GE(keep_reader, 0);
   const int writer = ::open(path("fifo").c_str(), O_WRONLY | O_NONBLOCK);
   ASSERT_GE(writer, 0);
-  ::close(keep_reader);  // the data stays in the pipe for the editor
   ASSERT_EQ(::write(writer, "first\nsecond\n", 13), 13);
+  ::close(keep_reader);  // the data stays in the pipe for the editor
   e2e::Session s(opts());
   s.start({"fifo"});
   ASSERT_TRUE(s.wait_text("(Reading file)")) << s.dump();
