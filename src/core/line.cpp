@@ -95,18 +95,19 @@ line* lalloc(int length) {
   return lp;
 }
 
-line* lalloc_text(const char* text, int length) {
-  line* lp = lalloc(length);
-  if (lp != nullptr && length > 0) std::memcpy(lp->text, text, static_cast<size_t>(length));
-  return lp;
-}
-
 void llink(line* lp, line* at) {
   ++ring_serial;
   lp->next = at;
   lp->prev = at->prev;
   at->prev->next = lp;
   at->prev = lp;
+}
+
+void lunlink(line* lp) {
+  ++ring_serial;
+  lp->prev->next = lp->next;
+  lp->next->prev = lp->prev;
+  lp->next = lp->prev = lp;
 }
 
 void lfree(line* lp) {

@@ -121,6 +121,13 @@ int ffgetline() {
 
 namespace {
 
+// A new unlinked line holding the n bytes of text; null after "(OUT OF MEMORY)".
+line* line_of(const char* text, int n) {
+  line* lp = lalloc(n);
+  if (lp != nullptr) lfill(lp, 0, text, n);
+  return lp;
+}
+
 // Releases a ring of unlinked lines made here and its head.
 void free_ring(line* ring) {
   for (line* lp = lforw(ring); lp != ring;) {
@@ -145,7 +152,7 @@ bool give_back_crs(line*& ring) {
       scratch = grown;
       std::memcpy(scratch, ltext(lp), static_cast<size_t>(n));
       scratch[n] = '\r';
-      np = lalloc_text(scratch, n + 1);
+      np = line_of(scratch, n + 1);
     }
     if (np == nullptr) {
       std::free(scratch);
@@ -187,7 +194,7 @@ int read_file_lines(line* at, long& nline, bool& dos) {
       ++crlf;
       if (!bare_lf) --n;
     }
-    line* lp = lalloc_text(fline, n);
+    line* lp = line_of(fline, n);
     if (lp == nullptr) {
       s = IO_NO_MEMORY;
       break;
