@@ -44,11 +44,14 @@ ssize_t fill_piece() {
   }
 }
 
-// Makes room for need bytes in fline; false when memory is out.
+// Makes room for need bytes in fline (need is at most flinemax + 1); false
+// when memory is out. The room doubles, up to what the longest line needs.
 bool fline_room(size_t need) {
   if (need <= static_cast<size_t>(flen)) return true;
+  const size_t most = static_cast<size_t>(flinemax < INT_MAX ? flinemax + 1 : INT_MAX);
+  if (need > most) return false;
   size_t size = static_cast<size_t>(flen);
-  while (size < need) size = size > static_cast<size_t>(INT_MAX) / 2 ? static_cast<size_t>(INT_MAX) : size * 2;
+  while (size < need) size = size > most / 2 ? most : size * 2;
   if (size < need) return false;
   char* grown = static_cast<char*>(std::realloc(fline, size));
   if (grown == nullptr) return false;
