@@ -200,7 +200,11 @@ TEST_F(FilesE2E, TheAbortKeyStopsTheReadOfAPipe) {
   ASSERT_EQ(::write(writer, "first\nsecond\n", 13), 13);
   ::close(keep_reader);  // the data stays in the pipe for the editor
   e2e::Session s(opts());
-  s.start({"fifo"});
+  s.start({});
+  ASSERT_TRUE(s.wait_text("main ()")) << s.dump();
+  // Found from the keys, the read shows its message at once; ^G only once the
+  // read is under way.
+  s.press("^X^F fifo RET");
   ASSERT_TRUE(s.wait_text("(Reading file)")) << s.dump();
   s.press("^G");
   ASSERT_TRUE(s.wait_row(MSG, "(Aborted)")) << s.dump();
