@@ -25,20 +25,27 @@ namespace {
 char piece[FILE_BUFFER_SIZE];
 size_t piece_at = 0;        // next byte of piece to take
 size_t piece_end = 0;       // bytes of piece filled
+long pieces_read = 0;       // pieces read from the open file
 
 constexpr int POLL_SLICE_MS = 20;  // longest wait for a slow file between two looks at the keyboard
 
 // Fills piece from the open file: the count of bytes, 0 at its end, -1 after an
-// error (errno set), -2 when the abort key stopped the read. A slow file is
-// read without waiting, and waited for in short slices.
+// error (errno set), -2 when the abort key stopped the read. The abort key is
+// looked for before every piece but the first, and whenever a slow file (read
+// without waiting) has nothing yet, between short waits for it; so what a
+// file holds when it is opened is always read.
 ssize_t fill_piece() {
   const int fd = ::fileno(ffp);
+  if (pieces_read > 0 && interrupted()) return -2;
   for (;;) {
-    if (interrupted()) return -2;
     const ssize_t n = ::read(fd, piece, sizeof piece);
-    if (n >= 0) return n;
+    if (n >= 0) {
+      ++pieces_read;
+      return n;
+    }
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    if (interrupted()) return -2;
     struct pollfd p = {fd, POLLIN, 0};
     ::poll(&p, 1, POLL_SLICE_MS);
   }
@@ -64,6 +71,7 @@ bool fline_room(size_t need) {
 
 void line_reader_start(int fd, bool slow) {
   piece_at = piece_end = 0;
+  pieces_read = 0;
   if (!slow) return;
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
