@@ -10,6 +10,10 @@
 namespace qv {
 
 // ---- Bindings ----------------------------------------------------------------
+extern const key_binding* default_keytab;  // keytab's start contents, DEFAULT_BINDINGS rows; set
+                                //   by install_upcalls (app) to its constexpr table
+extern const name_binding* names;  // the command name table, NAMES_COUNT rows + terminator; set
+                                //   by install_upcalls (app) to its constexpr table
 extern key_binding keytab[NBINDS];  // the key binding table; changed by init_keytab, bindtokey,
                                 //   unbindkey
 
