@@ -72,11 +72,8 @@ struct signal_upcalls {
   void (*terminal_lost)(int status);
 };
 
-extern message_upcalls message_up;  // set by install_upcalls (app) and test fixtures
-extern screen_upcalls screen_up;    // set by install_upcalls (app) and test fixtures
-extern command_upcalls command_up;  // set by install_upcalls (app) and test fixtures
-extern buffer_upcalls buffer_up;    // set by install_upcalls (app) and test fixtures
-extern signal_upcalls signal_up;    // set by install_upcalls (app) and test fixtures
+// The tables themselves (message_up, screen_up, command_up, buffer_up,
+// signal_up) are globals of core/globals.h.
 
 // ---- The calls the lower layers make (each: its entry, or the default) --------
 int up_execute(int c, int f, int n);            // command_up.execute

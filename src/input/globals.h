@@ -36,5 +36,7 @@ extern int disinp;              // echo typed characters in text prompts; change
 // ---- Replies from a running command line ------------------------------------
 extern int clexec;              // TRUE while a command runs from a command line; changed by docmd,
                                 //   macarg
+extern command_line_upcalls command_line_up;  // the command-line reader of the macro language;
+                                //   set by install_upcalls (app) and test fixtures
 
 }  // namespace qv

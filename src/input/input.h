@@ -174,7 +174,7 @@ struct command_line_upcalls {
   // macarg). Empty: STATUS_FALSE, tok untouched.
   int (*macarg)(char* tok);
 };
-extern command_line_upcalls command_line_up;  // set by install_upcalls (app) and test fixtures
+// The table, command_line_up, is a global of input/globals.h.
 int up_nextarg(const char* prompt, char* buffer, int size, int terminator);  // its entry or getstring
 int up_macarg(char* tok);                     // its entry or STATUS_FALSE
 
