@@ -1,9 +1,9 @@
 // The editor as a program: start-up, the command loop with its numeric
-// arguments and key dispatch (execute), the exit
-// commands, signals, keyboard macros, and the commands that need the layers
-// above the text model (prompts, files, macros). Everything below src/app is
-// a library this folder puts together; the command and binding tables that
-// name every command live here too (bindtable.cpp).
+// arguments and key dispatch (execute), the calls up the layers put in place
+// (install_upcalls), the exit commands, signals, keyboard macros, and the
+// commands that need the layers above the text model (prompts, files, macros).
+// Everything below src/app is a library this folder puts together; the command
+// and binding tables that name every command live here too (bindtable.cpp).
 #pragma once
 
 #include "core/core.h"

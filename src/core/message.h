@@ -5,10 +5,10 @@
 // entry of message_up or screen_up (core/upcalls.h), which app fills with the
 // display's and the prompts' functions. Nothing here draws by itself.
 //
-// mlforce, mlerase, screen_pause_count and update, at the end of each part, are
-// the display's own (display/message.cpp, display/update.cpp): the editing
-// commands call them (their library links the display's, their code does not
-// include it); the text model does not.
+// mlforce, mlerase, screen_pause_count and update are the display's own
+// (display/message.cpp, display/update.cpp): the editing commands call them
+// (their library links the display's, their code does not include it); the
+// text model does not.
 //
 // Message formats are checked at compile time: `mlwrite("(Wrote %d lines)", n)`
 // compiles only when every directive has an argument of its type. Texts that
