@@ -139,6 +139,7 @@ void goto_or_search(const start_options& opt) {
 }  // namespace
 
 int editor_start(int argc, char** argv) {
+  install_upcalls();
   charinit();
   journal_install();
   catch_size_signal();

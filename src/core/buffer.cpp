@@ -91,7 +91,7 @@ int swbuffer(buffer* bp) {
   curbp = bp;
   if (bp->active != TRUE) {
     // A buffer for viewing only (-v) takes no lock.
-    readin(bp->file_name, (bp->modes & MODE_VIEW) != 0 ? FALSE : TRUE);
+    up_readin(bp->file_name, (bp->modes & MODE_VIEW) != 0 ? FALSE : TRUE);
     // The first line, unless the read put dot elsewhere (a recovery puts it
     // at the last change).
     if (bp->dot_line == bp->header) {

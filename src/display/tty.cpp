@@ -136,7 +136,7 @@ void ttflush() {
       ttclose();  // the user's terminal must not stay raw behind a dead editor
       // Ending here would lose every changed buffer. As after a hang-up, they
       // are saved at the next safe point, and the editor ends with err.
-      terminal_lost(err);
+      up_terminal_lost(err);
       return;
     }
   }
@@ -207,7 +207,7 @@ int ttgetc() {
     kbdpoll = FALSE;
   }
   for (;;) {
-    run_noted_signals();  // noted signals (size change, hang-up, termination) act here
+    up_run_noted_signals();  // noted signals (size change, hang-up, termination) act here
     // The journals hold every change before the wait, and are synced during
     // it when a sync falls due.
     if (journal_waiting != 0 && journal_hooks.write_all != nullptr) journal_hooks.write_all();
@@ -233,7 +233,7 @@ int ttgetc() {
     // End of input or a dead terminal: nothing will ever arrive, so this is
     // a hang-up (whose handler saves the changed buffers), not a reason to spin.
     std::raise(SIGHUP);
-    run_noted_signals();
+    up_run_noted_signals();
     std::exit(1);
   }
 }
