@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/journal.h"
+#include "core/undo.h"
 #include "display/display.h"
 #include "files/files.h"
 #include "input/input.h"
@@ -604,6 +605,7 @@ void journal_sync_due(bool all) {
 
 namespace {
 void sync_due_hook() { journal_sync_due(false); }
+void drop_kept_copies(const std::string& key);
 }  // namespace
 
 void journal_install() {
@@ -639,6 +641,7 @@ void journal_end_all() {
 
 void journal_saved(buffer* bp) {
   journal_set_base(bp);
+  drop_kept_copies(key_of(bp));
   if (declined.empty() || dir_fd < 0) return;
   const std::string key = key_of(bp);
   for (size_t i = 0; i < declined.size();) {
@@ -666,8 +669,27 @@ std::string copy_name(const std::string& key, int slot) {
 
 std::string copy_path[MAX_SLOTS];  // names of the copies held now, by descriptor slot
 
-// A copy of key's file left by a write in place that was killed: its name.
-std::string left_copy(const std::string& key) {
+// A copy of a file left by a write in place that was killed, open and
+// locked (its writer is gone), read past its head line.
+struct left_copy_file {
+  std::string name;   // in the directory
+  int fd = -1;
+  off_t head = 0;     // where the old text begins
+  time_t mtime = 0;
+};
+
+// Copies this session recovered (held, so that no other editor takes them) or
+// declined: both go when their file is next saved from this session.
+struct kept_copy {
+  std::string key;
+  std::string name;
+  int fd;             // held open and locked; -1 for a declined one
+};
+std::vector<kept_copy> kept_copies;
+
+// Every copy of key's file left by a write in place that was killed.
+std::vector<left_copy_file> left_copies(const std::string& key) {
+  std::vector<left_copy_file> found;
   const int dfd = open_dir();
   for (int slot = 0; dfd >= 0 && slot < MAX_SLOTS; ++slot) {
     const std::string name = copy_name(key, slot);
@@ -678,13 +700,146 @@ std::string left_copy(const std::string& key) {
                       ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     char head[PATH_MAX + 8];
     const ssize_t n = left ? ::pread(fd, head, sizeof head - 1, 0) : -1;
+    if (n > 0) {
+      head[n] = '\0';
+      const char* nl = std::strchr(head, '\n');
+      if (nl != nullptr && std::string(head, static_cast<size_t>(nl - head)) == "QVS1 " + key) {
+        found.push_back({name, fd, static_cast<off_t>(nl - head + 1), st.st_mtim.tv_sec});
+        continue;
+      }
+    }
     ::close(fd);
-    if (n <= 0) continue;
-    head[n] = '\0';
-    const char* nl = std::strchr(head, '\n');
-    if (nl != nullptr && std::string(head, static_cast<size_t>(nl - head)) == "QVS1 " + key) return name;
   }
-  return {};
+  return found;
+}
+
+// Reads the old text of copy c into curbp in place of what it holds (the file
+// as a cut write left it); false when it could not be read whole.
+bool read_copy(const left_copy_file& c) {
+  const int fd = ::dup(c.fd);
+  if (fd < 0) return false;
+  FILE* fp = ::lseek(fd, c.head, SEEK_SET) == c.head ? ::fdopen(fd, "r") : nullptr;
+  if (fp == nullptr) {
+    ::close(fd);
+    return false;
+  }
+  if (bclear(curbp) != STATUS_TRUE) {
+    std::fclose(fp);
+    return false;
+  }
+  ffp = fp;
+  line_reader_start(::fileno(fp), false);
+  long nline = 0;
+  bool dos = false;
+  const int s = read_file_lines(curbp->header, nline, dos);
+  ffclose();
+  curbp->modes = dos ? curbp->modes | MODE_DOS : curbp->modes & ~MODE_DOS;
+  undo_reset(curbp);
+  journal_set_base(curbp);
+  curwp->dot_line = lforw(curbp->header);
+  curwp->dot_offset = 0;
+  curbp->dot_line = curwp->dot_line;
+  curbp->dot_offset = 0;
+  return s == IO_EOF;
+}
+
+// curbp was read from a file that a write in place left cut short, and copies
+// of its old text lie in the journal directory: the user is offered the old
+// text with the journal of the changes made to it replayed on it.
+void offer_copy(int ask, const std::string& key, std::vector<left_copy_file>& copies) {
+  journal_read jr;
+  const bool have = find_left(key, &jr);
+  const std::string where = dir_name + "/" + copies[0].name;
+  auto close_all = [&copies]() {
+    for (left_copy_file& c : copies) ::close(c.fd);
+  };
+  if (!ask) {
+    close_read(&jr);
+    close_all();
+    mlwrite("(A save of this file was cut short: its old text is in %s)", where.c_str());
+    return;
+  }
+  const std::string question = "Recover unsaved changes of " + when_of(have ? jr.mtime : copies[0].mtime);
+  if (mlyesno(question.c_str()) != STATUS_TRUE) {
+    if (have) declined.emplace_back(key, jr.name);
+    close_read(&jr);
+    for (left_copy_file& c : copies) kept_copies.push_back({key, c.name, -1});
+    close_all();
+    mlwrite("(A save of this file was cut short: its old text is in %s)", where.c_str());
+    return;
+  }
+  // The journal was made on one of the copies (the oldest one when several
+  // cut writes followed each other); without a journal, the oldest copy.
+  size_t pick = 0;
+  if (have) {
+    for (size_t i = 0; i < copies.size(); ++i) {
+      if (read_copy(copies[i]) && journal_text_sum(curbp) == jr.head.sum) {
+        pick = i;
+        break;
+      }
+      pick = copies.size();
+    }
+  }
+  const bool matched = have && pick < copies.size();
+  if (!matched) {
+    for (size_t i = 1; i < copies.size(); ++i) {
+      if (copies[i].mtime < copies[pick < copies.size() ? pick : 0].mtime) pick = i;
+    }
+    if (pick >= copies.size()) pick = 0;
+    if (!read_copy(copies[pick])) {
+      close_read(&jr);
+      close_all();
+      curbp->flags |= BUF_CHANGED | BUF_TRUNCATED;
+      mlwrite("(Cannot read the old text of this file: it is in %s/%s)", dir_name.c_str(),
+              copies[pick].name.c_str());
+      return;
+    }
+  }
+  // Held until the file is saved: the file on disk is still the cut one.
+  for (left_copy_file& c : copies) kept_copies.push_back({key, c.name, c.fd});
+  for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+    if (wp->buf == curbp) wp->flags |= REDRAW_HARD | REDRAW_MODE;
+  }
+  curwp->flags |= REDRAW_MOVE;
+  if (matched) {
+    replay(&jr);
+  } else {
+    if (have) {
+      mlwrite("(Journal of %s is for another version of this file: kept as %s/%s)", when_of(jr.mtime).c_str(),
+              dir_name.c_str(), jr.name.c_str());
+    } else {
+      mlwrite("(Recovered the text from before the save that was cut short)");
+    }
+    close_read(&jr);
+  }
+  // What the buffer holds is not what is on disk.
+  curbp->flags |= BUF_CHANGED;
+}
+
+// bp's file was saved: the copies of its old text this session kept go.
+void drop_kept_copies(const std::string& key) {
+  if (kept_copies.empty()) return;
+  for (size_t i = 0; i < kept_copies.size();) {
+    kept_copy& k = kept_copies[i];
+    if (k.key != key) {
+      ++i;
+      continue;
+    }
+    int fd = k.fd;
+    if (fd < 0 && dir_fd >= 0) {
+      // A declined one, unless another editor has taken it since.
+      fd = ::openat(dir_fd, k.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+      if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        fd = -1;
+      }
+    }
+    if (fd >= 0) {
+      if (dir_fd >= 0) ::unlinkat(dir_fd, k.name.c_str(), 0);
+      ::close(fd);
+    }
+    kept_copies.erase(kept_copies.begin() + static_cast<long>(i));
+  }
 }
 
 }  // namespace
@@ -738,10 +893,10 @@ void journal_offer(int ask) {
   if (open_dir() < 0) return;
   const std::string key = key_of(bp);
   if (key[0] == 'f') {
-    const std::string copy = left_copy(key);
-    if (!copy.empty()) {
-      // The write in place that made it was killed: the file may be half written.
-      mlwrite("(A save of this file was cut short: its old text is in %s/%s)", dir_name.c_str(), copy.c_str());
+    std::vector<left_copy_file> copies = left_copies(key);
+    if (!copies.empty()) {
+      // The write in place that made them was killed: the file may be half written.
+      offer_copy(ask, key, copies);
       return;
     }
   }
