@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 #include "display/display.h"
 
@@ -88,6 +89,15 @@ int ffropen(const char* fn) {
 
 int ffwopen(const char* fn) {
   FILE* fp = replace_open(fn);
+  if (fp == nullptr && room_needed >= 0) {
+    if (room_free >= 0) {
+      mlwrite("Not enough room to save safely: %s bytes needed beside the file, %s free",
+              std::to_string(room_needed).c_str(), std::to_string(room_free).c_str());
+    } else {
+      mlwrite("Not enough room to save safely: %s bytes needed beside the file", std::to_string(room_needed).c_str());
+    }
+    return IO_ERROR;
+  }
   if (fp == nullptr) {
     mlwrite_reason("Cannot open file for writing", errno);
     return IO_ERROR;

@@ -24,6 +24,10 @@ extern int dosflag;             // ffputline ends lines with CR LF; changed by r
 extern long long flinemax;      // longest line ffgetline takes (FLINE_MAX; tests make it small)
 extern long long ffwsize;       // bytes the next ffwopen will write, -1 when not known; changed by
                                 //   writeout
+extern long long room_needed;   // bytes a save by rename lacked room for, -1 when it did not; changed
+                                //   by replace_open
+extern long long room_free;     // bytes free beside that file then, -1 when not known; changed by
+                                //   replace_open
 
 // ---- Lock files -------------------------------------------------------------
 extern char* lname[NLOCKS];     // file names this editor has locked (heap copies); changed by

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -20,6 +21,9 @@
 #include <string>
 
 namespace qv {
+
+long long room_needed = -1;
+long long room_free = -1;
 
 namespace {
 
@@ -34,6 +38,7 @@ struct replacement {
   int copy = -1;          // in place: the copy of the old text in the journal directory
 };
 replacement pending;  // the file being written now: set when opened, cleared when closed
+bool short_of_room = false;  // the last replace_open found too little room beside the file
 
 // The file that writing fn would really change: fn with symbolic links followed.
 // False when the links do not end (a loop).
@@ -156,6 +161,21 @@ FILE* open_replacement(const std::string& target) {
   std::string temp;
   int fd = make_temp(target, exists ? &st : nullptr, temp);
   if (fd < 0) return nullptr;
+  // The whole new text is reserved before a byte of it is written: a disk
+  // that lacks the room fails the save here, with the file as it was.
+  if (ffwsize > 0) {
+    const int e = ::posix_fallocate(fd, 0, static_cast<off_t>(ffwsize));
+    if (e == ENOSPC || e == EDQUOT) {
+      struct statvfs vs;
+      room_free = ::fstatvfs(fd, &vs) == 0 ? static_cast<long long>(vs.f_bavail) * static_cast<long long>(vs.f_frsize) : -1;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      room_needed = ffwsize;
+      short_of_room = true;
+      errno = e;
+      return nullptr;
+    }
+  }
   FILE* fp = ::fdopen(fd, "w");
   if (fp == nullptr) {
     ::close(fd);
@@ -201,8 +221,14 @@ FILE* open_in_place(const char* fn) {
 FILE* replace_open(const char* fn) {
   pending = replacement{};
   std::string target;
+  short_of_room = false;
+  room_needed = -1;
+  room_free = -1;
   if (resolve_links(fn, target)) {
     if (FILE* fp = open_replacement(target)) return fp;
+    // Too little room for a second copy of the file: written in itself, a kill
+    // could leave it half old and half new, so the save does not go on.
+    if (short_of_room) return nullptr;
   }
   // Written in itself: the old text is kept, synced, until the new one is on disk.
   const int copy = journal_copy_before_write(fn);

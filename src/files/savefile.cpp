@@ -47,13 +47,17 @@ int savebuf(int ask) {
   }
   if ((curbp->flags & BUF_TRUNCATED) && confirm("Truncated file ... write it out") != STATUS_TRUE)
     return STATUS_FALSE;
-  if (ask && changed_on_disk(curbp, curbp->file_name) &&
-      confirm("File changed on disk, overwrite") != STATUS_TRUE)
-    return STATUS_FALSE;
+  // Whether the stamp speaks for what is on disk now (or the user lets it go).
+  const bool own = !changed_on_disk(curbp, curbp->file_name);
+  if (ask && !own && confirm("File changed on disk, overwrite") != STATUS_TRUE) return STATUS_FALSE;
   int s = writeout(curbp->file_name);
   if (s == STATUS_TRUE) {
     stamp_file(curbp, curbp->file_name);
     mark_saved();
+  } else if (own || ask) {
+    // What a failed save did to the file (a reservation given back, a write
+    // in place cut short) is this editor's doing, not another program's.
+    stamp_file(curbp, curbp->file_name);
   }
   return s;
 }
@@ -72,6 +76,7 @@ int filewrite(int, int) {
   char fname[FILE_NAME_LEN];
   int s = mlreply("Write file: ", fname, FILE_NAME_LEN);
   if (s != STATUS_TRUE) return s;
+  bool restamp = false;  // a failed write to the buffer's own file leaves its stamp true
   if (from_keys()) {
     const bool own = std::strcmp(fname, curbp->file_name) == 0 || same_file(curbp, fname);
     struct stat st;
@@ -80,15 +85,20 @@ int filewrite(int, int) {
         return STATUS_FALSE;
       if (changed_on_disk(curbp, fname) && confirm("File changed on disk, overwrite") != STATUS_TRUE)
         return STATUS_FALSE;
+      restamp = true;
     } else if (::stat(fname, &st) == 0 && confirm("File exists, overwrite") != STATUS_TRUE) {
       return STATUS_FALSE;
     }
   }
+  if (!restamp) restamp = (std::strcmp(fname, curbp->file_name) == 0 || same_file(curbp, fname)) &&
+                          !changed_on_disk(curbp, fname);
   s = writeout(fname);
   if (s == STATUS_TRUE) {
     qv::strncpy(curbp->file_name, fname, FILE_NAME_LEN - 1);
     stamp_file(curbp, fname);
     mark_saved();
+  } else if (restamp) {
+    stamp_file(curbp, fname);
   }
   return s;
 }

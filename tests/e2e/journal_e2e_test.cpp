@@ -11,6 +11,7 @@
 
 #include <cstring>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -409,4 +410,80 @@ TEST(JournalE2E, ACutSaveInPlaceIsRecoveredFromTheCopyAndTheJournal) {
   EXPECT_TRUE(e2e::read_file(c.dir.path + "/g") == new_text);
   EXPECT_TRUE(names_ending(c.journal_dir(), ".qvs").empty());
   EXPECT_TRUE(c.journals().empty());
+}
+
+namespace {
+
+// Lines of text of about n bytes.
+std::string text_of(size_t n, const char* word) {
+  std::string t;
+  for (int i = 0; t.size() < n; ++i) t += std::string(word) + " " + std::to_string(i) + " of some text\n";
+  return t;
+}
+
+}  // namespace
+
+// Saves on a disk without the room for them: by rename, the save says how much
+// room it needs and leaves the file and the directory as they were; in place,
+// it fails as well; neither makes the next save ask about a change on disk.
+TEST(JournalE2E, SavesWithoutRoomLeaveTheFileAndTheStampTrue) {
+  journal_case c;
+  const std::string small = c.dir.path + "/small";
+  ASSERT_EQ(mkdir(small.c_str(), 0700), 0);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=128k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  const std::string f = small + "/f";
+  const std::string filler = small + "/filler";
+  const std::string more = c.dir.path + "/more";
+  e2e::write_file(more, text_of(40000, "more"));
+  struct variant {
+    const char* name;
+    size_t file_size;  // bytes of f
+    bool linked;       // a second link: written in itself
+    size_t filler;     // bytes of another file that leave too little room
+    const char* message;
+  };
+  const variant variants[] = {
+      {"by rename", 60000, false, 40000, "Not enough room to save safely: "},
+      {"in place", 20000, true, 80000, "Cannot open file for writing: No space left on device"},
+  };
+  for (const variant& v : variants) {
+    SCOPED_TRACE(v.name);
+    const std::string old_text = text_of(v.file_size, "old");
+    e2e::write_file(f, old_text);
+    if (v.linked) {
+      ASSERT_EQ(::link(f.c_str(), (small + "/g").c_str()), 0);
+    }
+    e2e::write_file(filler, std::string(v.filler, 'x'));
+    e2e::Session s(c.options());
+    s.start({f});
+    ASSERT_TRUE(s.wait_text("old 0 of")) << s.dump();
+    if (v.linked) {
+      s.step("^X^I" + more + "<RET>");
+      ASSERT_TRUE(s.wait_text("(Inserted ")) << s.dump();
+    } else {
+      s.step("Z");
+    }
+    s.step("^X^S");
+    ASSERT_TRUE(s.wait_for([&] { return s.row(MSG).find(v.message) == 0; }, 5000)) << s.dump();
+    if (!v.linked) {
+      EXPECT_NE(s.row(MSG).find(" bytes needed beside the file, "), std::string::npos) << s.dump();
+    }
+    EXPECT_TRUE(e2e::read_file(f) == old_text) << "a failed save changed the file";
+    const std::set<std::string> want = v.linked ? std::set<std::string>{"f", "f.lock~", "g", "filler"}
+                                                : std::set<std::string>{"f", "f.lock~", "filler"};
+    EXPECT_EQ(e2e::entries(small), want);
+    // Room again: the save goes on without a question about the file.
+    ASSERT_EQ(::unlink(filler.c_str()), 0);
+    s.step("^X^S");
+    ASSERT_TRUE(s.wait_for([&] { return s.row(MSG).find("(Wrote ") == 0; }, 5000)) << s.dump();
+    s.keys("^X^C");
+    EXPECT_EQ(s.wait_exit(), 0);
+    EXPECT_NE(e2e::read_file(f), old_text);
+    if (v.linked) {
+      EXPECT_EQ(e2e::read_file(f), e2e::read_file(small + "/g"));
+    }
+    ::unlink(f.c_str());
+    ::unlink((small + "/g").c_str());
+  }
+  umount(small.c_str());
 }
