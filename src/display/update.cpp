@@ -9,7 +9,7 @@ int redisplay_deferred = FALSE;
 
 namespace {
 
-void putline(const line* lp) { vtputtext(lp->text, lp->used); }
+void putline(const line* lp) { vtputrow(ltext(lp), llength(lp)); }
 
 // Makes sure the images hold the terminal's present size; a driver that reopened
 // on a larger terminal would otherwise have us draw outside them.
@@ -161,11 +161,9 @@ void updpos() {
     ++currow;
     lp = lp->next;
   }
-  curcol = 0;
   const line* dp = curwp->dot_line;
   const int end = curwp->dot_offset < llength(dp) ? curwp->dot_offset : llength(dp);
-  for (int i = 0; i < end; i = char_next(dp->text, dp->used, i))
-    curcol = char_column(curcol, dp->text + i, dp->used - i);
+  curcol = column_at(ltext(dp), llength(dp), end);
   if (curcol >= term.cols - 1 && curwp->rows > 0) {
     vscreen[currow]->flags |= ROW_CHANGED | ROW_EXTENDED;
     updext();
@@ -179,8 +177,13 @@ void updext() {
   int r = (curcol - term.cols) % shift + term.margin;
   lbound = curcol - r + 1;
   taboff = lbound;
-  vtmove(currow, -lbound);
-  putline(curwp->dot_line);
+  // Drawing starts at the first character that reaches into the shown part
+  // (one that begins left of it shows only what is right of the edge).
+  const line* lp = curwp->dot_line;
+  int start = 0;
+  const int from = offset_past_column(ltext(lp), llength(lp), lbound, &start);
+  vtmove(currow, start - lbound);
+  vtputrow(ltext(lp) + from, llength(lp) - from);
   vteeol();
   taboff = 0;
   vtmove(currow, 0);
