@@ -54,6 +54,7 @@ int ffropen(const char* fn) {
     return IO_NOT_FOUND;
   }
   std::setvbuf(fp, stream_buffer, _IOFBF, FILE_BUFFER_SIZE);
+  ffview_release();
   ffp = fp;
   writing = false;
   eofflag = FALSE;
@@ -74,6 +75,7 @@ int ffwopen(const char* fn) {
 }
 
 int ffclose() {
+  ffview_release();
   std::free(fline);
   fline = nullptr;
   flen = 0;

@@ -54,6 +54,13 @@ int ffputline(const char* buf, int nbuf);
 // Reads the next line into fline/flinelen (deciphered under cryptflag);
 // IO_OK, IO_EOF, IO_ERROR after "File read error", or IO_NO_MEMORY.
 int ffgetline();
+// ffgetline without the copy into fline, for readers that copy each line into
+// a line record at once: *text points at the next line's *len bytes (no line
+// end, no NUL after them) inside the layer's read buffer until the next call.
+// A file is read through one of the two only.
+int ffgetline_view(char** text, int* len);
+// Frees ffgetline_view's read buffer (ffropen and ffclose do).
+void ffview_release();
 // TRUE if fname can be opened for reading; ffp is not touched.
 int fexist(const char* fname);
 // A stream on fn opened with fopen's mode "r" or "w" (close-on-exec), whose

@@ -33,13 +33,15 @@ int ifile(const char* fname) {
   curwp->mark_offset = 0;
   long nline = 0;
   int s;
-  while ((s = ffgetline()) == IO_OK) {
-    line* lp = lalloc(flinelen);
+  char* text = nullptr;
+  int len = 0;
+  while ((s = ffgetline_view(&text, &len)) == IO_OK) {
+    line* lp = lalloc_exact(len);
     if (lp == nullptr) {
       s = IO_NO_MEMORY;
       break;
     }
-    std::memcpy(lp->text, fline, static_cast<size_t>(flinelen));
+    std::memcpy(lp->text, text, static_cast<size_t>(len));
     lputline(lp, curwp->dot_line->next);
     curwp->dot_line = lp;
     ++nline;

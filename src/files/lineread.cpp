@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "display/display.h"
 
@@ -13,7 +15,70 @@ namespace {
 
 size_t fline_capacity = 0;  // what getdelim knows as the size of fline
 
+// ffgetline_view's buffer: bytes [pos, end) of the file are read and not yet
+// given out; it grows for a line longer than itself and shrinks back after.
+constexpr size_t VIEW_CHUNK = 256 * 1024;
+char* view = nullptr;
+size_t view_cap = 0;
+size_t view_pos = 0;
+size_t view_end = 0;
+bool view_eof = false;  // the stream gave its end
+
 }  // namespace
+
+void ffview_release() {
+  std::free(view);
+  view = nullptr;
+  view_cap = view_pos = view_end = 0;
+  view_eof = false;
+}
+
+int ffgetline_view(char** text, int* len) {
+  if (eofflag) return IO_EOF;
+  for (;;) {
+    const size_t left = view_end - view_pos;
+    char* p = view + view_pos;
+    char* nl = left > 0 ? static_cast<char*>(std::memchr(p, '\n', left)) : nullptr;
+    size_t n = nl != nullptr ? static_cast<size_t>(nl - p) : left;
+    if (nl == nullptr && !view_eof) {
+      // The line goes on past what is read: keep its start, read more.
+      if (view_pos > 0 && left > 0) std::memmove(view, p, left);
+      view_pos = 0;
+      view_end = left;
+      size_t want = view_cap;
+      if (want == 0 || left == view_cap) want = want == 0 ? VIEW_CHUNK : view_cap * 2;
+      else if (view_cap > VIEW_CHUNK && left < VIEW_CHUNK / 2) want = VIEW_CHUNK;  // after a long line
+      if (want != view_cap) {
+        if (want < view_cap && left > want) want = view_cap;
+        char* grown = static_cast<char*>(std::realloc(view, want));
+        if (grown == nullptr) return IO_NO_MEMORY;
+        view = grown;
+        view_cap = want;
+      }
+      errno = 0;
+      const size_t got = fread_unlocked(view + view_end, 1, view_cap - view_end, ffp);
+      view_end += got;
+      if (got == 0) {
+        if (std::ferror(ffp)) {
+          mlwrite_reason("File read error", errno);
+          return IO_ERROR;
+        }
+        view_eof = true;
+      }
+      continue;
+    }
+    if (nl == nullptr) {
+      if (n == 0) return IO_EOF;
+      eofflag = TRUE;  // a last line without a newline
+    }
+    if (n > static_cast<size_t>(INT_MAX)) return IO_NO_MEMORY;
+    *text = p;
+    *len = static_cast<int>(n);
+    view_pos += n + (nl != nullptr ? 1 : 0);
+    if (cryptflag) crypt(p, *len);
+    return IO_OK;
+  }
+}
 
 int ffgetline() {
   if (eofflag) return IO_EOF;

@@ -17,10 +17,12 @@ namespace {
 int read_lines(long& nline) {
   line* header = curbp->header;
   int s;
-  while ((s = ffgetline()) == IO_OK) {
-    line* lp = lalloc(flinelen);
+  char* text = nullptr;
+  int len = 0;
+  while ((s = ffgetline_view(&text, &len)) == IO_OK) {
+    line* lp = lalloc_exact(len);
     if (lp == nullptr) return IO_NO_MEMORY;
-    std::memcpy(lp->text, fline, static_cast<size_t>(flinelen));
+    std::memcpy(lp->text, text, static_cast<size_t>(len));
     lputline(lp, header);
     ++nline;
   }

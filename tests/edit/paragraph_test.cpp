@@ -33,7 +33,7 @@ Lines buffer_lines() {
   EXPECT_TRUE(qvtest::lists_intact());
   Lines out;
   for (line* lp = curbp->header->next; lp != curbp->header; lp = lp->next)
-    out.emplace_back(lp->text, lp->used);
+    out.emplace_back(ltext(lp), static_cast<size_t>(llength(lp)));
   return out;
 }
 
