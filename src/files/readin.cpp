@@ -22,7 +22,7 @@ int read_lines(long& nline) {
   while ((s = ffgetline_view(&text, &len)) == IO_OK) {
     line* lp = lalloc_exact(len);
     if (lp == nullptr) return IO_NO_MEMORY;
-    std::memcpy(lp->text, text, static_cast<size_t>(len));
+    lfill(lp, 0, text, len);
     lputline(lp, header);
     ++nline;
   }
