@@ -171,9 +171,8 @@ int ascii_run_width(const char* s, int left) {
 
 }  // namespace
 
-int column_at(const char* s, int used, int end) {
-  int col = 0;
-  int i = 0;
+int column_walk(const char* s, int used, int* off, int col, int end) {
+  int i = *off;
   while (i < end) {
     const int w = end - i >= 8 ? ascii_run_width(s + i, used - i) : -1;
     if (w >= 0) {
@@ -184,12 +183,17 @@ int column_at(const char* s, int used, int end) {
     col = char_column(col, s + i, used - i);
     i = char_next(s, used, i);
   }
+  *off = i;
   return col;
 }
 
-int offset_past_column(const char* s, int used, int goal, int* start) {
-  int col = 0;
-  int i = 0;
+int column_at(const char* s, int used, int end) {
+  int off = 0;
+  return column_walk(s, used, &off, 0, end);
+}
+
+int offset_past_column_from(const char* s, int used, int from, int col, int goal, int* start) {
+  int i = from;
   while (i < used) {
     const int w = used - i >= 8 && col + 16 <= goal ? ascii_run_width(s + i, used - i) : -1;
     if (w >= 0) {
@@ -204,6 +208,10 @@ int offset_past_column(const char* s, int used, int goal, int* start) {
   }
   *start = col;
   return i;
+}
+
+int offset_past_column(const char* s, int used, int goal, int* start) {
+  return offset_past_column_from(s, used, 0, 0, goal, start);
 }
 
 int text_width(const char* s, int n) {

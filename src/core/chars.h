@@ -100,6 +100,11 @@ int column_at(const char* s, int used, int end);
 // offset, and in *start the column where it begins (at most goal); used, with
 // the width of the whole text in *start, when the text ends first.
 int offset_past_column(const char* s, int used, int goal, int* start);
+// The same two walks from a character start other than the text's: from
+// offset *off (from), which shows at column col. column_walk stops at the first
+// character start at or past end, leaves it in *off and gives its column.
+int column_walk(const char* s, int used, int* off, int col, int end);
+int offset_past_column_from(const char* s, int used, int from, int col, int goal, int* start);
 // Where the NUL-terminated text s may be cut to at most max bytes without
 // splitting a character: its length when it is no longer.
 int char_cut(const char* s, int max);

@@ -307,6 +307,25 @@ TEST(Update, LongAndShiftedRowsAreWhatDrawingTheWholeLineGives) {
       }
     }
   }
+  // A line far longer than the steps the walk to dot leaves its marks at, dot
+  // on a sample of its characters: near the start, every few thousand bytes,
+  // and on each of the last ones.
+  std::string big;
+  for (int k = 0; big.size() < 90000; ++k) {
+    big += std::string(static_cast<size_t>(5 + k % 13), static_cast<char>('a' + k % 26));
+    big += pieces[k % 8];
+  }
+  screen_with({big, "short"});
+  const int used = static_cast<int>(big.size());
+  std::vector<int> starts;
+  for (int off = 0; off < used; off = qv::char_next(big.data(), used, off)) starts.push_back(off);
+  starts.push_back(used);
+  for (size_t k = 0; k < starts.size(); k += (k < 200 || k + 60 > starts.size()) ? 1 : 2999) {
+    put_dot(1, starts[k]);
+    qv::curwp->flags = qv::REDRAW_MOVE;
+    qv::update(qv::FALSE);
+    ASSERT_EQ(image_row(0), reference_row(0, big, qv::lbound)) << "dot " << starts[k];
+  }
 }
 
 TEST(Update, ModeLinesOfAllWindowsOntoTheBufferFollow) {
