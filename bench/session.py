@@ -269,7 +269,7 @@ def editors(quarvel):
                ctl("w") + FIND_WORD + CR,
                ctl("\\") + OLD_WORD + CR + NEW_WORD + CR + "A", "Replaced %d occurrences" % (LINES // 2),
                ctl("o") + CR, "Wrote %d lines" % LINES, end=ESC + "/"),
-        Editor("emacs", ["/usr/bin/emacs", "-nw", "-Q"], ctl("x") + ctl("c"), ctl("v"),
+        Editor("emacs", ["/usr/bin/emacs", "-nw", "-Q", "--eval", "(setq large-file-warning-threshold nil)"], ctl("x") + ctl("c"), ctl("v"),
                ctl("s") + FIND_WORD + CR,
                ESC + "%" + OLD_WORD + CR + NEW_WORD + CR + "!", "Replaced %d occurrences" % (LINES // 2),
                ctl("x") + ctl("s"), "Wrote ", end=ESC + ">"),
