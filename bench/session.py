@@ -276,7 +276,7 @@ def editors(quarvel):
     ]
 
 
-PACKAGES = {"vim": "vim", "nano": "nano", "emacs": "emacs-nox"}
+PACKAGES = {"vim": "vim", "nano": "nano", "emacs": "emacs-nox", "stress-ng": "stress-ng"}
 
 
 def install_missing(names):
@@ -764,6 +764,9 @@ def main():
     ap.add_argument("--no-install", action="store_true")
     ap.add_argument("--also", action="append", default=[], metavar="NAME=PATH",
                     help="another build of Quarvel to run as editor NAME (e.g. before=old/quarvel)")
+    ap.add_argument("--load", default="", metavar="ARGS",
+                    help="keep the machine busy meanwhile with stress-ng ARGS (e.g. '--vm 2 --vm-bytes 1500M'; "
+                         "stress-ng is installed from Debian when missing)")
     ap.add_argument("--whole", action="store_true",
                     help="time open, end, search and save from the start to the exit instead")
     a = ap.parse_args()
@@ -771,15 +774,47 @@ def main():
     FIND_WORD = "zebra%d" % FIND_LINE
     names = a.only.split(",")
     if not a.no_install:
-        install_missing(names)
+        install_missing(names + (["stress-ng"] if a.load else []))
+    load = None
+    if a.load:
+        load = subprocess.Popen(["stress-ng"] + a.load.split() + ["--timeout", "0"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        print("load: stress-ng %s (pid %d)" % (a.load, load.pid))
+        time.sleep(2)
+    try:
+        run_all(a, eds_for(a, names))
+    finally:
+        if load is not None:
+            load.terminate()
+            load.wait()
+
+
+def eds_for(a, names):
     eds = [e for e in editors(os.path.abspath(a.quarvel)) if e.name in names and os.path.exists(e.argv[0])]
     for also in a.also:
         name, path = also.split("=", 1)
         e = editors(os.path.abspath(path))[0]
         e.name = name
         eds.insert(1, e)
+    return eds
+
+
+def machine_state():
+    """The load average and the kernel's count of faults that stalled to compact memory."""
+    stalls = "?"
+    try:
+        for l in open("/proc/vmstat"):
+            if l.startswith("compact_stall "):
+                stalls = l.split()[1]
+    except OSError:
+        pass
+    return "load average %s; compaction stalls so far %s" % (" ".join(open("/proc/loadavg").read().split()[:3]), stalls)
+
+
+def run_all(a, eds):
     print("machine: %s, %d cpus; %s" % (open("/proc/cpuinfo").read().split("model name")[1].split("\n")[0].strip(": \t"),
                                          os.cpu_count(), time.strftime("%Y-%m-%d %H:%M")))
+    print("before: " + machine_state(), flush=True)
     for e in eds:
         if e.name != "quarvel":
             v = subprocess.run(e.argv[:1] + ["--version"], capture_output=True, text=True).stdout.split("\n")[0]
@@ -795,6 +830,7 @@ def main():
             main_part(eds, [t for t in a.tasks.split(",") if t in TASKS], a.runs, master)
     finally:
         shutil.rmtree(d, ignore_errors=True)
+    print("after: " + machine_state(), flush=True)
     q = [e for e in eds if e.name == "quarvel"]
     if q and not a.no_growth:
         growth_part(q[0], a.runs)
