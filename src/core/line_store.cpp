@@ -36,6 +36,10 @@ constexpr size_t LARGE_AFTER = 2 * 1024 * 1024;
 // of the records carved from it: one request instead of a fault per page,
 // and no more memory resident than the records need.
 constexpr size_t PRESENT_STEP = 256 * 1024;
+// Huge pages only once this much is stored: a huge page is resident whole, and
+// in a buffer of a few megabytes the last one's unused part would be a large
+// share of its memory.
+constexpr size_t HUGE_AFTER = 16 * 1024 * 1024;
 size_t shared_bytes = 0;  // in shared blocks now
 
 // Opens every block; the lines follow it.
@@ -157,7 +161,7 @@ block* add_block(size_t size, bool shared) {
     large = true;
     m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED) return nullptr;
-    if (huge_pages_without_stall()) madvise(m, size, MADV_HUGEPAGE);
+    if (shared_bytes >= HUGE_AFTER && huge_pages_without_stall()) madvise(m, size, MADV_HUGEPAGE);
   } else if (shared) {
     m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (m == MAP_FAILED) return nullptr;
