@@ -73,63 +73,28 @@ void unmap(block* b) {
   }
 }
 
-// The free pieces of 2 MiB or more the kernel's page allocator has, in 2 MiB
-// units (orders 9 and up of /proc/buddyinfo, every zone); -1 when unknown.
-long free_huge_pieces() {
-  std::FILE* f = std::fopen("/proc/buddyinfo", "r");
-  if (f == nullptr) return -1;
-  long pieces = 0;
-  char text[512];
-  while (std::fgets(text, sizeof text, f) != nullptr) {
-    // "Node 0, zone   Normal   n0 n1 ... n10"
-    const char* p = std::strstr(text, "zone");
-    if (p == nullptr) continue;
-    p += 4;
-    while (*p == ' ') ++p;
-    while (*p != '\0' && *p != ' ') ++p;  // the zone's name
-    char* end = nullptr;
-    for (int order = 0;; ++order) {
-      const long n = std::strtol(p, &end, 10);
-      if (end == p) break;
-      p = end;
-      if (order >= 9 && order < 9 + 20) pieces += n << (order - 9);
-    }
-  }
-  std::fclose(f);
-  return pieces;
-}
-
-// Whether a large block may ask for huge pages without the fault stalling.
-// Where the kernel's defrag setting (the word in brackets) is "defer" or
-// "never", a fault in a region marked MADV_HUGEPAGE takes a huge page only
-// when one is free (the kernel compacts later, in the background). With
-// "always", "madvise" and "defer+madvise" the fault itself compacts memory
-// when no huge page is free, which takes up to hundreds of milliseconds on a
-// fragmented machine: there the blocks ask only while the page allocator has
-// plenty of free 2 MiB pieces (looked at every HUGE_LOOK blocks), so that a
-// fault finds one without compacting; otherwise they have ordinary pages.
-constexpr int HUGE_LOOK = 16;
-constexpr long HUGE_SPARE = 4 * HUGE_LOOK;  // free pieces wanted for the next HUGE_LOOK blocks
+// Whether a large block may ask for huge pages without a fault stalling for
+// them: where the kernel's defrag setting (the word in brackets) is "defer" or
+// "never", a fault in a region marked MADV_HUGEPAGE takes a huge page only when
+// one is free (the kernel compacts later, in the background). With "always",
+// "madvise" and "defer+madvise" the fault itself compacts (and reclaims)
+// memory when no huge page is free, which takes up to hundreds of milliseconds
+// as the machine's memory is fragmented: the blocks then have ordinary pages,
+// made present a step at a time, whose cost does not depend on the state of
+// the machine's memory.
 bool huge_pages_without_stall() {
-  static int defrag_waits = -1;
-  if (defrag_waits < 0) {
-    defrag_waits = 1;
+  static int known = -1;
+  if (known < 0) {
+    known = 0;
     if (std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/defrag", "r")) {
       char text[128] = {};
       const size_t n = std::fread(text, 1, sizeof text - 1, f);
       std::fclose(f);
       text[n] = '\0';
-      if (std::strstr(text, "[defer]") != nullptr || std::strstr(text, "[never]") != nullptr) defrag_waits = 0;
+      if (std::strstr(text, "[defer]") != nullptr || std::strstr(text, "[never]") != nullptr) known = 1;
     }
   }
-  if (defrag_waits == 0) return true;
-  static int blocks_left = 0;
-  static bool spare = false;
-  if (blocks_left-- <= 0) {
-    blocks_left = HUGE_LOOK - 1;
-    spare = free_huge_pieces() >= HUGE_SPARE;
-  }
-  return spare;
+  return known == 1;
 }
 
 // Makes the pages of b present up to at least upto bytes (in PRESENT_STEP
