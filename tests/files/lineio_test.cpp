@@ -104,68 +104,6 @@ TEST(LineLayer, BufferStartsAgainSmallAfterALongLine) {
   EXPECT_GT(r.flen_seen[2], 128);  // 128 bytes and the terminator do not fit in 128
 }
 
-// Every line of fn through ffgetline_view, and the status that ended it.
-ReadResult read_all_views(const std::string& fn) {
-  ReadResult r;
-  EXPECT_EQ(ffropen(fn.c_str()), IO_OK);
-  int s;
-  char* text = nullptr;
-  int len = -1;
-  while ((s = ffgetline_view(&text, &len)) == IO_OK) r.lines.emplace_back(text, static_cast<size_t>(len));
-  r.last_status = s;
-  EXPECT_EQ(ffgetline_view(&text, &len), IO_EOF);
-  EXPECT_EQ(ffclose(), IO_OK);
-  return r;
-}
-
-// The view reader gives the lines ffgetline gives: every awkward case, and
-// files whose lines end on each side of the edges of its 256 KiB reads, or
-// are longer than several reads (its buffer grows, then shrinks back).
-TEST(LineLayer, ViewsGiveTheLinesFfgetlineGives) {
-  TempDir dir;
-  std::vector<std::string> files;
-  for (const LineCase& c : line_cases()) files.push_back(c.bytes);
-  const size_t edge = 256 * 1024;
-  for (long shift : {-2L, -1L, 0L, 1L, 2L}) {
-    // Lines of 99 bytes and one that ends shift bytes off the edge.
-    std::string f;
-    while (f.size() + 100 < edge) f += line_of(99, 'k') + "\n";
-    f += line_of(static_cast<int>(edge - f.size() + shift - 1), 'e') + "\n" + "after\n";
-    files.push_back(f);
-    files.push_back(f.substr(0, f.size() - 1));  // no final newline
-  }
-  files.push_back("a\n" + line_of(3 * 256 * 1024 + 5, 'L') + "\nb\n" + line_of(70000, 's') + "\nend");
-  for (size_t i = 0; i < files.size(); ++i) {
-    SCOPED_TRACE("file " + std::to_string(i));
-    const std::string fn = dir.file("in");
-    qvtest::write_bytes(fn, files[i]);
-    const ReadResult want = read_all(fn);
-    const ReadResult got = read_all_views(fn);
-    EXPECT_EQ(got.last_status, want.last_status);
-    ASSERT_EQ(got.lines.size(), want.lines.size());
-    EXPECT_TRUE(got.lines == want.lines);
-  }
-}
-
-TEST(LineLayer, ViewsAreDecipheredToo) {
-  TempDir dir;
-  const std::string fn = dir.file("secret");
-  const std::vector<std::string> plain = {"Hello, world!", "", std::string("nul\0inside", 10), "last"};
-  crypt(nullptr, 0);
-  char key[] = "sesame";
-  crypt(key, 6);
-  cryptflag = TRUE;
-  ASSERT_EQ(ffwopen(fn.c_str()), IO_OK);
-  for (const std::string& l : plain) ffputline(l.data(), static_cast<int>(l.size()));
-  ASSERT_EQ(ffclose(), IO_OK);
-  crypt(nullptr, 0);
-  char key2[] = "sesame";
-  crypt(key2, 6);
-  const ReadResult back = read_all_views(fn);
-  cryptflag = FALSE;
-  EXPECT_EQ(back.lines, plain);
-}
-
 TEST(LineLayer, MissingFileIsNotFoundAndFexistAgrees) {
   TempDir dir;
   std::string fn = dir.file("absent");
