@@ -176,7 +176,8 @@ int lockrel();
 // Empties the table without removing the lock files (for a reset of the
 // editor's memory; lockrel is the way out of a session).
 void lock_forget();
-// TRUE: lock taken; FALSE: the user overrides another's lock; ABORT: refused or error.
+// TRUE: lock taken (an override takes it over); FALSE: the user overrides
+// another's lock and none of ours could be made; ABORT: refused or error.
 int lock(const char* fname);
 // The lock of fname, taken by lockchk, is given back now (its lock file goes).
 void lock_release(const char* fname);
@@ -195,6 +196,11 @@ const char* dolock(const char* fname);
 // the caller: its descriptor, and its name into name (LOCK_NAME_LEN bytes);
 // -1 when there is none (advisory locks do not work there).
 int lock_claim(char* name);
+// After "override" of fname's lock held by another editor: a lock file of
+// this editor's replaces it at once (made aside and renamed over it), so the
+// other's exit leaves it alone; lock_claim then hands it over. False when
+// none could be made.
+bool lock_take_over(const char* fname);
 // Removes the lock file name when it is still the one fd holds, and closes fd.
 void lock_drop(int fd, const char* name);
 // Removes the lock file of fname: null, or an error text. Static area.

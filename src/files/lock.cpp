@@ -119,7 +119,8 @@ int lock(const char* fname) {
   printable_copy(holder, result, LOCK_TEXT_LEN);
   char question[sizeof "File in use by " + LOCK_TEXT_LEN + sizeof ", override?"];
   std::snprintf(question, sizeof question, "File in use by %s, override?", holder);
-  if (mlyesno(question) == STATUS_TRUE) return STATUS_FALSE;
+  // Overridden: the lock becomes this editor's alone, where it can be made.
+  if (mlyesno(question) == STATUS_TRUE) return lock_take_over(fname) ? STATUS_TRUE : STATUS_FALSE;
   lock_declined = TRUE;
   return STATUS_ABORT;
 }

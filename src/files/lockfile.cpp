@@ -131,6 +131,33 @@ const char* dolock(const char* fname) {
   return nullptr;
 }
 
+bool lock_take_over(const char* fname) {
+  char lname_buf[LOCK_NAME_LEN];
+  if (!lock_name(lname_buf, fname)) return false;
+  char temp[LOCK_NAME_LEN + 8];
+  const int len = std::snprintf(temp, sizeof temp, "%s.XXXXXX", lname_buf);
+  if (len < 0 || static_cast<size_t>(len) >= sizeof temp) return false;
+  const int fd = ::mkostemp(temp, O_CLOEXEC);
+  if (fd < 0) return false;
+  // Readable as the lock file it replaces was (made 0666 by dolock).
+  struct stat old;
+  const mode_t mode = ::lstat(lname_buf, &old) == 0 ? old.st_mode & 0666 : 0666;
+  char owner[LOCK_TEXT_LEN + HOST_NAME_LEN];
+  owner_text(owner, sizeof owner);
+  const size_t n = std::strlen(owner);
+  const bool ok = ::fchmod(fd, mode) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                  ::write(fd, owner, n) == static_cast<ssize_t>(n) && ::rename(temp, lname_buf) == 0;
+  if (!ok) {
+    ::unlink(temp);
+    ::close(fd);
+    return false;
+  }
+  if (taken_fd >= 0) ::close(taken_fd);
+  taken_fd = fd;
+  std::memcpy(taken_name, lname_buf, sizeof taken_name);
+  return true;
+}
+
 int lock_claim(char* name) {
   const int fd = taken_fd;
   taken_fd = -1;

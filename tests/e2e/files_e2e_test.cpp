@@ -93,6 +93,39 @@ TEST_F(FilesE2E, HangUpAndTerminationLeaveTheFileAloneAndExit) {
   }
 }
 
+// An override takes the lock over: the first editor's exit leaves it to the
+// second, a third is asked again, and the second's exit removes it.
+TEST_F(FilesE2E, ALockTakenOverBelongsToTheNewHolder) {
+  e2e::write_file(path("over.txt"), "over\n");
+  const std::string lock = path("over.txt.lock~");
+  e2e::Session first(opts());
+  first.start({"over.txt"});
+  ASSERT_TRUE(first.wait_row(0, "over")) << first.dump();
+  e2e::Session second(opts());
+  second.start({"over.txt"});
+  ASSERT_TRUE(second.wait_text(", override? (y/n)?")) << second.dump();
+  second.keys("y");
+  ASSERT_TRUE(second.wait_row(0, "over")) << second.dump();
+  first.keys("^X^C");
+  EXPECT_EQ(first.wait_exit(), 0);
+  EXPECT_TRUE(e2e::file_exists(lock)) << "the first editor's exit removed the lock of the second";
+  {
+    e2e::Session third(opts());
+    third.start({"over.txt"});
+    EXPECT_TRUE(third.wait_text(", override? (y/n)?")) << third.dump();
+    third.keys("n");
+    ASSERT_TRUE(third.wait_for([&] { return third.row(22).find("(View)") != std::string::npos; })) << third.dump();
+    third.keys("^X^C");
+    EXPECT_EQ(third.wait_exit(), 0);
+  }
+  EXPECT_TRUE(e2e::file_exists(lock));
+  second.keys("^X^C");
+  EXPECT_EQ(second.wait_exit(), 0);
+  EXPECT_FALSE(e2e::file_exists(lock));
+  // Nothing of the take-over is left beside the file.
+  for (const std::string& name : e2e::entries(dir)) EXPECT_EQ(name.find("over.txt.lock~"), std::string::npos) << name;
+}
+
 TEST_F(FilesE2E, SecondEditorIsAskedAboutTheLock) {
   e2e::write_file(path("shared.txt"), "shared\n");
   char host[65] = "";
