@@ -3,7 +3,7 @@
 # With package names as arguments, installs those instead (if missing).
 set -euo pipefail
 pkgs=(g++ cmake make pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev ncurses-bin ncurses-term
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev acl attr)
 [ $# -gt 0 ] && pkgs=("$@")
 missing=()
 for p in "${pkgs[@]}"; do

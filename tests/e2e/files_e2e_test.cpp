@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 #include <pwd.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 #include <filesystem>
@@ -299,4 +303,83 @@ TEST_F(FilesE2E, TheAbortKeyStopsTheReadOfAPipe) {
   ::close(writer);
   s.press("^U 1 ^X^C");
   EXPECT_EQ(s.wait_exit(), 1);
+}
+
+namespace {
+
+// What a command prints (its standard output), or "" when it fails.
+std::string output_of(const std::string& command) {
+  FILE* p = ::popen(command.c_str(), "r");
+  if (p == nullptr) return "";
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  return ::pclose(p) == 0 ? out : "";
+}
+
+}  // namespace
+
+// A save keeps the file's ACL (its mask too) and its extended attributes,
+// whether it replaces the file or writes it in itself, as getfacl and
+// getfattr see them.
+TEST_F(FilesE2E, ASaveKeepsTheAclAndTheExtendedAttributes) {
+  for (const bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place ? "in place" : "by rename");
+    const std::string f = path(in_place ? "linked.txt" : "acl.txt");
+    e2e::write_file(f, "text\n");
+    if (in_place) {
+      ASSERT_EQ(::link(f.c_str(), path("other-link").c_str()), 0);
+    }
+    if (std::system(("setfattr -n user.note -v kept " + f + " 2>/dev/null").c_str()) != 0)
+      GTEST_SKIP() << "no user attributes here (or no setfattr: scripts/deps.sh installs attr)";
+    if (std::system(("setfacl -m u:65534:rw,m::r " + f + " 2>/dev/null").c_str()) != 0)
+      GTEST_SKIP() << "no ACL here (or no setfacl: scripts/deps.sh installs acl)";
+    const std::string acl_cmd = "getfacl -pn " + f + " 2>/dev/null";
+    const std::string attr_cmd = "getfattr -d --absolute-names " + f + " 2>/dev/null";
+    const std::string acl = output_of(acl_cmd);
+    const std::string attrs = output_of(attr_cmd);
+    ASSERT_NE(acl.find("user:65534:rw-\t#effective:r--"), std::string::npos) << acl;
+    ASSERT_NE(attrs.find("user.note=\"kept\""), std::string::npos) << attrs;
+    e2e::Session s(opts());
+    s.start({f});
+    ASSERT_TRUE(s.wait_row(0, "text")) << s.dump();
+    s.step("new ");
+    s.step("^X^S");
+    ASSERT_TRUE(s.wait_text("(Wrote 1 line)")) << s.dump();
+    s.keys("^X^C");
+    EXPECT_EQ(s.wait_exit(), 0);
+    EXPECT_EQ(e2e::read_file(f), "new text\n");
+    EXPECT_EQ(output_of(acl_cmd), acl);
+    EXPECT_EQ(output_of(attr_cmd), attrs);
+  }
+}
+
+// A directory out of inodes: the file opens with its text and no lock, and the
+// message says why.
+TEST_F(FilesE2E, ADirectoryOutOfInodesOpensTheFileWithoutALock) {
+  const std::string small = path("small");
+  ASSERT_EQ(::mkdir(small.c_str(), 0700), 0);
+  if (std::system(("mount -t tmpfs -o size=1m,nr_inodes=8 tmpfs " + small + " 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  e2e::write_file(small + "/f", "no lock for me\n");
+  // Every inode left taken.
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = small + "/fill" + std::to_string(i);
+    FILE* fp = std::fopen(name.c_str(), "w");
+    if (fp == nullptr) break;
+    std::fclose(fp);
+  }
+  {
+    e2e::Session s(opts());
+    s.start({small + "/f"});
+    ASSERT_TRUE(s.wait_row(0, "no lock for me")) << s.dump();
+    EXPECT_TRUE(s.wait_for([&] { return s.row(MSG).find("(No lock: ") == 0; })) << s.dump();
+    EXPECT_NE(s.row(MSG).find("No space left on device"), std::string::npos) << s.dump();
+    EXPECT_NE(s.row(22).find("f () " + small + "/f"), std::string::npos) << s.dump();  // its name kept
+    s.keys("^X^C");
+    EXPECT_EQ(s.wait_exit(), 0);
+  }
+  EXPECT_FALSE(e2e::file_exists(small + "/f.lock~"));
+  EXPECT_EQ(std::system(("umount " + small).c_str()), 0);
 }

@@ -1,6 +1,7 @@
 // readin and read-file: the buffer takes the file's lines and name, with the
 // report on the message line and the line limit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -141,16 +142,23 @@ TEST_F(ReadinTest, RefusedLockShowsTheFileInViewMode) {
   EXPECT_EQ(qvtest::read_bytes(fn + ".lock~"), "alice@elsewhere");
 }
 
-TEST_F(ReadinTest, OverriddenLockReadsAndLeavesTheOtherLock) {
+// An override takes the lock over: a lock file of this editor's replaces the
+// other's, which keeps the old one open (and so never removes the new one),
+// and this editor's release removes it.
+TEST_F(ReadinTest, OverriddenLockReadsAndTakesTheLockOver) {
   std::string fn = dir.file("theirs");
   qvtest::write_bytes(fn, "their text\n");
   qvtest::held_lock held(fn + ".lock~", "alice@elsewhere");
   qvtest::type("y");
   EXPECT_EQ(readin(fn.c_str(), TRUE), STATUS_TRUE);
   EXPECT_EQ(qvtest::buffer_text(), "their text\n");
-  EXPECT_EQ(numlocks, 0);
+  EXPECT_EQ(numlocks, 1);
+  const std::string text = qvtest::read_bytes(fn + ".lock~");
+  EXPECT_NE(text, "alice@elsewhere");
+  EXPECT_NE(text.find('@'), std::string::npos) << text;
   EXPECT_EQ(lockrel(), STATUS_TRUE);
-  EXPECT_EQ(qvtest::read_bytes(fn + ".lock~"), "alice@elsewhere");
+  struct stat st;
+  EXPECT_NE(::lstat((fn + ".lock~").c_str(), &st), 0);
 }
 
 TEST_F(ReadinTest, ReadFileIsRestricted) {
