@@ -701,11 +701,20 @@ std::vector<left_copy_file> left_copies(const std::string& key) {
     char head[PATH_MAX + 8];
     const ssize_t n = left ? ::pread(fd, head, sizeof head - 1, 0) : -1;
     if (n > 0) {
+      // "QVS2 <key>", then the old text's size: a copy whose writer was killed
+      // before it was whole is no copy (the file was not touched yet), and goes.
       head[n] = '\0';
       const char* nl = std::strchr(head, '\n');
-      if (nl != nullptr && std::string(head, static_cast<size_t>(nl - head)) == "QVS1 " + key) {
-        found.push_back({name, fd, static_cast<off_t>(nl - head + 1), st.st_mtim.tv_sec});
-        continue;
+      const char* nl2 = nl != nullptr ? std::strchr(nl + 1, '\n') : nullptr;
+      if (nl2 != nullptr && std::string(head, static_cast<size_t>(nl - head)) == "QVS2 " + key) {
+        const off_t at = static_cast<off_t>(nl2 - head + 1);
+        char* end = nullptr;
+        const long long size = std::strtoll(nl + 1, &end, 10);
+        if (end == nl2 && size >= 0 && st.st_size - at == size) {
+          found.push_back({name, fd, at, st.st_mtim.tv_sec});
+          continue;
+        }
+        ::unlinkat(dfd, name.c_str(), 0);
       }
     }
     ::close(fd);
@@ -863,12 +872,17 @@ int journal_copy_before_write(const char* fn) {
     if (fd < 0 && errno != EEXIST) break;
   }
   bool ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  const std::string head = "QVS1 " + key + "\n";
+  const std::string head = "QVS2 " + key + "\n" + std::to_string(st.st_size) + "\n";
   ok = ok && ::write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size());
   char buf[65536];
   ssize_t n;
-  while (ok && (n = ::read(in, buf, sizeof buf)) > 0) ok = ::write(fd, buf, static_cast<size_t>(n)) == n;
-  ok = ok && ::fdatasync(fd) == 0;
+  long long copied = 0;
+  while (ok && (n = ::read(in, buf, sizeof buf)) > 0) {
+    ok = ::write(fd, buf, static_cast<size_t>(n)) == n;
+    copied += n;
+  }
+  // The size its head gives, or it would not be taken for a whole copy.
+  ok = ok && copied == static_cast<long long>(st.st_size) && ::fdatasync(fd) == 0;
   ::close(in);
   if (!ok) {
     if (fd >= 0) {

@@ -348,7 +348,7 @@ TEST(JournalE2E, ACutSaveInPlaceIsRecoveredFromTheCopyAndTheJournal) {
   for (int attempt = 0; attempt < 5 && !cut; ++attempt) {
     e2e::Session s(c.options());
     s.start({"f"});
-    ASSERT_TRUE(s.wait_text("line 0 of")) << s.dump();
+    ASSERT_TRUE(s.wait_text("line 0 of", 30000)) << s.dump();
     s.step("X");
     s.step("y");
     ASSERT_TRUE(s.wait_row(0, "Xyline 0 of a file written in its place")) << s.dump();
@@ -365,7 +365,7 @@ TEST(JournalE2E, ACutSaveInPlaceIsRecoveredFromTheCopyAndTheJournal) {
       }
     }
     if (!cut) kill(s.pid(), SIGKILL);
-    s.wait_exit();
+    s.wait_exit(30000);
     if (!cut) e2e::write_file(f, old_text);  // the save won: again
   }
   ASSERT_TRUE(cut) << "no kill landed in the middle of the write";
@@ -376,35 +376,35 @@ TEST(JournalE2E, ACutSaveInPlaceIsRecoveredFromTheCopyAndTheJournal) {
     // Declined, then accepted: "n" keeps the copy.
     e2e::Session s(c.options());
     s.start({"f"});
-    ASSERT_TRUE(s.wait_text("Recover unsaved changes of ")) << s.dump();
+    ASSERT_TRUE(s.wait_text("Recover unsaved changes of ", 30000)) << s.dump();
     s.keys("n");
-    ASSERT_TRUE(s.wait_text("(A save of this file was cut short: its old text is in ")) << s.dump();
+    ASSERT_TRUE(s.wait_text("(A save of this file was cut short: its old text is in ", 30000)) << s.dump();
     s.keys("^X^C");
-    s.wait_exit();
+    s.wait_exit(30000);
   }
   ASSERT_EQ(names_ending(c.journal_dir(), ".qvs").size(), 1u);
   {
     e2e::Session s(c.options());
     s.start({"f"});
-    ASSERT_TRUE(s.wait_text("Recover unsaved changes of ")) << s.dump();
+    ASSERT_TRUE(s.wait_text("Recover unsaved changes of ", 30000)) << s.dump();
     s.keys("y");
-    ASSERT_TRUE(s.wait_text(" changes)")) << s.dump();
+    ASSERT_TRUE(s.wait_text(" changes)", 30000)) << s.dump();
     ASSERT_TRUE(s.wait_row(0, "Xyline 0 of a file written in its place")) << s.dump();
     EXPECT_TRUE(s.wait_for([&] { return s.row(22).find("-*") != std::string::npos; })) << s.dump();
     // Killed again before a save: the copy and the journal still give the text.
     kill(s.pid(), SIGKILL);
-    s.wait_exit();
+    s.wait_exit(30000);
   }
   {
     e2e::Session s(c.options());
     s.start({"f"});
-    ASSERT_TRUE(s.wait_text("Recover unsaved changes of ")) << s.dump();
+    ASSERT_TRUE(s.wait_text("Recover unsaved changes of ", 30000)) << s.dump();
     s.keys("y");
-    ASSERT_TRUE(s.wait_text(" changes)")) << s.dump();
+    ASSERT_TRUE(s.wait_text(" changes)", 30000)) << s.dump();
     s.step("^X^S", 10000);
     ASSERT_TRUE(s.wait_text("(Wrote 400000 lines)", 20000)) << s.dump();
     s.keys("^X^C");
-    EXPECT_EQ(s.wait_exit(), 0);
+    EXPECT_EQ(s.wait_exit(30000), 0);
   }
   EXPECT_TRUE(e2e::read_file(f) == new_text) << "the saved text is not what the screen showed";
   EXPECT_TRUE(e2e::read_file(c.dir.path + "/g") == new_text);

@@ -90,12 +90,13 @@ TEST(SaveKill, AKilledSaveLeavesTheOldTextOrTheNewOrACopy) {
         return s.dump().find("Recover unsaved changes of ") != std::string::npos ||
                (outcome == 1 && s.row(0).rfind("Nline 0 of", 0) == 0);
       }, 30000)) << s.dump();
-      if (s.dump().find("Recover unsaved changes of ") != std::string::npos) {
+      const bool asked = s.dump().find("Recover unsaved changes of ") != std::string::npos;
+      if (asked) {
         s.keys("y");
         ASSERT_TRUE(s.wait_text(" changes)", 30000)) << s.dump();
       }
       ASSERT_TRUE(s.wait_for([&] { return s.row(0).rfind("Nline 0 of", 0) == 0; })) << s.dump();
-      if (outcome != 1) {
+      if (asked || outcome != 1) {
         s.keys("^X^S");
         ASSERT_TRUE(s.wait_text("(Wrote ", 60000)) << s.dump();
       }
@@ -106,7 +107,7 @@ TEST(SaveKill, AKilledSaveLeavesTheOldTextOrTheNewOrACopy) {
         EXPECT_TRUE(e2e::read_file(dir.path + "/g") == new_text);
       }
       EXPECT_FALSE(any_name(dir.path, ".f.qv", "")) << "a temporary file is left";
-      if (outcome != 1) {
+      if (asked || outcome != 1) {
         EXPECT_FALSE(any_name(jdir, "s-", ".qvs")) << "the copy is left after the save";
       }
     }
