@@ -139,7 +139,11 @@ TEST(SafeSave, WritingInPlaceKeepsACopyOfTheOldTextUntilTheNewIsOnDisk) {
   ::close(copy);  // as a kill in the middle of the write would
   ASSERT_EQ(copies().size(), 1u);
   const std::string kept = qvtest::read_bytes(copies()[0]);
-  EXPECT_EQ(kept.substr(kept.find('\n') + 1), "new\n");
+  // Its head: what file it is a copy of, and the old text's size.
+  const size_t head_end = kept.find('\n', kept.find('\n') + 1);
+  ASSERT_NE(head_end, std::string::npos) << kept;
+  EXPECT_EQ(kept.substr(kept.find('\n') + 1, head_end - kept.find('\n') - 1), "4");
+  EXPECT_EQ(kept.substr(head_end + 1), "new\n");
   qvtest::start_editor();
   ASSERT_EQ(readin(fn.c_str(), TRUE), TRUE);
   EXPECT_EQ(qvtest::message().rfind("(A save of this file was cut short: its old text is in ", 0), 0u)
