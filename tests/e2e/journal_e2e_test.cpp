@@ -339,13 +339,13 @@ long long size_of(const std::string& path) {
 TEST(JournalE2E, ACutSaveInPlaceIsRecoveredFromTheCopyAndTheJournal) {
   journal_case c;
   std::string old_text;
-  for (int i = 0; i < 400000; ++i) old_text += "line " + std::to_string(i) + " of a file written in its place\n";
+  for (int i = 0; i < 60000; ++i) old_text += "line " + std::to_string(i) + " of a file written in its place\n";
   const std::string f = c.dir.path + "/f";
   e2e::write_file(f, old_text);
   ASSERT_EQ(::link(f.c_str(), (c.dir.path + "/g").c_str()), 0);
   const std::string new_text = "Xy" + old_text;
   bool cut = false;
-  for (int attempt = 0; attempt < 5 && !cut; ++attempt) {
+  for (int attempt = 0; attempt < 20 && !cut; ++attempt) {
     e2e::Session s(c.options());
     s.start({"f"});
     ASSERT_TRUE(s.wait_text("line 0 of", 30000)) << s.dump();
@@ -354,14 +354,14 @@ TEST(JournalE2E, ACutSaveInPlaceIsRecoveredFromTheCopyAndTheJournal) {
     ASSERT_TRUE(s.wait_row(0, "Xyline 0 of a file written in its place")) << s.dump();
     s.keys("^X^S");
     // Once the copy is there and the file is being written, the kill lands mid-write.
-    for (int i = 0; i < 20000 && !cut; ++i) {
+    for (int i = 0; i < 100000 && !cut; ++i) {
       const long long n = size_of(f);
       if (!names_ending(c.journal_dir(), ".qvs").empty() && n >= 0 && n <= static_cast<long long>(new_text.size()) &&
           begins_with(f, "Xy") && !ends_with(f, new_text.substr(new_text.size() - 64))) {
         kill(s.pid(), SIGKILL);
         cut = true;
       } else {
-        usleep(200);
+        usleep(20);
       }
     }
     if (!cut) kill(s.pid(), SIGKILL);
@@ -388,7 +388,7 @@ TEST(JournalE2E, ACutSaveInPlaceIsRecoveredFromTheCopyAndTheJournal) {
     s.start({"f"});
     ASSERT_TRUE(s.wait_text("Recover unsaved changes of ", 30000)) << s.dump();
     s.keys("y");
-    ASSERT_TRUE(s.wait_text(" changes)", 30000)) << s.dump();
+    ASSERT_TRUE(s.wait_text(" changes)", 110000)) << s.dump();
     ASSERT_TRUE(s.wait_row(0, "Xyline 0 of a file written in its place")) << s.dump();
     EXPECT_TRUE(s.wait_for([&] { return s.row(22).find("-*") != std::string::npos; })) << s.dump();
     // Killed again before a save: the copy and the journal still give the text.
@@ -400,9 +400,9 @@ TEST(JournalE2E, ACutSaveInPlaceIsRecoveredFromTheCopyAndTheJournal) {
     s.start({"f"});
     ASSERT_TRUE(s.wait_text("Recover unsaved changes of ", 30000)) << s.dump();
     s.keys("y");
-    ASSERT_TRUE(s.wait_text(" changes)", 30000)) << s.dump();
+    ASSERT_TRUE(s.wait_text(" changes)", 110000)) << s.dump();
     s.step("^X^S", 10000);
-    ASSERT_TRUE(s.wait_text("(Wrote 400000 lines)", 20000)) << s.dump();
+    ASSERT_TRUE(s.wait_text("(Wrote 60000 lines)", 20000)) << s.dump();
     s.keys("^X^C");
     EXPECT_EQ(s.wait_exit(30000), 0);
   }

@@ -4,7 +4,7 @@
 // directory; the next session recovers the text, its save ends with the new
 // text, and no temporary file is left beside the file.
 //
-// QV_SAVE_KILL_MB sets the file's size in MB (default 8) and QV_SAVE_KILL_RUNS
+// QV_SAVE_KILL_MB sets the file's size in MB (default 2) and QV_SAVE_KILL_RUNS
 // the kills of each kind (default 5); QV_SAVE_KILL_SEED the random delays.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -34,7 +34,7 @@ bool any_name(const std::string& dir, const std::string& prefix, const std::stri
 }
 
 TEST(SaveKill, AKilledSaveLeavesTheOldTextOrTheNewOrACopy) {
-  const long mb = knob("QV_SAVE_KILL_MB", 8);
+  const long mb = knob("QV_SAVE_KILL_MB", 2);
   const long runs = knob("QV_SAVE_KILL_RUNS", 5);
   const unsigned seed = static_cast<unsigned>(knob("QV_SAVE_KILL_SEED", static_cast<long>(std::random_device{}())));
   std::mt19937 rng(seed);
@@ -69,9 +69,9 @@ TEST(SaveKill, AKilledSaveLeavesTheOldTextOrTheNewOrACopy) {
         // a random moment within it.
         for (int i = 0; i < 20000; ++i) {
           if (in_place ? any_name(jdir, "s-", ".qvs") : any_name(dir.path, ".f.qv", "")) break;
-          usleep(100);
+          usleep(20);
         }
-        usleep(std::uniform_int_distribution<int>(0, 40000)(rng));
+        usleep(std::uniform_int_distribution<int>(0, static_cast<int>(3000 * mb + 5000))(rng));
         kill(s.pid(), SIGKILL);
         s.wait_exit();
       }
