@@ -34,6 +34,20 @@ void catch_exit_signals();
 // run_noted_signals and terminal_lost are declared in core/upcalls.h: the
 // terminal driver and the key reader call them.
 
+// ---- Mouse -------------------------------------------------------------------
+struct mouse_report;
+// Acts on the mouse event m (execute gives it KEY_MOUSE): a left press in a
+// window's text makes that window current and moves dot to the character
+// under the pointer (a second one soon on the same cell marks the word
+// there); a press on a mode line makes its window current; a motion with the
+// button held sets the mark where the press was and moves dot, scrolling the
+// window a line when the pointer is above or below it; the wheel scrolls the
+// window under the pointer three lines. Other buttons do nothing. TRUE.
+int mouse_action(const mouse_report& m);
+// Ends a drag: any other key comes between the press and the next motion
+// (the text the drag began on may be gone).
+void mouse_drag_end();
+
 // ---- Start-up ---------------------------------------------------------------
 // Start-up up to the command loop: terminal, first buffers and window, default
 // keys, user variables, the arguments in order, the startup files, the first

@@ -94,6 +94,7 @@ int editcmd() {
   lastflag = saved;
   redisplay_unless_pending();
   int c = getcmd();
+  if (c != KEY_MOUSE) mouse_drag_end();
   // The last key of a burst: the screen catches up before the command runs, so
   // that a prompt it asks waits below an up-to-date screen.
   if (redisplay_deferred) redisplay_unless_pending();

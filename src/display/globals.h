@@ -23,6 +23,9 @@ extern unsigned char kbdq;      // the character read ahead; changed by typahead
 
 extern int paste_enabled;       // bracketed paste is turned on with the screen; changed by
                                 //   tcapmodes
+extern int mouse_capable;       // the terminal can report the mouse; changed by tcapmodes
+extern int mouse_enabled;       // mouse reporting wanted with the screen ($mouse, TRUE at start);
+                                //   changed by $mouse
 
 extern terminal term;           // the terminal in use: its size and operations; size changed by
                                 //   tcapopen, vtgrow, newsize, newwidth, fit_images; operations by

@@ -199,7 +199,7 @@ int mlyesno(const char* question) {
   for (;;) {
     mlwrite("%s", text);
     int c = tgetc();
-    // A function key or a paste is read whole: no byte of it answers.
+    // A function key, a paste or a mouse event is read whole: no byte of it answers.
     if (c == 0x1B && sequence_follows()) {
       sequence_key();
       continue;
@@ -231,15 +231,17 @@ struct reply {
 };
 
 // A function key has nothing to do in a reply: it neither ends it (where
-// ESC is the end key) nor types its sequence. A paste adds its first line.
+// ESC is the end key) nor types its sequence. A paste adds its first line; a
+// mouse event does nothing at all.
 void function_key_or_paste(reply& r) {
-  if (sequence_key() == KEY_PASTE) {
+  const int k = sequence_key();
+  if (k == KEY_PASTE) {
     const size_t len = pasted_line_length();
     for (size_t i = 0; i < len && r.cpos < r.nbuf - 1; ++i) {
       r.buf[r.cpos++] = pasted_text[i];
       echo_char(static_cast<unsigned char>(pasted_text[i]));
     }
-  } else {
+  } else if (k != KEY_MOUSE) {
     term.beep();
   }
   term.flush();
