@@ -92,8 +92,9 @@ void left_press(const mouse_report& m) {
 }
 
 // The pointer moved with the left button held: the mark goes where the drag
-// began, dot follows the pointer; above or below the window, the window
-// scrolls a line that way and dot goes to the line that came into view.
+// began, dot follows the pointer; above or below the window (or on the top
+// row of the screen), the window scrolls a line that way and dot goes to the
+// line that came into view.
 void left_drag(const mouse_report& m) {
   window* wp = press.wp;
   if (wp == nullptr || !still_shown(wp) || wp != curwp) return;
@@ -106,7 +107,10 @@ void left_drag(const mouse_report& m) {
   const int col = m.col < text_left(wp) ? 0 : m.col - text_left(wp);
   line* lp;
   int offset;
-  if (m.row < wp->top_row) {
+  // A window at the top of the screen has no row above it: its first row
+  // scrolls as well, while lines remain above.
+  const bool at_top = wp->top_row == 0 && m.row == 0 && lback(wp->top_line) != hdr;
+  if (m.row < wp->top_row || at_top) {
     if (lback(wp->top_line) != hdr) wp->top_line = lback(wp->top_line);
     lp = wp->top_line;
     wp->flags |= REDRAW_HARD;
