@@ -114,18 +114,22 @@ bool report_continues() {
 // final "M" (press) or "m" (release). False for a report cut short: a pause,
 // or a byte that cannot be part of one, which is handed out again as the
 // start of the next key (a key typed after a cut report is not lost).
+// One too long to be a report is read to its end all the same, and dropped.
 bool read_mouse_report(std::string& body) {
+  bool fits = true;
   for (;;) {
     if (!report_continues()) return false;
     const int c = tgetc();
     if ((c >= '0' && c <= '9') || c == ';') {
-      if (body.size() >= SEQUENCE_MAX) return false;
-      body += static_cast<char>(c);
+      if (body.size() < SEQUENCE_MAX)
+        body += static_cast<char>(c);
+      else
+        fits = false;
       continue;
     }
     if (c == 'M' || c == 'm') {
       body += static_cast<char>(c);
-      return true;
+      return fits;
     }
     pushed_back = c;
     return false;
