@@ -262,6 +262,17 @@ TEST(MouseE2E, PromptsAndQuestionsIgnoreTheMouse) {
     EXPECT_EQ(m.s.row(0), "xalpha");
   }
   {
+    SCOPED_TRACE("key prompt of describe-key");
+    MouseSession m("alpha\n");
+    ASSERT_TRUE(m.s.wait_row(0, "alpha")) << m.s.dump();
+    m.s.keys("^X?");
+    ASSERT_TRUE(m.s.wait_text("describe-key")) << m.s.dump();
+    m.s.send(mouse + "\x06");
+    ASSERT_TRUE(m.s.wait_text("^F forward-character")) << m.s.dump();
+    m.s.settle(50);
+    EXPECT_EQ(m.s.cursor(), std::make_pair(0, 0));  // the click moved nothing
+  }
+  {
     SCOPED_TRACE("query-replace question");
     MouseSession m("aa\n");
     ASSERT_TRUE(m.s.wait_row(0, "aa")) << m.s.dump();
