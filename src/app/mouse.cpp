@@ -51,6 +51,14 @@ void put_dot(line* lp, int offset) {
   curwp->flags |= REDRAW_MOVE;
 }
 
+// The one place the mouse sets the mark (a drag, a double click): what shows
+// the region highlighted learns of it here.
+void put_mark(window* wp, line* lp, int offset) {
+  wp->mark_line = lp;
+  wp->mark_offset = offset;
+  wp->flags |= REDRAW_MOVE;
+}
+
 // Mark and dot around the word at (lp, offset); false when no word is there.
 bool mark_word(line* lp, int offset) {
   const char* text = ltext(lp);
@@ -60,8 +68,7 @@ bool mark_word(line* lp, int offset) {
   while (start > 0 && word_char_at(lp, char_prev(text, start))) start = char_prev(text, start);
   int end = offset;
   while (end < used && word_char_at(lp, end)) end = char_next(text, used, end);
-  curwp->mark_line = lp;
-  curwp->mark_offset = start;
+  put_mark(curwp, lp, start);
   put_dot(lp, end);
   return true;
 }
@@ -99,8 +106,7 @@ void left_drag(const mouse_report& m) {
   window* wp = press.wp;
   if (wp == nullptr || !still_shown(wp) || wp != curwp) return;
   if (!press.marked) {
-    wp->mark_line = press.anchor_line;
-    wp->mark_offset = press.anchor_offset;
+    put_mark(wp, press.anchor_line, press.anchor_offset);
     press.marked = true;
   }
   line* hdr = wp->buf->header;
