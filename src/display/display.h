@@ -86,6 +86,9 @@ int ttgetc();                   // one input character 0..255, the queued one fi
 int ttake(int c);                // take_key of the tty: c out of the typed-ahead input
 int typahead();                 // TRUE when an input character is waiting (never blocks)
 int ttwait(int ms);             // TRUE when an input character is waiting or comes within ms
+// The input character after the one typahead read ahead (kbdq), when it was
+// read from the terminal with it; -1 when none is held. Reads nothing.
+int ttpeek_after();
 
 struct terminal {
   int max_rows;                 // rows the screen images are allocated for

@@ -174,6 +174,11 @@ int typahead() {
   return TRUE;
 }
 
+int ttpeek_after() {
+  if (!kbdqp || !inbuf_has()) return -1;
+  return inbuf[inbuf_next];
+}
+
 int ttwait(int ms) {
   if (kbdqp || inbuf_has()) return TRUE;
   struct pollfd p {0, POLLIN, 0};

@@ -273,6 +273,21 @@ TEST(MouseE2E, PromptsAndQuestionsIgnoreTheMouse) {
     EXPECT_EQ(m.s.cursor(), std::make_pair(0, 0));  // the click moved nothing
   }
   {
+    SCOPED_TRACE("incremental search");
+    MouseSession m("foo bar\nbaz qux\n");
+    ASSERT_TRUE(m.s.wait_row(0, "foo bar")) << m.s.dump();
+    m.s.keys("^XSb");
+    ASSERT_TRUE(m.s.wait_cursor(0, 5)) << m.s.dump();
+    m.s.send(mouse + "az");  // still searching: "baz" is found on the next line
+    ASSERT_TRUE(m.s.wait_cursor(1, 3)) << m.s.dump();
+    m.s.keys("^H^H");          // the mouse left nothing in the keys of the search
+    ASSERT_TRUE(m.s.wait_cursor(0, 5)) << m.s.dump();
+    m.s.keys("<ESC>");  // ends the search
+    ASSERT_TRUE(m.s.wait_for([&] { return m.s.find("ISearch").first == -1; })) << m.s.dump();
+    m.s.send("Z");
+    ASSERT_TRUE(m.s.wait_row(0, "foo bZar")) << m.s.dump();
+  }
+  {
     SCOPED_TRACE("query-replace question");
     MouseSession m("aa\n");
     ASSERT_TRUE(m.s.wait_row(0, "aa")) << m.s.dump();
