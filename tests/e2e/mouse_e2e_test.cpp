@@ -143,7 +143,7 @@ TEST(MouseE2E, ADragPastTheWindowScrollsIt) {
   m.s.send(press_at(20, 0) + drag_to(21, 0) + drag_to(23, 0) + drag_to(23, 0) + drag_to(23, 0) + release_at(23, 0));
   ASSERT_TRUE(m.s.wait_for([&] { return m.s.row(0) == "line 4"; })) << m.s.dump();
   EXPECT_EQ(m.s.row(21), "line 25");
-  EXPECT_EQ(m.s.cursor(), std::make_pair(21, 0));
+  EXPECT_TRUE(m.s.wait_cursor(21, 0)) << m.s.dump();
   m.s.keys("^W");  // lines 21 to 24, whole
   ASSERT_TRUE(m.s.wait_for([&] { return m.s.find("line 24").first == -1 && m.s.find("line 21").first == -1; }))
       << m.s.dump();
@@ -152,7 +152,7 @@ TEST(MouseE2E, ADragPastTheWindowScrollsIt) {
   // And up: on the top row of the screen each motion brings a line in above.
   m.s.send(press_at(2, 0) + drag_to(0, 0) + drag_to(0, 0) + release_at(0, 0));
   ASSERT_TRUE(m.s.wait_for([&] { return m.s.row(0) == "line 2"; })) << m.s.dump();
-  EXPECT_EQ(m.s.cursor(), std::make_pair(0, 0));
+  EXPECT_TRUE(m.s.wait_cursor(0, 0)) << m.s.dump();
 }
 
 TEST(MouseE2E, ADragAboveALowerWindowScrollsItAndStopsAtTheStart) {
@@ -162,7 +162,7 @@ TEST(MouseE2E, ADragAboveALowerWindowScrollsItAndStopsAtTheStart) {
   ASSERT_TRUE(m.s.wait_row(11, "line 15")) << m.s.dump();
   m.s.send(press_at(13, 2) + drag_to(5, 2) + drag_to(4, 2) + release_at(4, 2));
   ASSERT_TRUE(m.s.wait_row(11, "line 13")) << m.s.dump();
-  EXPECT_EQ(m.s.cursor(), std::make_pair(11, 2));
+  EXPECT_TRUE(m.s.wait_cursor(11, 2)) << m.s.dump();
   EXPECT_EQ(m.s.row(0), "line 1");  // the upper window did not move
   m.s.keys("^W");                   // "ne 13" to "li" of line 17
   ASSERT_TRUE(m.s.wait_row(11, "line 17")) << m.s.dump();
@@ -172,7 +172,7 @@ TEST(MouseE2E, ADragAboveALowerWindowScrollsItAndStopsAtTheStart) {
   for (int i = 0; i < 20; ++i) m.s.send(drag_to(2, 0));
   m.s.send(release_at(2, 0));
   ASSERT_TRUE(m.s.wait_row(11, "line 1")) << m.s.dump();
-  EXPECT_EQ(m.s.cursor(), std::make_pair(11, 0));
+  EXPECT_TRUE(m.s.wait_cursor(11, 0)) << m.s.dump();
 }
 
 TEST(MouseE2E, ADoubleClickMarksTheWord) {
@@ -195,7 +195,7 @@ TEST(MouseE2E, TheWheelScrollsTheWindowUnderThePointerAndLeavesTheCurrentOne) {
   m.s.send(wheel_down(4, 5) + wheel_down(4, 5) + wheel_down(4, 5));
   ASSERT_TRUE(m.s.wait_row(0, "line 13")) << m.s.dump();
   // The lower window stays current, its cursor where it was.
-  EXPECT_EQ(m.s.cursor().first, lower_row);
+  EXPECT_TRUE(m.s.wait_cursor(lower_row, 0)) << m.s.dump();
   m.s.send("X");
   ASSERT_TRUE(m.s.wait_row(lower_row, "Xline 1")) << m.s.dump();
   // Up again, past the start: it stops at the first line.
@@ -236,7 +236,7 @@ TEST(MouseE2E, PromptsAndQuestionsIgnoreTheMouse) {
     m.s.send("o" + mouse + "ut.txt\r");
     ASSERT_TRUE(m.s.wait_text("(Wrote 4 lines)")) << m.s.dump();
     EXPECT_EQ(e2e::read_file(m.d.at("out.txt")), "alpha\nbeta\ngamma\ndelta\n");
-    EXPECT_EQ(m.s.cursor(), std::make_pair(0, 0));  // the clicks did not move dot either
+    EXPECT_TRUE(m.s.wait_cursor(0, 0)) << m.s.dump();  // the clicks did not move dot either
   }
   {
     SCOPED_TRACE("command name prompt");
