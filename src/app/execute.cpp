@@ -54,7 +54,7 @@ int insert_sequence(const char* s, int len, int n) {
 void count_for_autosave() {
   if (!in_mode(MODE_ASAVE) || --gacount != 0) return;
   upscreen(FALSE, 0);
-  filesave(FALSE, 0);
+  savebuf(clexec ? FALSE : TRUE);  // never asks for a file name
   gacount = gasave;
 }
 
@@ -62,7 +62,7 @@ void count_for_autosave() {
 
 bool self_inserts(int c) { return getbind(c) == nullptr && printable(c); }
 
-void cknewwindow() { execute(HOOK_WINDOW, FALSE, 1); }
+void run_window_hook() { execute(HOOK_WINDOW, FALSE, 1); }
 
 int execute(int c, int f, int n) {
   if (c == KEY_MOUSE) {  // a position, not a key: no count, no hook

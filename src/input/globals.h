@@ -10,6 +10,10 @@
 namespace qv {
 
 // ---- Bindings ----------------------------------------------------------------
+extern const key_binding* default_keytab;  // keytab's start contents, DEFAULT_BINDINGS rows; set
+                                //   by install_upcalls (app) to its constexpr table
+extern const name_binding* names;  // the command name table, NAMES_COUNT rows + terminator; set
+                                //   by install_upcalls (app) to its constexpr table
 extern key_binding keytab[NBINDS];  // the key binding table; changed by init_keytab, bindtokey,
                                 //   unbindkey
 
@@ -30,9 +34,13 @@ extern std::string pasted_text;  // the text of the last paste read, as the term
 extern int quotec;              // makes the next character of a text prompt literal (^Q); fixed
 extern int disinp;              // echo typed characters in text prompts; changed by $disinp, setkey
                                 //   (for its prompt)
+extern int enter_ends;          // Enter (^M, ^J) ends a reply whose end key is another, and a quoted
+                                //   Enter types a line end; changed by the pattern prompts
 
 // ---- Replies from a running command line ------------------------------------
 extern int clexec;              // TRUE while a command runs from a command line; changed by docmd,
                                 //   macarg
+extern command_line_upcalls command_line_up;  // the command-line reader of the macro language;
+                                //   set by install_upcalls (app) and test fixtures
 
 }  // namespace qv
