@@ -152,6 +152,12 @@ int mlformat_args(const char* fmt, va_list* ap) { return mlformat(fmt, ap); }
 
 int mlprompt(const char* fmt) { return mlformat(fmt, nullptr); }
 
+void message_reset() {
+  ttrow = ttcol = 999;
+  last_message_len = 0;
+  last_message[0] = '\0';
+}
+
 void mlseen() { last_message_len = 0; }
 
 const char* mllast() {

@@ -6,10 +6,32 @@
 
 namespace qv {
 
-int metac = KC_CONTROL | '[';
-int ctlxc = KC_CONTROL | 'X';
-int reptc = KC_CONTROL | 'U';
-int abortc = KC_CONTROL | 'G';
+namespace {
+
+// The prefix keys as the editor starts; the definitions and input_reset read them.
+constexpr int METAC_START = KC_CONTROL | '[';
+constexpr int CTLXC_START = KC_CONTROL | 'X';
+constexpr int REPTC_START = KC_CONTROL | 'U';
+constexpr int ABORTC_START = KC_CONTROL | 'G';
+
+}  // namespace
+
+int metac = METAC_START;
+int ctlxc = CTLXC_START;
+int reptc = REPTC_START;
+int abortc = ABORTC_START;
+
+void input_reset() {
+  init_keytab();
+  metac = METAC_START;
+  ctlxc = CTLXC_START;
+  reptc = REPTC_START;
+  abortc = ABORTC_START;
+  keyboard_reset();
+  prompts_reset();
+  helpdir_reset();
+  complete_file_close();
+}
 
 void init_keytab() {
   int i = 0;

@@ -27,6 +27,11 @@ const char* const pathname[PATHNAME_COUNT] = {
 #endif
 const char* helpdir[HELPDIR_COUNT] = {QV_HELP_INSTALL_DIR, QV_HELP_SOURCE_DIR};
 
+void helpdir_reset() {
+  helpdir[0] = QV_HELP_INSTALL_DIR;
+  helpdir[1] = QV_HELP_SOURCE_DIR;
+}
+
 namespace {
 
 constexpr int FLOOK_LEN = FILE_NAME_LEN;  // the candidate path area

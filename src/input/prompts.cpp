@@ -14,6 +14,11 @@ int clexec = FALSE;
 int quotec = 0x11;
 int disinp = TRUE;
 
+void prompts_reset() {
+  clexec = FALSE;
+  disinp = TRUE;
+}
+
 namespace {
 
 constexpr int QUESTION_LEN = 128;  // question plus " (y/n)? "
