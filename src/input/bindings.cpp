@@ -60,6 +60,13 @@ const char* getfname(command_function fn) {
   return nullptr;
 }
 
+const char* getfhelp(command_function fn) {
+  for (const name_binding* np = names; np->command_fn != nullptr; ++np) {
+    if (np->command_fn == fn) return np->help;
+  }
+  return nullptr;
+}
+
 command_function fncmatch(const char* fname) {
   for (const name_binding* np = names; np->command_fn != nullptr; ++np) {
     if (std::strcmp(np->name, fname) == 0) return np->command_fn;

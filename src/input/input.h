@@ -68,6 +68,7 @@ void helpdir_reset();           // helpdir back to where the build put the help 
 key_binding* find_binding(int c);  // the keytab entry of key code c, or null
 command_function getbind(int c);  // command bound to key code c, or null
 const char* getfname(command_function fn);  // first name of fn in `names`, or null
+const char* getfhelp(command_function fn);  // the one-line help of that row, or null
 command_function fncmatch(const char* fname);  // command named exactly fname, or null
 // cmdstr and stock, the printed key notation and its reader: input/keycode.h.
 // Name of the command bound to the named key, or "ERROR".
