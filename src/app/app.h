@@ -30,6 +30,9 @@ void note_size_change(int signo);
 // Install those handlers, without restarting interrupted reads, so that a wait
 // for a key comes back to look at what was noted.
 void catch_size_signal();
+// Forgets signals noted and not yet acted on, and an exit in progress (the
+// handlers stay installed): part of editor_reset.
+void signals_reset();
 void catch_exit_signals();
 // run_noted_signals and terminal_lost are declared in core/upcalls.h: the
 // terminal driver and the key reader call them.

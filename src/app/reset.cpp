@@ -13,6 +13,7 @@
 namespace qv {
 
 void editor_reset() {
+  signals_reset();
   macro_reset();
   files_reset();
   search_reset();
