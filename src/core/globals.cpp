@@ -86,9 +86,9 @@ void core_settings_reset() {
 }
 
 const char* const modename[NUM_MODES] = {"WRAP",  "CMODE", "SPELL", "EXACT", "VIEW",
-                                         "OVER",  "MAGIC", "CRYPT", "ASAVE"};
+                                         "OVER",  "MAGIC", "CRYPT", "ASAVE", "DOS"};
 const char* const mode2name[NUM_MODES] = {"Wrap",  "Cmode", "Spell", "Exact", "View",
-                                          "Over",  "Magic", "Crypt", "Asave"};
-const char modecode[NUM_MODES + 1] = "WCSEVOMYA";
+                                          "Over",  "Magic", "Crypt", "Asave", "DOS"};
+const char modecode[NUM_MODES + 1] = "WCSEVOMYAD";
 
 }  // namespace qv

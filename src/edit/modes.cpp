@@ -11,7 +11,7 @@ namespace qv {
 
 const char* const cname[8] = {"BLACK", "RED", "GREEN", "YELLOW", "BLUE", "MAGENTA", "CYAN", "WHITE"};
 
-static_assert(MODE_ASAVE == 1 << (NUM_MODES - 1), "one name per mode bit");
+static_assert(MODE_DOS == 1 << (NUM_MODES - 1), "one name per mode bit");
 
 int adjustmode(int add, int global) {
   char prompt[32];
@@ -33,10 +33,13 @@ int adjustmode(int add, int global) {
   for (int i = 0; i < NUM_MODES; ++i) {
     if (std::strcmp(reply, modename[i]) != 0) continue;
     int* modes = global ? &gmode : &curbp->modes;
+    const int before = *modes;
     if (add)
       *modes |= 1 << i;
     else
       *modes &= ~(1 << i);
+    // The line ends are part of what a save writes: the file no longer matches.
+    if (!global && ((before ^ *modes) & MODE_DOS) != 0) lchange(REDRAW_MODE);
     if (!global) upmode();
     mlerase();
     return TRUE;

@@ -59,7 +59,7 @@ void catch_abort_key();
 void init_keytab();             // keytab = the default bindings, then the terminator
 // Puts every setting of the layer back to its start value: keytab (the default
 // bindings), the prefix keys, the key reader's last and pushed-back keys and
-// paste, the prompt settings ($disinp, clexec), the help directories, and
+// paste, the prompt settings ($disinp, clexec, enter_ends), the help directories, and
 // forgets the last completion.
 void input_reset();
 void keyboard_reset();          // the key reader's part of input_reset

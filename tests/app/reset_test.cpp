@@ -76,6 +76,9 @@ TEST(EditorReset, EverySettingGoesBackToItsStartValue) {
       {"help directories", nullptr, [] { helpdir[0] = helpdir[1] = "/nowhere/"; },
        [] { return std::string(helpdir[0]) + "|" + helpdir[1]; }},
       {"cipher", nullptr, [] { cryptflag = TRUE; }, [] { return num(cryptflag); }},
+      {"CR LF line ends", nullptr, [] { dosflag = TRUE; }, [] { return num(dosflag); }},
+      {"longest line read", nullptr, [] { flinemax = 10; }, [] { return num(static_cast<long>(flinemax)); }},
+      {"Enter ends a reply", nullptr, [] { enter_ends = TRUE; }, [] { return num(enter_ends); }},
       {"debugging", nullptr, [] { macbug = TRUE; }, [] { return num(macbug); }},
   };
   for (const SettingCase& c : cases) {
