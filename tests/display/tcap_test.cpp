@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 
+#include "app/app.h"
 #include "terminfo_entry.h"
 
 namespace {
