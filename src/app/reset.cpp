@@ -3,9 +3,11 @@
 // last (the buffers go after everything that may point into them).
 #include "app/app.h"
 
+#include "core/journal.h"
 #include "display/display.h"
 #include "edit/edit.h"
 #include "files/files.h"
+#include "files/journal_files.h"
 #include "input/input.h"
 #include "macro/macro.h"
 #include "search/search.h"
@@ -22,6 +24,10 @@ void editor_reset() {
   display_reset();
   core_settings_reset();
   core_reset();
+  // Last: the buffers just freed ended their journals through the hooks and
+  // the journal directory.
+  journal_files_reset();
+  journal_state_reset();
 }
 
 }  // namespace qv

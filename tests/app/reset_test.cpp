@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "core/core.h"
+#include "core/journal.h"
 #include "core/undo.h"
 #include "display/display.h"
 #include "files/files.h"
@@ -78,6 +79,7 @@ TEST(EditorReset, EverySettingGoesBackToItsStartValue) {
       {"cipher", nullptr, [] { cryptflag = TRUE; }, [] { return num(cryptflag); }},
       {"CR LF line ends", nullptr, [] { dosflag = TRUE; }, [] { return num(dosflag); }},
       {"longest line read", nullptr, [] { flinemax = 10; }, [] { return num(static_cast<long>(flinemax)); }},
+      {"$journal", nullptr, [] { journal_enabled = FALSE; }, [] { return num(journal_enabled); }},
       {"Enter ends a reply", nullptr, [] { enter_ends = TRUE; }, [] { return num(enter_ends); }},
       {"debugging", nullptr, [] { macbug = TRUE; }, [] { return num(macbug); }},
   };
