@@ -177,6 +177,9 @@ void vtputc(int c);             // stores the byte c (0..255) at the virtual cur
 // Stores the n bytes of text s at the virtual cursor character by character
 // (in UTF-8 mode a character of several bytes as one glyph of its width).
 void vtputtext(const char* s, int n);
+// vtputtext of a row of text: stops at the right edge once its "$" is there,
+// so a row costs the columns shown; vtcol past the edge is then not exact.
+void vtputrow(const char* s, int n);
 void vtputs(const char* s);     // vtputtext of a NUL-terminated text
 void vteeol();                  // blanks the rest of the virtual row
 

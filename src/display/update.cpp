@@ -12,7 +12,7 @@ int screen_drawn = FALSE;
 
 namespace {
 
-void putline(const line* lp) { vtputtext(ltext(lp), llength(lp)); }
+void putline(const line* lp) { vtputrow(ltext(lp), llength(lp)); }
 
 // Makes sure the images hold the terminal's present size; a driver that reopened
 // on a larger terminal would otherwise have us draw outside them.
@@ -159,6 +159,50 @@ void updall(window* wp) {
   }
 }
 
+namespace {
+
+// Where updpos's walk to dot passed, for updext to start from: the offset and
+// column of a character start every STEP bytes or so, the last MARKS of them
+// (a ring), so that a shifted row finds its first character without walking
+// the line again from its start.
+constexpr int STEP = 4096;
+constexpr int MARKS = 16;
+struct column_mark {
+  int off;
+  int col;
+};
+column_mark marks[MARKS];
+int marks_made = 0;        // marks written by the last walk
+const line* marks_of = nullptr;  // its line
+
+int dot_column(const line* dp, int end) {
+  const char* t = ltext(dp);
+  const int used = llength(dp);
+  marks_of = dp;
+  marks_made = 0;
+  int off = 0;
+  int col = 0;
+  while (off < end) {
+    marks[marks_made % MARKS] = {off, col};
+    ++marks_made;
+    col = column_walk(t, used, &off, col, end - off > STEP ? off + STEP : end);
+  }
+  return col;
+}
+
+// The latest mark of dp's walk at or left of column goal; the line's start when none.
+column_mark mark_before(const line* dp, int goal) {
+  if (dp == marks_of) {
+    for (int k = marks_made - 1; k >= 0 && k >= marks_made - MARKS; --k) {
+      const column_mark& m = marks[k % MARKS];
+      if (m.col <= goal) return m;
+    }
+  }
+  return {0, 0};
+}
+
+}  // namespace
+
 void updpos() {
   line* lp = curwp->top_line;
   currow = curwp->top_row;
@@ -167,11 +211,9 @@ void updpos() {
     ++currow;
     lp = lforw(lp);
   }
-  curcol = 0;
   const line* dp = curwp->dot_line;
   const int end = curwp->dot_offset < llength(dp) ? curwp->dot_offset : llength(dp);
-  for (int i = 0; i < end; i = char_next(ltext(dp), llength(dp), i))
-    curcol = char_column(curcol, ltext(dp) + i, llength(dp) - i);
+  curcol = dot_column(dp, end);
   if (curcol >= term.cols - 1 && curwp->rows > 0) {
     vscreen[currow]->flags |= ROW_CHANGED | ROW_EXTENDED;
     updext();
@@ -185,8 +227,15 @@ void updext() {
   int r = (curcol - term.cols) % shift + term.margin;
   lbound = curcol - r + 1;
   taboff = lbound;
-  vtmove(currow, -lbound);
-  putline(curwp->dot_line);
+  // Drawing starts at the first character that reaches into the shown part
+  // (one that begins left of it shows only what is right of the edge).
+  const line* lp = curwp->dot_line;
+  int start = 0;
+  const column_mark m = mark_before(lp, lbound);
+  const int from = offset_past_column_from(ltext(lp), llength(lp), m.off, m.col, lbound, &start);
+  vtmove(currow, start - lbound);
+  vtputrow(ltext(lp) + from, llength(lp) - from);
+  marks_of = nullptr;  // the line may change before the next walk
   vteeol();
   taboff = 0;
   vtmove(currow, 0);
