@@ -167,6 +167,18 @@ void vttidy();
 // Frees both images (vscreen and pscreen become null); the next vtinit or
 // vtgrow allocates them afresh. The terminal is not touched.
 void vtfree();
+// Frees both images and puts every setting and state of the display back to
+// its start value: `term` (size and the termcap driver's operations), the
+// driver's capability flags, the redisplay's positions and flags, $jump,
+// $flicker, the message line's cursor and saved text, the read-ahead key. The
+// terminal is not touched; the next vtinit opens it again.
+void display_reset();
+// The parts of display_reset kept by the capability layer and the message line.
+void tcap_reset();
+void message_reset();
+// Drops input read ahead and output not yet flushed, and forgets that raw mode
+// is on, so that the next open reads the terminal's settings afresh.
+void tty_reset();
 void vtmove(int row, int col);  // sets vtrow, vtcol
 void vtputc(int c);             // stores the byte c (0..255) at the virtual cursor, expanded
 // Stores the n bytes of text s at the virtual cursor character by character

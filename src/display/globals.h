@@ -53,6 +53,8 @@ extern int scrflags;            // REDRAW_DELETED / REDRAW_INSERTED hints of one
 extern int displaying;          // TRUE while update runs; changed by update
 extern int redisplay_deferred;  // commands ran without a redisplay (input was waiting); set by
                                 //   redisplay_unless_pending, cleared by update
+extern int screen_drawn;         // updgar has drawn the whole screen once; set by updgar, cleared
+                                //   by display_reset
 extern int scrollcount;         // lines a window jumps when dot leaves it by one; changed by $jump
 extern int chg_width;           // width noted by a size change during update; 0 none; changed by
                                 //   newscreensize, spawncli

@@ -83,9 +83,18 @@ void catch_abort_key();
 // Bindings stand together from slot 0 up to the first entry without a function;
 // no key code occurs twice.
 void init_keytab();             // keytab = the default bindings, then the terminator
+// Puts every setting of the layer back to its start value: keytab (the default
+// bindings), the prefix keys, the key reader's last and pushed-back keys and
+// paste, the prompt settings ($disinp, clexec, enter_ends), the help directories, and
+// forgets the last completion.
+void input_reset();
+void keyboard_reset();          // the key reader's part of input_reset
+void prompts_reset();           // the prompts' part of input_reset
+void helpdir_reset();           // helpdir back to where the build put the help file
 key_binding* find_binding(int c);  // the keytab entry of key code c, or null
 command_function getbind(int c);  // command bound to key code c, or null
 const char* getfname(command_function fn);  // first name of fn in `names`, or null
+const char* getfhelp(command_function fn);  // the one-line help of that row, or null
 command_function fncmatch(const char* fname);  // command named exactly fname, or null
 // cmdstr and stock, the printed key notation and its reader: input/keycode.h.
 // Name of the command bound to the named key, or "ERROR".

@@ -361,6 +361,13 @@ void catch_abort_key() { abort_poll = typed_abort; }
 
 std::string pasted_text;
 
+void keyboard_reset() {
+  lastkey = 0;
+  pushed_back = -1;
+  pasted_text.clear();
+  pasted_text.shrink_to_fit();
+}
+
 size_t pasted_line_length() {
   const size_t end = pasted_text.find_first_of("\r\n");
   return end == std::string::npos ? pasted_text.size() : end;

@@ -15,6 +15,12 @@ int quotec = 0x11;
 int disinp = TRUE;
 int enter_ends = FALSE;
 
+void prompts_reset() {
+  clexec = FALSE;
+  disinp = TRUE;
+  enter_ends = FALSE;
+}
+
 namespace {
 
 constexpr int QUESTION_LEN = 128;  // question plus " (y/n)? "

@@ -16,6 +16,12 @@ int cmd_buff[CMD_BUFF_LEN];
 int cmd_offset = 0;
 int cmd_reexecute = -1;
 
+void isearch_reset() {
+  for (int& k : cmd_buff) k = 0;
+  cmd_offset = 0;
+  cmd_reexecute = -1;
+}
+
 namespace {
 
 constexpr int IS_ABORT = 0x07;      // ^G
