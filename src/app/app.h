@@ -59,6 +59,7 @@ struct mouse_report;
 // window a line when the pointer is above or below it; the wheel scrolls the
 // window under the pointer three lines. Other buttons do nothing. TRUE.
 int mouse_action(const mouse_report& m);
+void mouse_reset();  // forgets a drag going on and the last press (editor_reset)
 // Ends a drag: any other key comes between the press and the next motion
 // (the text the drag began on may be gone).
 void mouse_drag_end();

@@ -155,6 +155,8 @@ void wheel(const mouse_report& m) {
 
 }  // namespace
 
+void mouse_reset() { press = press_state{}; }
+
 int mouse_action(const mouse_report& m) {
   if (m.button == MOUSE_WHEEL_UP || m.button == MOUSE_WHEEL_DOWN) {
     if (!m.release) wheel(m);

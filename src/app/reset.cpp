@@ -16,6 +16,7 @@ namespace qv {
 
 void editor_reset() {
   signals_reset();
+  mouse_reset();
   macro_reset();
   files_reset();
   search_reset();

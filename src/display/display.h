@@ -63,6 +63,7 @@ void tcapmodes_off();           // mouse reporting off, bracketed paste off, the
 // Turns the terminal's SGR mouse reporting on (when it has a mouse and
 // mouse_enabled holds) or off; sends nothing when it already is so.
 void tcapmouse(int on);
+void tcapmodes_reset();          // the mouse settings back to their start values (display_reset)
 int mouse_reporting();          // TRUE while the terminal reports the mouse
 // Puts text on the terminal's clipboard with the description's Ms (OSC 52,
 // base64); false, sending nothing, without Ms or past CLIPBOARD_MAX bytes.

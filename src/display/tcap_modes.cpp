@@ -139,6 +139,12 @@ void tcapmouse(int on) {
 
 int mouse_reporting() { return mouse_sent ? TRUE : FALSE; }
 
+void tcapmodes_reset() {
+  mouse_capable = FALSE;
+  mouse_enabled = TRUE;
+  mouse_sent = false;
+}
+
 const key_alias* find_key_alias(const char* seq) {
   for (const key_alias& a : aliases)
     if (a.sequence == seq) return &a;

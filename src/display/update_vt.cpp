@@ -116,6 +116,7 @@ void vtfree() {
 void display_reset() {
   vtfree();
   tcap_reset();
+  tcapmodes_reset();
   message_reset();
   tty_reset();
   vtrow = vtcol = currow = curcol = 0;

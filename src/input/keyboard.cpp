@@ -366,6 +366,7 @@ void keyboard_reset() {
   pushed_back = -1;
   pasted_text.clear();
   pasted_text.shrink_to_fit();
+  mouse_event = mouse_report{};
 }
 
 size_t pasted_line_length() {

@@ -54,6 +54,7 @@ TEST(EditorReset, EverySettingGoesBackToItsStartValue) {
       {"meta prefix", "bind-to-key meta-prefix ^A", nullptr,
        [] { return num(metac) + " " + binding_of(KC_CONTROL | '['); }},
       {"$jump", "set $jump 5", nullptr, [] { return num(scrollcount); }},
+      {"$mouse", "set $mouse FALSE", nullptr, [] { return num(mouse_enabled); }},
       {"$overlap", "set $overlap 3", nullptr, [] { return num(overlap); }},
       {"$asave", "set $asave 10", nullptr, [] { return num(gasave) + " " + num(gacount); }},
       {"$discmd", "set $discmd FALSE", nullptr, [] { return num(discmd); }},
