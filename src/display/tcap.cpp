@@ -11,11 +11,19 @@
 
 namespace qv {
 
-terminal term = {
+namespace {
+
+// The terminal as the editor starts: no size until tcapopen reads one, the
+// termcap driver's operations. term starts as it, and tcap_reset puts it back.
+constexpr terminal TERM_START = {
     0,  0,  0,  0,  8,  64, 10,
     tcapopen, tcapclose, tcapkopen, tcapkclose, ttgetc, ttputc, ttflush, tcapmove,
     tcapeeol, tcapeeop, tcapbeep, tcaprev, tcapcres, nullptr, ttake,
 };
+
+}  // namespace
+
+terminal term = TERM_START;
 
 int eolexist = TRUE;
 int revexist = FALSE;
@@ -209,6 +217,16 @@ void tcapopen() {
 namespace {
 bool screen_taken = false;
 }  // namespace
+
+void tcap_reset() {
+  term = TERM_START;
+  eolexist = TRUE;
+  revexist = FALSE;
+  sres[0] = '\0';
+  region_bottom = -1;
+  standout_state = -1;
+  screen_taken = false;
+}
 
 void tcapclose() {
   // A region bounded by a screen made smaller with change-screen-size would
