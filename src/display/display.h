@@ -83,6 +83,32 @@ int ttake(int c);                // take_key of the tty: c out of the typed-ahea
 int typahead();                 // TRUE when an input character is waiting (never blocks)
 int ttwait(int ms);             // TRUE when an input character is waiting or comes within ms
 
+// ---- Faces -----------------------------------------------------------------
+// A face is how a cell is drawn: foreground and background colour, bold,
+// underline, reverse, packed in 64 bits so that cells compare cheaply. A
+// colour is COLOUR_DEFAULT (the terminal's own), a palette index n stored as
+// n + 1 (0..255), or COLOUR_RGB | 0xRRGGBB. Face 0 is the terminal's default.
+using face = uint64_t;
+constexpr uint32_t COLOUR_DEFAULT = 0;
+constexpr uint32_t COLOUR_RGB = 0x1000000;
+constexpr uint32_t COLOUR_MASK = 0x1FFFFFF;  // 25 bits per colour
+constexpr face FACE_BOLD = face{1} << 50;
+constexpr face FACE_UNDERLINE = face{1} << 51;
+constexpr face FACE_REVERSE = face{1} << 52;
+constexpr face FACE_ATTRS = FACE_BOLD | FACE_UNDERLINE | FACE_REVERSE;
+constexpr uint32_t palette_colour(int n) { return static_cast<uint32_t>(n) + 1; }
+constexpr uint32_t face_fg(face f) { return static_cast<uint32_t>(f & COLOUR_MASK); }
+constexpr uint32_t face_bg(face f) { return static_cast<uint32_t>((f >> 25) & COLOUR_MASK); }
+constexpr face make_face(uint32_t fg, uint32_t bg, face attrs = 0) {
+  return face{fg & COLOUR_MASK} | (face{bg & COLOUR_MASK} << 25) | (attrs & FACE_ATTRS);
+}
+
+// Sends what turns the terminal's present face into f (setaf/setab, sgr0,
+// bold, smul, rev or standout, op), nothing when it already is f; drops what
+// the terminal cannot show (colours without Co, 24-bit without RGB/Tc or
+// COLORTERM, every colour under NO_COLOR).
+void tcapface(face f);
+
 struct terminal {
   int max_rows;                 // rows the screen images are allocated for
   int last_row;                 // index of the bottom (message) row
@@ -109,6 +135,8 @@ struct terminal {
   // there, leaving every other typed character queued; TRUE if it was. Never
   // waits. Null when the terminal cannot look ahead.
   int (*take_key)(int c);
+  // Draws what follows in face f; null for a terminal that shows no faces.
+  void (*set_face)(face f);
 };
 
 // ---- Screen images ---------------------------------------------------------
@@ -134,6 +162,7 @@ struct video {
   int32_t flags;                // ROW_* flags (only consulted in vscreen)
   char* text;                   // max_cols characters, first cols in use; no NUL
   char (*glyph)[GLYPH_LEN];     // max_cols glyphs, consulted where text holds CELL_GLYPH
+  face* faces;                  // max_cols faces, one per column (0: the default)
 };
 
 // Whether column c shows the same in rows a and b.
@@ -161,6 +190,10 @@ void vtputc(int c);             // stores the byte c (0..255) at the virtual cur
 // (in UTF-8 mode a character of several bytes as one glyph of its width).
 void vtputtext(const char* s, int n);
 void vtputs(const char* s);     // vtputtext of a NUL-terminated text
+// Stores the n bytes of s like vtputtext, byte i's character in face faces[i]
+// (faces null: all in the default face).
+void vtputfaced(const char* s, const face* faces, int n);
+void blank_cells(video* vp, int from, int to);  // spaces in the default face
 void vteeol();                  // blanks the rest of the virtual row
 
 // ---- Redisplay -------------------------------------------------------------
@@ -231,7 +264,7 @@ int newwidth(int f, int n);         // change-screen-width
 
 inline bool cell_equal(const video* a, const video* b, int c) {
   const char t = a->text[c];
-  if (t != b->text[c]) return false;
+  if (t != b->text[c] || a->faces[c] != b->faces[c]) return false;
   return t != CELL_GLYPH || std::memcmp(a->glyph[c], b->glyph[c], GLYPH_LEN) == 0;
 }
 

@@ -218,7 +218,7 @@ void updgar() {
   for (int row = 0; row < term.last_row; ++row) {
     vscreen[row]->flags |= ROW_CHANGED;
     vscreen[row]->flags &= ~ROW_REVERSE;
-    for (int c = 0; c < term.cols; ++c) pscreen[row]->text[c] = ' ';
+    blank_cells(pscreen[row], 0, term.cols);
   }
   movecursor(0, 0);
   term.erase_eop();
