@@ -114,7 +114,10 @@ int editcmd() {
   // A key played from a keyboard macro belongs to the step of execute-macro.
   if (kbdmode != KBD_PLAY) undo_boundary(!f && self_inserts(c));
   clear_interrupt();  // or one that stopped the command hook
-  return execute(c, f, n);
+  hide_match();  // a match found shows until the next command
+  const int s = execute(c, f, n);
+  hide_stale_region();
+  return s;
 }
 
 void editloop() {

@@ -340,6 +340,9 @@ int getregion(region* rp);
 // has the old length, else through the line primitives; *delta is the change in
 // bytes. FALSE when memory ran out.
 int convert_char_at_dot(int (*conv)(int), int* delta);
+// The region stops showing (region_shown null) once curwp, its buffer or its
+// mark is no longer the one set-mark showed it for; run after each command.
+void hide_stale_region();
 
 // ---- Windows -------------------------------------------------------------------
 // A window other than curwp for a popup listing (splits a lone window); null on failure.

@@ -3,6 +3,9 @@
 
 namespace qv {
 
+window* region_shown = nullptr;
+buffer* region_shown_buffer = nullptr;
+
 buffer* bheadp = nullptr;
 buffer* curbp = nullptr;
 buffer* blistp = nullptr;

@@ -215,6 +215,39 @@ int endofline(const char* text, int width);  // index after the last non-space, 
 // Sends the least output that turns pscreen row into vscreen row (both `row`).
 void updateline(int row, video* vp, video* pp);
 
+// ---- Highlighters ----------------------------------------------------------
+// Each highlighter says which bytes of a line get which face; the redisplay
+// draws a line with the faces line_faces merges from them, in this order (a
+// later one wins): syntax colouring, the other matches of a running
+// incremental search, the region after set-mark, the match just found. They
+// change only what the screen shows, never the text, dot or the mark.
+constexpr face FACE_REGION = FACE_REVERSE;      // the region between mark and dot
+constexpr face FACE_MATCH = FACE_REVERSE;       // the match just found or asked about
+constexpr face FACE_OTHER_MATCH = FACE_UNDERLINE;  // other matches of an incremental search
+
+struct text_pos {
+  const line* lp;
+  int offset;
+};
+// The match from `from` to `to` (in text order) shows in wp until hide_match.
+void show_match(const window* wp, text_pos from, text_pos to);
+void hide_match();                     // the match shows no longer
+// While an incremental search runs: every match of pattern (n bytes, case
+// folded unless the buffer is in EXACT mode) on the rows of curwp shows, the
+// one beside dot as the match. n 0 ends it.
+void show_isearch(const char* pattern, int n);
+// The faces of line lp as shown in wp, one per byte, or null when every byte
+// is in the default face. Valid until the next call.
+const face* line_faces(const window* wp, const line* lp);
+// At the start of an update: windows whose highlights changed since the last
+// update are redrawn in full.
+void highlight_update();
+// After wp was reframed: notes which of its lines the region and the match cover.
+void highlight_window(const window* wp);
+// Syntax colouring of line lp of wp's buffer into out, one face per byte;
+// false when it colours nothing there.
+bool syntax_faces(const window* wp, const line* lp, face* out);
+
 // ---- Mode lines ------------------------------------------------------------
 void modeline(window* wp);      // draws wp's mode line into vscreen
 

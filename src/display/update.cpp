@@ -9,7 +9,7 @@ int redisplay_deferred = FALSE;
 
 namespace {
 
-void putline(const line* lp) { vtputtext(lp->text, lp->used); }
+void putline(const window* wp, const line* lp) { vtputfaced(ltext(lp), line_faces(wp, lp), llength(lp)); }
 
 // Makes sure the images hold the terminal's present size; a driver that reopened
 // on a larger terminal would otherwise have us draw outside them.
@@ -33,6 +33,7 @@ void propagate_mode() {
 
 void update_window(window* wp) {
   reframe(wp);
+  highlight_window(wp);
   scrflags |= wp->flags & (REDRAW_DELETED | REDRAW_INSERTED);
   wp->flags &= ~(REDRAW_DELETED | REDRAW_INSERTED);
   if ((wp->flags & ~REDRAW_MODE) == REDRAW_EDIT)
@@ -52,6 +53,7 @@ int update(int force) {
   fit_images();
   if (vscreen == nullptr) return STATUS_TRUE;
   displaying = TRUE;
+  highlight_update();
   propagate_mode();
   for (window* wp = wheadp; wp != nullptr; wp = wp->next)
     if (wp->flags != 0) update_window(wp);
@@ -135,7 +137,7 @@ void updone(window* wp) {
   vscreen[row]->flags |= ROW_CHANGED;
   vscreen[row]->flags &= ~ROW_REVERSE_WANTED;
   vtmove(row, 0);
-  if (lp != wp->buf->header) putline(lp);
+  if (lp != wp->buf->header) putline(wp, lp);
   vteeol();
 }
 
@@ -146,7 +148,7 @@ void updall(window* wp) {
     vscreen[row]->flags &= ~ROW_REVERSE_WANTED;
     vtmove(row, 0);
     if (lp != wp->buf->header) {
-      putline(lp);
+      putline(wp, lp);
       lp = lp->next;
     }
     vteeol();
@@ -180,7 +182,7 @@ void updext() {
   lbound = curcol - r + 1;
   taboff = lbound;
   vtmove(currow, -lbound);
-  putline(curwp->dot_line);
+  putline(curwp, curwp->dot_line);
   vteeol();
   taboff = 0;
   vtmove(currow, 0);
@@ -196,7 +198,7 @@ void upddex() {
         bool still = wp == curwp && lp == wp->dot_line && lp != hdr && curcol >= term.cols - 1;
         if (!still) {
           vtmove(row, 0);
-          if (lp != hdr) putline(lp);
+          if (lp != hdr) putline(wp, lp);
           vteeol();
           vscreen[row]->flags &= ~ROW_EXTENDED;
           vscreen[row]->flags |= ROW_CHANGED;
