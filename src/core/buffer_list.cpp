@@ -12,10 +12,14 @@ constexpr int LIST_LINE_MAX = 127;  // characters of a listing line
 constexpr int LIST_SIZE_WIDTH = 7;  // the size column, widened for larger sizes
 constexpr int FILE_COLUMN = 36;
 
+// The listing keeps its nine columns of mode letters: the modes that only
+// change what the screen shows (LNUM) have none.
+constexpr int LIST_MODES = 9;
+
 // The nine mode letters of modes, "." for each mode not set.
 void mode_letters(char* out, int modes) {
-  for (int i = 0; i < NUM_MODES; ++i) out[i] = (modes & (1 << i)) != 0 ? modecode[i] : '.';
-  out[NUM_MODES] = '\0';
+  for (int i = 0; i < LIST_MODES; ++i) out[i] = (modes & (1 << i)) != 0 ? modecode[i] : '.';
+  out[LIST_MODES] = '\0';
 }
 
 long long buffer_size(const buffer* bp) {

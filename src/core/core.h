@@ -55,11 +55,12 @@ constexpr int MODE_OVER = 0x020;
 constexpr int MODE_MAGIC = 0x040;
 constexpr int MODE_CRYPT = 0x080;
 constexpr int MODE_ASAVE = 0x100;
-constexpr int NUM_MODES = 9;
+constexpr int MODE_LNUM = 0x200;  // windows onto the buffer show line numbers in a gutter
+constexpr int NUM_MODES = 10;
 // Indexed by the bit number of a MODE_ flag: modename[i] names 1 << i.
 extern const char* const modename[NUM_MODES];   // "WRAP" ...: what the mode commands accept
 extern const char* const mode2name[NUM_MODES];  // "Wrap" ...: what the mode lines show
-extern const char modecode[NUM_MODES + 1];      // "WCSEVOMYA": the buffer list's letters
+extern const char modecode[NUM_MODES + 1];      // "WCSEVOMYAN": the mode letters
 
 // ---- Window redisplay flags ------------------------------------------------
 constexpr unsigned REDRAW_FORCE = 0x01;

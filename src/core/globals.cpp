@@ -43,9 +43,9 @@ int tabsize = 0;
 int tabmask = 7;
 
 const char* const modename[NUM_MODES] = {"WRAP",  "CMODE", "SPELL", "EXACT", "VIEW",
-                                         "OVER",  "MAGIC", "CRYPT", "ASAVE"};
+                                         "OVER",  "MAGIC", "CRYPT", "ASAVE", "LNUM"};
 const char* const mode2name[NUM_MODES] = {"Wrap",  "Cmode", "Spell", "Exact", "View",
-                                          "Over",  "Magic", "Crypt", "Asave"};
-const char modecode[NUM_MODES + 1] = "WCSEVOMYA";
+                                          "Over",  "Magic", "Crypt", "Asave", "Lnum"};
+const char modecode[NUM_MODES + 1] = "WCSEVOMYAN";
 
 }  // namespace qv

@@ -247,6 +247,26 @@ void highlight_window(const window* wp);
 // Syntax colouring of line lp of wp's buffer into out, one face per byte;
 // false when it colours nothing there.
 bool syntax_faces(const window* wp, const line* lp, face* out);
+// Whether syntax colouring is on: $syntax, TRUE by default where the
+// terminal shows colours.
+int syntax_enabled();
+// Turns syntax colouring on or off ($syntax) and redraws every window.
+void set_syntax(int on);
+
+// ---- Line numbers ----------------------------------------------------------
+// Counted once and then kept while no line is linked or unlinked (ring_serial):
+// a page or a keystroke costs the lines it moves over, not the buffer.
+long long top_line_number(const window* wp);   // number of wp's top line, from 1
+long long buffer_line_count(const window* wp);  // lines of wp's buffer
+// Columns of wp's line-number gutter (the largest number's digits and a
+// space) in LNUM mode, else 0.
+int gutter_width(const window* wp);
+// Whether wp's gutter width differs from when this was last asked for wp.
+bool gutter_changed(const window* wp);
+// Draws number (0: none, a row past the end) right-aligned in a gutter of
+// width columns at the start of row.
+void draw_gutter(int row, long long number, int width);
+long long dot_line_number(const window* wp);    // number of wp's dot line, from 1
 
 // ---- Mode lines ------------------------------------------------------------
 void modeline(window* wp);      // draws wp's mode line into vscreen

@@ -58,6 +58,7 @@ extern int scrollcount;         // lines a window jumps when dot leaves it by on
 extern int chg_width;           // width noted by a size change during update; 0 none; changed by
                                 //   newscreensize, spawncli
 extern int chg_height;          // height noted likewise; 0 none; changed by newscreensize, spawncli
+extern int showpos;             // mode lines show "L<line> C<column>" of dot; changed by $showpos
 extern int flickcode;           // $flicker, stored only; changed by $flicker
 
 // ---- Message line -----------------------------------------------------------

@@ -189,6 +189,17 @@ extern constexpr env_var envars[] = {
     {"overlap", read_number<&overlap>, write_number<&overlap>},
     {"jump", read_number<&scrollcount>, write_number<&scrollcount>},
     {"scroll", [] { return ltos(term.scroll != nullptr); }, write_scroll},
+    {"showpos", read_truth<&showpos>,
+     [](const char* v) {
+       showpos = stol(v);
+       upmode();
+       return TRUE;
+     }},
+    {"syntax", [] { return ltos(syntax_enabled()); },
+     [](const char* v) {
+       set_syntax(stol(v));
+       return TRUE;
+     }},
 };
 
 namespace {

@@ -7,6 +7,8 @@
 #include "support/editor.h"
 #include "support/memterm.h"
 
+#include <iterator>
+
 namespace qv {
 namespace {
 
@@ -18,8 +20,9 @@ TEST(ModeNamesTest, TablesFollowTheBits) {
       {MODE_SPELL, "SPELL", "Spell", 'S'}, {MODE_EXACT, "EXACT", "Exact", 'E'},
       {MODE_VIEW, "VIEW", "View", 'V'},    {MODE_OVER, "OVER", "Over", 'O'},
       {MODE_MAGIC, "MAGIC", "Magic", 'M'}, {MODE_CRYPT, "CRYPT", "Crypt", 'Y'},
-      {MODE_ASAVE, "ASAVE", "Asave", 'A'},
+      {MODE_ASAVE, "ASAVE", "Asave", 'A'}, {MODE_LNUM, "LNUM", "Lnum", 'N'},
   };
+  ASSERT_EQ(std::size(modes), static_cast<size_t>(NUM_MODES));
   for (int i = 0; i < NUM_MODES; ++i) {
     EXPECT_EQ(1 << i, modes[i].bit);
     EXPECT_STREQ(modename[i], modes[i].name);
