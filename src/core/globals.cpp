@@ -3,6 +3,7 @@
 
 namespace qv {
 
+unsigned long text_serial = 0;
 window* region_shown = nullptr;
 buffer* region_shown_buffer = nullptr;
 

@@ -243,7 +243,10 @@ const face* line_faces(const window* wp, const line* lp);
 // update are redrawn in full.
 void highlight_update();
 // After wp was reframed: notes which of its lines the region and the match cover.
-void highlight_window(const window* wp);
+void highlight_window(window* wp);
+// After wp was reframed: brings its rows' syntax states up to date, asking
+// for a full redraw of wp when a row's state changed (syntax.h).
+void syntax_window(window* wp);
 // Syntax colouring of line lp of wp's buffer into out, one face per byte;
 // false when it colours nothing there.
 bool syntax_faces(const window* wp, const line* lp, face* out);
@@ -252,6 +255,9 @@ bool syntax_faces(const window* wp, const line* lp, face* out);
 int syntax_enabled();
 // Turns syntax colouring on or off ($syntax) and redraws every window.
 void set_syntax(int on);
+// The name of the syntax wp's buffer is coloured with, or null (none, or
+// colouring is off).
+const char* syntax_name(const window* wp);
 
 // ---- Line numbers ----------------------------------------------------------
 // Counted once and then kept while no line is linked or unlinked (ring_serial):

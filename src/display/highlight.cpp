@@ -179,7 +179,8 @@ void highlight_update() {
   cover_wp = nullptr;
 }
 
-void highlight_window(const window* wp) {
+void highlight_window(window* wp) {
+  syntax_window(wp);
   if (wp != last_state.region.wp && wp != last_state.match.wp) {
     if (cover_wp == wp) cover_wp = nullptr;
     return;

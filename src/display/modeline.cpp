@@ -142,6 +142,12 @@ void modeline(window* wp) {
     word = true;
   }
   vtputs(") ");
+  // The syntax the buffer is coloured with, when colouring is on.
+  if (const char* syntax = syntax_name(wp)) {
+    vtputc('[');
+    vtputs(syntax);
+    vtputs("] ");
+  }
   if (bp->file_name[0] != '\0' && std::strcmp(bp->file_name, bp->name) != 0) {
     vtputs(bp->file_name);
     vtputc(' ');
