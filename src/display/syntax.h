@@ -84,9 +84,11 @@ std::string prepare_syntax(syntax_def& d);
 
 // Reads definitions from text (origin names it in messages) or from a file,
 // appending to defs; returns the first problem ("<origin> line <n>: ...") or
-// "". A bad line is left out, the rest is read.
+// "". A bad line is left out, the rest is read. Only plain files are read
+// (an include naming a fifo or a device is passed over), at most 1 MiB each,
+// includes at most 4 deep; includes false passes every include over.
 std::string read_syntax_text(const char* data, size_t len, const std::string& origin,
-                             std::deque<syntax_def>& defs);
+                             std::deque<syntax_def>& defs, bool includes = true);
 std::string read_syntax_file(const std::string& path, std::deque<syntax_def>& defs);
 
 // The state after line text (NUL-terminated, len bytes) that starts in state

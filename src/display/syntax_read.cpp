@@ -4,6 +4,7 @@
 #include "display/syntax.h"
 
 #include <glob.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -157,7 +158,7 @@ bool read_face(const std::string& spec, face* out, std::string& error) {
 
 class reader {
  public:
-  explicit reader(std::deque<syntax_def>& defs) : defs_(defs) {}
+  reader(std::deque<syntax_def>& defs, bool includes) : defs_(defs), includes_(includes) {}
 
   void text(const char* data, size_t len, const std::string& origin, int depth) {
     size_t at = 0;
@@ -175,6 +176,13 @@ class reader {
   void file(const std::string& path, int depth) {
     std::FILE* fp = std::fopen(path.c_str(), "rb");
     if (fp == nullptr) return;
+    // Only a plain file: a fifo or a device named by an include would hang
+    // the editor or never end.
+    struct stat st;
+    if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {
+      std::fclose(fp);
+      return note(path, 0, "not a plain file");
+    }
     std::string data;
     char buf[4096];
     size_t n;
@@ -225,6 +233,7 @@ class reader {
     if (key == "include") {
       if (words.size() < 2) return note(origin, number, "include needs a file");
       if (depth >= MAX_INCLUDE_DEPTH) return note(origin, number, "includes nested too deep");
+      if (!includes_) return;
       glob_t g;
       if (glob(words[1].text.c_str(), 0, nullptr, &g) == 0) {
         for (size_t i = 0; i < g.gl_pathc; ++i) file(g.gl_pathv[i], depth + 1);
@@ -294,13 +303,78 @@ class reader {
   }
 
   std::deque<syntax_def>& defs_;
+  bool includes_;
   syntax_def* current_ = nullptr;
 };
+
+// A rough size of what the regex compiler makes of pattern: it copies the
+// part a repetition applies to ("x+" holds x twice, "x{5}" five times), so
+// stacked or nested repetitions ("a++++", "((a{99}){99}){99}") grow without
+// bound and would take all memory. Saturates at a large value.
+constexpr size_t PATTERN_COST_LIMIT = 20000;
+size_t pattern_cost(const char* p) {
+  const size_t cap = PATTERN_COST_LIMIT * 16;
+  auto mul = [&](size_t a, size_t b) { return a != 0 && b > cap / a ? cap : a * b; };
+  struct level {
+    size_t total = 0;
+    size_t last = 0;
+  };
+  std::vector<level> stack(1);
+  auto atom = [&](size_t size) {
+    stack.back().total = std::min(cap, stack.back().total + size);
+    stack.back().last = size;
+  };
+  auto repeat = [&](size_t times) {
+    level& l = stack.back();
+    l.total = std::min(cap, l.total + mul(l.last, times > 0 ? times - 1 : 0));
+    l.last = mul(l.last, times);
+  };
+  while (*p != '\0') {
+    const char c = *p++;
+    if (c == '\\') {
+      if (*p != '\0') ++p;
+      atom(1);
+    } else if (c == '[') {
+      if (*p == '^') ++p;
+      if (*p == ']') ++p;
+      while (*p != '\0' && *p != ']') p += (p[0] == '[' && (p[1] == ':' || p[1] == '.' || p[1] == '=')) ? 2 : 1;
+      if (*p == ']') ++p;
+      atom(1);
+    } else if (c == '(') {
+      stack.emplace_back();
+    } else if (c == ')' && stack.size() > 1) {
+      const size_t size = stack.back().total;
+      stack.pop_back();
+      atom(size > 0 ? size : 1);
+    } else if (c == '+') {
+      repeat(2);
+    } else if (c == '{') {
+      size_t m = 0, n = 0;
+      bool comma = false;
+      while (*p != '\0' && *p != '}') {
+        if (*p == ',') comma = true;
+        else if (*p >= '0' && *p <= '9') (comma ? n : m) = std::min<size_t>(cap, (comma ? n : m) * 10 + (*p - '0'));
+        ++p;
+      }
+      if (*p == '}') ++p;
+      repeat(std::max<size_t>(1, std::max(m, n)));
+    } else if (c != '*' && c != '?' && c != '|' && c != '^' && c != '$') {
+      atom(1);
+    }
+  }
+  size_t total = 0;
+  for (const level& l : stack) total = std::min(cap, total + l.total);
+  return total;
+}
 
 }  // namespace
 
 bool compiled_regex::compile(const char* pattern, bool icase, std::string* error) {
   release();
+  if (pattern_cost(pattern) > PATTERN_COST_LIMIT) {
+    if (error != nullptr) *error = std::string("pattern too costly to compile: \"") + pattern + "\"";
+    return false;
+  }
   const int rc = regcomp(&re_, pattern, REG_EXTENDED | (icase ? REG_ICASE : 0));
   if (rc != 0) {
     char msg[128];
@@ -340,14 +414,14 @@ std::string prepare_syntax(syntax_def& d) {
 }
 
 std::string read_syntax_text(const char* data, size_t len, const std::string& origin,
-                             std::deque<syntax_def>& defs) {
-  reader r(defs);
+                             std::deque<syntax_def>& defs, bool includes) {
+  reader r(defs, includes);
   r.text(data, len, origin, 0);
   return r.first_error;
 }
 
 std::string read_syntax_file(const std::string& path, std::deque<syntax_def>& defs) {
-  reader r(defs);
+  reader r(defs, true);
   r.file(path, 0);
   return r.first_error;
 }
