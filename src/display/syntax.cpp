@@ -136,7 +136,11 @@ std::unordered_map<const buffer*, choice> choices;
 
 const syntax_def* choose(const buffer* bp) {
   const line* first = lforw(bp->header);
-  std::string head = first != bp->header ? std::string(ltext(first), static_cast<size_t>(llength(first))) : "";
+  // Header patterns look at the start of the first line: a long first line
+  // is not copied whole at every update.
+  constexpr int HEAD_MAX = 1024;
+  const int head_len = first != bp->header ? (llength(first) < HEAD_MAX ? llength(first) : HEAD_MAX) : 0;
+  std::string head(first != bp->header ? ltext(first) : "", static_cast<size_t>(head_len));
   auto it = choices.find(bp);
   if (it != choices.end() && it->second.file_name == bp->file_name &&
       (it->second.by_name || it->second.first_line == head))
