@@ -90,6 +90,11 @@ constexpr int KBD_MAX = 256;        // entries of kbdm; 255 can be recorded
 // functions below, and naming a field there fails to compile. The layout is the
 // same either way (every field has the same access).
 // The text is a flexible array member, which g++ and clang take as an extension.
+// The record is packed (alignment 1): the line store puts each record right
+// after the text of the one before, so a line costs its 24 bytes and its text
+// and nothing for alignment; the links are then read unaligned, which costs
+// nothing on the machines the editor runs on. Never take the address of a
+// field (a line** into a record would be misaligned).
 struct line;
 inline line* lforw(const line* lp);
 inline line* lback(const line* lp);
@@ -105,7 +110,7 @@ inline void lsetlength(line* lp, int n);
 #ifdef __clang__
 #pragma GCC diagnostic ignored "-Wc99-extensions"
 #endif
-struct line {
+struct __attribute__((packed)) line {
 #ifndef QV_CORE_INTERNAL
  private:
 #endif
@@ -285,7 +290,12 @@ void clear_interrupt();
 // New unlinked line with used = length and a capacity of length rounded up to a
 // multiple of LINE_QUANTUM (at least LINE_QUANTUM); null after "(OUT OF MEMORY)".
 line* lalloc(int length);
-// Storage behind lalloc: an unlinked line record with its text (capacity size)
+// lalloc with the room of exactly length bytes (and what the store's alignment
+// adds), for a line read from a file: most are never changed, and a change
+// that does not fit grows the line by the usual rule.
+line* lalloc_exact(int length);
+// Storage behind lalloc: an unlinked line record with its text (capacity size,
+// or the few bytes more that the alignment of the next record leaves)
 // in one piece; null when memory is out.
 line* line_store_alloc(int size);
 // Gives back the storage of a line from line_store_alloc; false (nothing done)

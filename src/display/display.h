@@ -194,10 +194,13 @@ void vtputc(int c);             // stores the byte c (0..255) at the virtual cur
 // Stores the n bytes of text s at the virtual cursor character by character
 // (in UTF-8 mode a character of several bytes as one glyph of its width).
 void vtputtext(const char* s, int n);
+// vtputtext of a row of text: stops at the right edge once its "$" is there,
+// so a row costs the columns shown; vtcol past the edge is then not exact.
+void vtputrow(const char* s, int n);
 void vtputs(const char* s);     // vtputtext of a NUL-terminated text
-// Stores the n bytes of s like vtputtext, byte i's character in face faces[i]
-// (faces null: all in the default face).
-void vtputfaced(const char* s, const face* faces, int n);
+// Stores the n bytes of s like vtputtext (with clip: like vtputrow), byte i's
+// character in face faces[i] (faces null: all in the default face).
+void vtputfaced(const char* s, const face* faces, int n, bool clip);
 void blank_cells(video* vp, int from, int to);  // spaces in the default face
 void vteeol();                  // blanks the rest of the virtual row
 
@@ -252,6 +255,8 @@ void highlight_window(window* wp);
 // After wp was reframed: brings its rows' syntax states up to date, asking
 // for a full redraw of wp when a row's state changed (syntax.h).
 void syntax_window(window* wp);
+// Whether a syntax colours wp's rows (on, and wp's buffer has one).
+bool syntax_active(const window* wp);
 // Syntax colouring of line lp of wp's buffer into out, one face per byte;
 // false when it colours nothing there.
 bool syntax_faces(const window* wp, const line* lp, face* out);

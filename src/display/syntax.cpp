@@ -346,6 +346,12 @@ void syntax_window(window* wp) {
   sync(wp, *d);
 }
 
+bool syntax_active(const window* wp) {
+  if (!syntax_enabled()) return false;
+  auto it = runs.find(wp);
+  return it != runs.end() && it->second.def != nullptr;
+}
+
 bool syntax_faces(const window* wp, const line* lp, face* out) {
   if (!syntax_enabled()) return false;
   auto it = runs.find(wp);
