@@ -12,14 +12,15 @@
 
 namespace qv {
 
-int utf8mode = FALSE;
+int locale_is_utf8() {
+  const char* set = nl_langinfo(CODESET);
+  return set != nullptr && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0) ? TRUE
+                                                                                             : FALSE;
+}
 
 void charinit() {
   std::setlocale(LC_CTYPE, "");
-  const char* set = nl_langinfo(CODESET);
-  utf8mode = set != nullptr && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0)
-                 ? TRUE
-                 : FALSE;
+  utf8mode = locale_is_utf8();
 }
 
 int utf8_decode(const char* s, int n, wchar_t* wc) {

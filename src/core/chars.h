@@ -21,6 +21,7 @@ namespace qv {
 // Reads the locale (setlocale of LC_CTYPE from the environment) and sets
 // utf8mode when its character set is UTF-8.
 void charinit();
+int locale_is_utf8();  // TRUE when the C library's present character set is UTF-8
 
 // How a character shows on the screen.
 constexpr int SHOW_PLAIN = 0;   // one byte stored as it is (ASCII, or 0xA0..0xFF in the byte mode)

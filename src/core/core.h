@@ -376,6 +376,11 @@ int addline(const char* text);   // appends a line to "*List*"; FALSE when out o
 // with its buffer) and the kill buffer; the lists and curbp, curwp, blistp and
 // swindow become null. Asks nothing.
 void core_reset();
+// Puts the core's settings and flags back to their start values: global modes,
+// fill column, tabs, auto-save, the search pattern, the keyboard macro, the
+// command flags, restricted mode, message switches, the goal column, the page
+// overlap, the abort poll and the undo recorder's state. Frees nothing.
+void core_settings_reset();
 
 // ---- Refusals and the commands every layer shares ------------------------------
 int rdonly();                    // VIEW refusal: beep, "(Key illegal in VIEW mode)", FALSE

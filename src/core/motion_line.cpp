@@ -5,8 +5,6 @@
 
 namespace qv {
 
-int curgoal = 0;
-
 namespace {
 
 // A run of line motions keeps the column at which it started.

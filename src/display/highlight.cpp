@@ -222,4 +222,14 @@ const face* line_faces(const window* wp, const line* lp) {
   return any ? out : nullptr;
 }
 
+void highlight_reset() {
+  match_span = text_span{};
+  isearch_pattern.clear();
+  last_state = highlight_state{};
+  cover_wp = nullptr;
+  cover_top = nullptr;
+  cover.clear();
+  faces_out.clear();
+}
+
 }  // namespace qv

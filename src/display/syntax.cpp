@@ -363,4 +363,13 @@ bool syntax_faces(const window* wp, const line* lp, face* out) {
   return true;
 }
 
+void syntax_reset() {
+  syntax_setting = -1;
+  defs.clear();
+  defs_read = 0;
+  choices.clear();
+  runs.clear();
+  scratch.clear();
+}
+
 }  // namespace qv

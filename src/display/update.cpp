@@ -8,6 +8,7 @@
 namespace qv {
 
 int redisplay_deferred = FALSE;
+int screen_drawn = FALSE;
 
 namespace {
 
@@ -292,9 +293,8 @@ void updgar() {
   // written while the redisplay waited for the input to drain (it may come
   // from a later command than the one that spoilt the screen): others were
   // seen already, and a full redraw leaves the message line empty.
-  static bool drawn_once = false;
-  const bool keep_message = (!drawn_once || redisplay_deferred) && mpresf;
-  drawn_once = true;
+  const bool keep_message = (!screen_drawn || redisplay_deferred) && mpresf;
+  screen_drawn = TRUE;
   for (int row = 0; row < term.last_row; ++row) {
     vscreen[row]->flags |= ROW_CHANGED;
     vscreen[row]->flags &= ~ROW_REVERSE;

@@ -22,7 +22,8 @@ int lbound = 0;
 int taboff = 0;
 int scrflags = 0;
 int displaying = FALSE;
-int scrollcount = 1;
+constexpr int SCROLLCOUNT_START = 1;  // $jump as the editor starts: one line
+int scrollcount = SCROLLCOUNT_START;
 int chg_width = 0;
 int chg_height = 0;
 int flickcode = 0;
@@ -115,6 +116,28 @@ void vtfree() {
   free_image(pscreen, alloc_rows);
   vscreen = pscreen = nullptr;
   alloc_rows = alloc_cols = 0;
+}
+
+void display_reset() {
+  vtfree();
+  tcap_reset();
+  tcapmodes_reset();
+  highlight_reset();
+  syntax_reset();
+  line_numbers_reset();
+  vtface = 0;
+  message_reset();
+  tty_reset();
+  vtrow = vtcol = currow = curcol = 0;
+  lbound = taboff = scrflags = 0;
+  displaying = redisplay_deferred = screen_drawn = FALSE;
+  scrollcount = SCROLLCOUNT_START;
+  chg_width = chg_height = 0;
+  flickcode = 0;
+  kbdqp = FALSE;
+  kbdq = 0;
+  paste_enabled = FALSE;
+  mlrepaint = nullptr;
 }
 
 void vttidy() {
