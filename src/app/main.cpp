@@ -157,6 +157,10 @@ int editor_start(int argc, char** argv) {
   first_file(opt);
   goto_or_search(opt);
   journal_offer_buffers();
+  // A start on an empty buffer says how to get help and how to leave; the
+  // first key takes the message away like any other. A startup file's own
+  // message is left standing.
+  if (opt.first == nullptr && !mpresf) mlwrite("(F1 or M-? help, ^X^C leave)");
   return TRUE;
 }
 

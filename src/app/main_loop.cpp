@@ -128,8 +128,11 @@ int editcmd() {
   // A key played from a keyboard macro belongs to the step of execute-macro.
   if (kbdmode != KBD_PLAY) undo_boundary(!f && self_inserts(c));
   clear_interrupt();  // or one that stopped the command hook
+  hide_match();  // a match found shows until the next command
   clicked = c == KEY_MOUSE && !mouse_event.release && !mouse_event.motion && mouse_event.button == MOUSE_LEFT;
-  return execute(c, f, n);
+  const int s = execute(c, f, n);
+  hide_stale_region();
+  return s;
 }
 
 void editloop() {

@@ -57,6 +57,8 @@ void put_mark(window* wp, line* lp, int offset) {
   wp->mark_line = lp;
   wp->mark_offset = offset;
   wp->flags |= REDRAW_MOVE;
+  region_shown = wp;  // the region shows as set-mark's does
+  region_shown_buffer = wp->buf;
 }
 
 // Mark and dot around the word at (lp, offset); false when no word is there.

@@ -7,6 +7,7 @@
 namespace qv {
 
 int ctrlg(int, int) {
+  region_shown = nullptr;
   screen_beep();
   kbdmode = KBD_STOP;
   mlwrite("(Aborted)");

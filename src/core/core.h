@@ -57,11 +57,12 @@ constexpr int MODE_MAGIC = 0x040;
 constexpr int MODE_CRYPT = 0x080;
 constexpr int MODE_ASAVE = 0x100;
 constexpr int MODE_DOS = 0x200;    // the file's lines end in CR LF: a save writes them so
-constexpr int NUM_MODES = 10;
+constexpr int MODE_LNUM = 0x400;  // windows onto the buffer show line numbers in a gutter
+constexpr int NUM_MODES = 11;
 // Indexed by the bit number of a MODE_ flag: modename[i] names 1 << i.
 extern const char* const modename[NUM_MODES];   // "WRAP" ...: what the mode commands accept
 extern const char* const mode2name[NUM_MODES];  // "Wrap" ...: what the mode lines show
-extern const char modecode[NUM_MODES + 1];      // "WCSEVOMYAD": the buffer list's letters
+extern const char modecode[NUM_MODES + 1];      // "WCSEVOMYADN": the mode letters
 
 // ---- Window redisplay flags ------------------------------------------------
 constexpr unsigned REDRAW_FORCE = 0x01;
@@ -408,6 +409,9 @@ int getregion(region* rp);
 // has the old length, else through the line primitives; *delta is the change in
 // bytes. FALSE when memory ran out.
 int convert_char_at_dot(int (*conv)(int), int* delta);
+// The region stops showing (region_shown null) once curwp, its buffer or its
+// mark is no longer the one set-mark showed it for; run after each command.
+void hide_stale_region();
 
 // ---- Windows -------------------------------------------------------------------
 // A window other than curwp for a popup listing (splits a lone window); null on failure.

@@ -20,6 +20,10 @@ constexpr int OVERLAP_START = 0;
 
 }  // namespace
 
+unsigned long text_serial = 0;
+window* region_shown = nullptr;
+buffer* region_shown_buffer = nullptr;
+
 buffer* bheadp = nullptr;
 buffer* curbp = nullptr;
 buffer* blistp = nullptr;
@@ -81,14 +85,16 @@ void core_settings_reset() {
   abort_poll = nullptr;
   curgoal = 0;
   overlap = OVERLAP_START;
+  region_shown = nullptr;
+  region_shown_buffer = nullptr;
   clear_interrupt();
   undo_state_reset();
 }
 
 const char* const modename[NUM_MODES] = {"WRAP",  "CMODE", "SPELL", "EXACT", "VIEW",
-                                         "OVER",  "MAGIC", "CRYPT", "ASAVE", "DOS"};
+                                         "OVER",  "MAGIC", "CRYPT", "ASAVE", "DOS",  "LNUM"};
 const char* const mode2name[NUM_MODES] = {"Wrap",  "Cmode", "Spell", "Exact", "View",
-                                          "Over",  "Magic", "Crypt", "Asave", "DOS"};
-const char modecode[NUM_MODES + 1] = "WCSEVOMYAD";
+                                          "Over",  "Magic", "Crypt", "Asave", "DOS",  "Lnum"};
+const char modecode[NUM_MODES + 1] = "WCSEVOMYADN";
 
 }  // namespace qv

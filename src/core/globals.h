@@ -49,6 +49,16 @@ extern unsigned long ring_serial;  // a count that moves whenever a line is link
                                 //   taken out of one, so that a line's number may be kept between
                                 //   changes; changed by llink and by every line freed
 
+extern window* region_shown;    // window whose region (mark to dot) shows highlighted, or null;
+                                //   set by setmark; cleared by ctrlg, killregion, copyregion,
+                                //   case_region, yank, and by hide_stale_region (the command loop)
+                                //   once the window or its buffer changes; core_reset
+extern buffer* region_shown_buffer;  // curbp when region_shown was set; changed by setmark
+
+extern unsigned long text_serial;  // a count that moves at every change of any buffer's text, so
+                                //   that the redisplay may keep what it derived from the text
+                                //   (syntax states) between updates; changed by lchange
+
 extern kill_chunk* kbufh;       // first kill chunk; null when empty; changed by kinsert, kdelete
 extern kill_chunk* kbufp;       // last kill chunk, where text is appended; changed by kinsert,
                                 //   kdelete

@@ -40,6 +40,7 @@ int kinsert(int c) {
 int yank(int, int n) {
   if ((curbp->modes & MODE_VIEW) != 0) return rdonly();
   if (n < 0) return FALSE;
+  region_shown = nullptr;
   if (kbufh == nullptr) return TRUE;
   while (n-- > 0) {
     if (interrupted()) return FALSE;

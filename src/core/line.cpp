@@ -160,6 +160,7 @@ int line_number(const line* header, const line* lp) {
 }
 
 void lchange(int flag) {
+  ++text_serial;
   if (curbp->window_count != 1) flag = REDRAW_HARD;
   if ((curbp->flags & BUF_CHANGED) == 0) {
     flag |= REDRAW_MODE;

@@ -7,6 +7,8 @@ namespace qv {
 int setmark(int, int) {
   curwp->mark_line = curwp->dot_line;
   curwp->mark_offset = curwp->dot_offset;
+  region_shown = curwp;
+  region_shown_buffer = curbp;
   mlwrite("(Mark set)");
   return TRUE;
 }
@@ -24,6 +26,12 @@ int swapmark(int, int) {
   curwp->mark_offset = off;
   curwp->flags |= REDRAW_MOVE;
   return TRUE;
+}
+
+void hide_stale_region() {
+  if (region_shown == nullptr) return;
+  if (region_shown != curwp || curwp->buf != region_shown_buffer || curwp->mark_line == nullptr)
+    region_shown = nullptr;
 }
 
 }  // namespace qv

@@ -134,6 +134,7 @@ int case_region(int (*change)(int), int (*change_char)(int)) {
   region r;
   int s = getregion(&r);
   if (s != TRUE) return s;
+  region_shown = nullptr;
   lchange(REDRAW_HARD);
   if (utf8mode) return change_region_chars(r, change_char);
   change_region(r, change);
@@ -147,6 +148,7 @@ int killregion(int, int) {
   region r;
   int s = getregion(&r);
   if (s != TRUE) return s;
+  region_shown = nullptr;
   start_kill();
   curwp->dot_line = r.start_line;
   curwp->dot_offset = r.start_offset;
@@ -159,6 +161,7 @@ int copyregion(int, int) {
   region r;
   int s = getregion(&r);
   if (s != TRUE) return s;
+  region_shown = nullptr;
   start_kill();
   line* lp = r.start_line;
   int off = r.start_offset;

@@ -35,6 +35,8 @@ void core_reset() {
     delete wp;
   }
   curwp = swindow = nullptr;
+  region_shown = nullptr;
+  region_shown_buffer = nullptr;
   while (bheadp != nullptr) {
     buffer* bp = bheadp;
     bheadp = bp->next;

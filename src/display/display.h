@@ -63,6 +63,8 @@ void tcapmodes_off();           // mouse reporting off, bracketed paste off, the
 // Turns the terminal's SGR mouse reporting on (when it has a mouse and
 // mouse_enabled holds) or off; sends nothing when it already is so.
 void tcapmouse(int on);
+void highlight_reset();            // no match, region or search shown (display_reset)
+void line_numbers_reset();         // no counts kept, $showpos FALSE (display_reset)
 void tcapmodes_reset();          // the mouse settings back to their start values (display_reset)
 int mouse_reporting();          // TRUE while the terminal reports the mouse
 // Puts text on the terminal's clipboard with the description's Ms (OSC 52,
@@ -96,6 +98,32 @@ int ttwait(int ms);             // TRUE when an input character is waiting or co
 // read from the terminal with it; -1 when none is held. Reads nothing.
 int ttpeek_after();
 
+// ---- Faces -----------------------------------------------------------------
+// A face is how a cell is drawn: foreground and background colour, bold,
+// underline, reverse, packed in 64 bits so that cells compare cheaply. A
+// colour is COLOUR_DEFAULT (the terminal's own), a palette index n stored as
+// n + 1 (0..255), or COLOUR_RGB | 0xRRGGBB. Face 0 is the terminal's default.
+using face = uint64_t;
+constexpr uint32_t COLOUR_DEFAULT = 0;
+constexpr uint32_t COLOUR_RGB = 0x1000000;
+constexpr uint32_t COLOUR_MASK = 0x1FFFFFF;  // 25 bits per colour
+constexpr face FACE_BOLD = face{1} << 50;
+constexpr face FACE_UNDERLINE = face{1} << 51;
+constexpr face FACE_REVERSE = face{1} << 52;
+constexpr face FACE_ATTRS = FACE_BOLD | FACE_UNDERLINE | FACE_REVERSE;
+constexpr uint32_t palette_colour(int n) { return static_cast<uint32_t>(n) + 1; }
+constexpr uint32_t face_fg(face f) { return static_cast<uint32_t>(f & COLOUR_MASK); }
+constexpr uint32_t face_bg(face f) { return static_cast<uint32_t>((f >> 25) & COLOUR_MASK); }
+constexpr face make_face(uint32_t fg, uint32_t bg, face attrs = 0) {
+  return face{fg & COLOUR_MASK} | (face{bg & COLOUR_MASK} << 25) | (attrs & FACE_ATTRS);
+}
+
+// Sends what turns the terminal's present face into f (setaf/setab, sgr0,
+// bold, smul, rev or standout, op), nothing when it already is f; drops what
+// the terminal cannot show (colours without Co, 24-bit without RGB/Tc or
+// COLORTERM, every colour under NO_COLOR).
+void tcapface(face f);
+
 struct terminal {
   int max_rows;                 // rows the screen images are allocated for
   int last_row;                 // index of the bottom (message) row
@@ -122,6 +150,8 @@ struct terminal {
   // there, leaving every other typed character queued; TRUE if it was. Never
   // waits. Null when the terminal cannot look ahead.
   int (*take_key)(int c);
+  // Draws what follows in face f; null for a terminal that shows no faces.
+  void (*set_face)(face f);
 };
 
 // ---- Screen images ---------------------------------------------------------
@@ -147,6 +177,7 @@ struct video {
   int32_t flags;                // ROW_* flags (only consulted in vscreen)
   char* text;                   // max_cols characters, first cols in use; no NUL
   char (*glyph)[GLYPH_LEN];     // max_cols glyphs, consulted where text holds CELL_GLYPH
+  face* faces;                  // max_cols faces, one per column (0: the default)
 };
 
 // Whether column c shows the same in rows a and b.
@@ -189,6 +220,10 @@ void vtputtext(const char* s, int n);
 // so a row costs the columns shown; vtcol past the edge is then not exact.
 void vtputrow(const char* s, int n);
 void vtputs(const char* s);     // vtputtext of a NUL-terminated text
+// Stores the n bytes of s like vtputtext (with clip: like vtputrow), byte i's
+// character in face faces[i] (faces null: all in the default face).
+void vtputfaced(const char* s, const face* faces, int n, bool clip);
+void blank_cells(video* vp, int from, int to);  // spaces in the default face
 void vteeol();                  // blanks the rest of the virtual row
 
 // ---- Redisplay -------------------------------------------------------------
@@ -210,14 +245,75 @@ int endofline(const char* text, int width);  // index after the last non-space, 
 // Sends the least output that turns pscreen row into vscreen row (both `row`).
 void updateline(int row, video* vp, video* pp);
 
+// ---- Highlighters ----------------------------------------------------------
+// Each highlighter says which bytes of a line get which face; the redisplay
+// draws a line with the faces line_faces merges from them, in this order (a
+// later one wins): syntax colouring, the other matches of a running
+// incremental search, the region after set-mark, the match just found. They
+// change only what the screen shows, never the text, dot or the mark.
+constexpr face FACE_REGION = FACE_REVERSE;      // the region between mark and dot
+constexpr face FACE_MATCH = FACE_REVERSE;       // the match just found or asked about
+constexpr face FACE_OTHER_MATCH = FACE_UNDERLINE;  // other matches of an incremental search
+
+struct text_pos {
+  const line* lp;
+  int offset;
+};
+// The match from `from` to `to` (in text order) shows in wp until hide_match.
+void show_match(const window* wp, text_pos from, text_pos to);
+void hide_match();                     // the match shows no longer
+// While an incremental search runs: every match of pattern (n bytes, case
+// folded unless the buffer is in EXACT mode) on the rows of curwp shows, the
+// one beside dot as the match. n 0 ends it.
+void show_isearch(const char* pattern, int n);
+// The faces of line lp as shown in wp, one per byte, or null when every byte
+// is in the default face. Valid until the next call.
+const face* line_faces(const window* wp, const line* lp);
+// At the start of an update: windows whose highlights changed since the last
+// update are redrawn in full.
+void highlight_update();
+// After wp was reframed: notes which of its lines the region and the match cover.
+void highlight_window(window* wp);
+// After wp was reframed: brings its rows' syntax states up to date, asking
+// for a full redraw of wp when a row's state changed (syntax.h).
+void syntax_window(window* wp);
+// Whether a syntax colours wp's rows (on, and wp's buffer has one).
+bool syntax_active(const window* wp);
+// Syntax colouring of line lp of wp's buffer into out, one face per byte;
+// false when it colours nothing there.
+bool syntax_faces(const window* wp, const line* lp, face* out);
+// Whether syntax colouring is on: $syntax, TRUE by default where the
+// terminal shows colours.
+int syntax_enabled();
+// Turns syntax colouring on or off ($syntax) and redraws every window.
+void set_syntax(int on);
+// The name of the syntax wp's buffer is coloured with, or null (none, or
+// colouring is off).
+const char* syntax_name(const window* wp);
+
+// ---- Line numbers ----------------------------------------------------------
+// Counted once and then kept while no line is linked or unlinked (ring_serial):
+// a page or a keystroke costs the lines it moves over, not the buffer.
+long long top_line_number(const window* wp);   // number of wp's top line, from 1
+long long buffer_line_count(const window* wp);  // lines of wp's buffer
+// Columns of wp's line-number gutter (the largest number's digits and a
+// space) in LNUM mode, else 0.
+int gutter_width(const window* wp);
+// Whether wp's gutter width differs from when this was last asked for wp.
+bool gutter_changed(const window* wp);
+// Draws number (0: none, a row past the end) right-aligned in a gutter of
+// width columns at the start of row.
+void draw_gutter(int row, long long number, int width);
+long long dot_line_number(const window* wp);    // number of wp's dot line, from 1
+
 // ---- From the screen to the text -------------------------------------------
 // Read the screen as the last update drew it (the mouse points at that).
 // The window whose text rows or mode line hold screen row row (the mode line
 // when *mode_line comes back true), or null: the message line, or no row.
 window* window_at_row(int row, bool* mode_line);
-// The screen column where the text of wp's rows begins: 0; a column of line
-// numbers at the left of a window moves it right, and this is the one place
-// that says so.
+// The screen column where the text of wp's rows begins: after the gutter of
+// line numbers in LNUM mode (gutter_width), else 0; the one place the mouse
+// asks.
 int text_left(const window* wp);
 // The line column shown at the first text column of screen row row of wp: on
 // the cursor row of a line shown shifted left ("$" at its start), the shift
@@ -292,7 +388,7 @@ int newwidth(int f, int n);         // change-screen-width
 
 inline bool cell_equal(const video* a, const video* b, int c) {
   const char t = a->text[c];
-  if (t != b->text[c]) return false;
+  if (t != b->text[c] || a->faces[c] != b->faces[c]) return false;
   return t != CELL_GLYPH || std::memcmp(a->glyph[c], b->glyph[c], GLYPH_LEN) == 0;
 }
 

@@ -21,6 +21,9 @@ extern int kbdqp;               // TRUE when kbdq holds a character read ahead; 
                                 //   ttgetc
 extern unsigned char kbdq;      // the character read ahead; changed by typahead
 
+extern int term_colours;        // palette colours the terminal shows (0: none, or NO_COLOR);
+                                //   changed by tcapopen (read_face_caps)
+extern int term_truecolour;     // the terminal takes 24-bit colours; changed by tcapopen
 extern int paste_enabled;       // bracketed paste is turned on with the screen; changed by
                                 //   tcapmodes
 extern int mouse_capable;       // the terminal can report the mouse; changed by tcapmodes
@@ -39,6 +42,7 @@ extern video** pscreen;         // the physical screen: what the terminal shows;
                                 //   them
 
 // ---- Redisplay state --------------------------------------------------------
+extern face vtface;             // face vtputc stores with; changed by vtputfaced (0 after)
 extern int vtrow;               // row where vtputc stores; changed by vtmove
 extern int vtcol;               // column where vtputc stores; may be negative; changed by vtmove,
                                 //   vtputc, vteeol, modeline
@@ -59,6 +63,7 @@ extern int scrollcount;         // lines a window jumps when dot leaves it by on
 extern int chg_width;           // width noted by a size change during update; 0 none; changed by
                                 //   newscreensize, spawncli
 extern int chg_height;          // height noted likewise; 0 none; changed by newscreensize, spawncli
+extern int showpos;             // mode lines show "L<line> C<column>" of dot; changed by $showpos
 extern int flickcode;           // $flicker, stored only; changed by $flicker
 
 // ---- Message line -----------------------------------------------------------

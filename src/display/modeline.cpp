@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/chars.h"
+
 
 namespace qv {
 
@@ -98,6 +100,17 @@ void position_text(const window* wp, char out[16]) {
   }
 }
 
+// "L<line> C<column> " of wp's dot, as buffer-position numbers them (the line
+// from 1, the display column from 0).
+void position_of_dot(const window* wp, char out[48]) {
+  const line* lp = wp->dot_line;
+  int col = 0;
+  const int end = wp->dot_offset < llength(lp) ? wp->dot_offset : llength(lp);
+  for (int i = 0; i < end; i = char_next(ltext(lp), llength(lp), i))
+    col = char_column(col, ltext(lp) + i, llength(lp) - i);
+  std::snprintf(out, 48, "L%lld C%d ", dot_line_number(wp), col);
+}
+
 }  // namespace
 
 void modeline(window* wp) {
@@ -129,6 +142,12 @@ void modeline(window* wp) {
     word = true;
   }
   vtputs(") ");
+  // The syntax the buffer is coloured with, when colouring is on.
+  if (const char* syntax = syntax_name(wp)) {
+    vtputc('[');
+    vtputs(syntax);
+    vtputs("] ");
+  }
   if (bp->file_name[0] != '\0' && std::strcmp(bp->file_name, bp->name) != 0) {
     vtputs(bp->file_name);
     vtputc(' ');
@@ -138,6 +157,15 @@ void modeline(window* wp) {
   char pos[16];
   position_text(wp, pos);
   vtcol -= 7;
+  if (showpos) {
+    char at[48];
+    position_of_dot(wp, at);
+    const int len = static_cast<int>(std::strlen(at));
+    if (vtcol - len > term.cols / 2) {
+      vtcol -= len;
+      vtputs(at);
+    }
+  }
   vtputs(pos);
 }
 

@@ -19,7 +19,7 @@ window* window_at_row(int row, bool* mode_line) {
   return nullptr;
 }
 
-int text_left(const window*) { return 0; }
+int text_left(const window* wp) { return gutter_width(wp); }
 
 int row_shift(const window* wp, int row) {
   if (wp != curwp || row != currow || vscreen == nullptr || row < 0 || row >= term.last_row) return 0;

@@ -4,6 +4,11 @@
 
 #include <termcap.h>
 
+// From the terminfo side of the same library: the parameters of setaf/setab
+// and the extended flags RGB and Tc, which have no termcap names.
+extern "C" char* tiparm(const char* str, ...);
+extern "C" int tigetflag(const char* capname);
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,12 +23,15 @@ namespace {
 constexpr terminal TERM_START = {
     0,  0,  0,  0,  8,  64, 10,
     tcapopen, tcapclose, tcapkopen, tcapkclose, ttgetc, ttputc, ttflush, tcapmove,
-    tcapeeol, tcapeeop, tcapbeep, tcaprev, tcapcres, nullptr, ttake,
+    tcapeeol, tcapeeop, tcapbeep, tcaprev, tcapcres, nullptr, ttake, tcapface,
 };
 
 }  // namespace
 
 terminal term = TERM_START;
+
+int term_colours = 0;
+int term_truecolour = FALSE;
 
 int eolexist = TRUE;
 int revexist = FALSE;
@@ -188,7 +196,135 @@ void read_motion_caps() {
   choose_scroll();
 }
 
+// ---- Faces ----
+// The strings faces are drawn with, kept apart from tcapbuf so that an entry
+// that fits today still fits; an entry whose face strings do not fit here
+// simply shows no faces.
+char facebuf[512];
+char* face_next = facebuf;
+char* ME = nullptr;  // sgr0: every attribute and colour off
+char* MD = nullptr;  // bold
+char* US = nullptr;  // underline
+char* MR = nullptr;  // reverse
+char* AF = nullptr;  // setaf
+char* AB = nullptr;  // setab
+char* OP = nullptr;  // original colour pair
+bool rev_allowed = false;  // reverse takes up no positions (sg)
+face face_state = 0;       // what the terminal draws in now
+
+char* getfacecap(const char* id) {
+  char* s = tgetstr(id, nullptr);
+  if (s == nullptr) return nullptr;
+  size_t len = std::strlen(s) + 1;
+  if (len > static_cast<size_t>(facebuf + sizeof facebuf - face_next)) return nullptr;
+  std::memcpy(face_next, s, len);
+  char* copy = face_next;
+  face_next += len;
+  return copy;
+}
+
+void read_face_caps() {
+  face_next = facebuf;
+  ME = getfacecap("me");
+  MD = getfacecap("md");
+  US = getfacecap("us");
+  MR = getfacecap("mr");
+  AF = getfacecap("AF");
+  AB = getfacecap("AB");
+  OP = getfacecap("op");
+  rev_allowed = tgetnum("sg") <= 0;
+  const int co = tgetnum("Co");
+  const char* no_colour = std::getenv("NO_COLOR");
+  const bool colours_off = no_colour != nullptr && no_colour[0] != '\0';
+  term_colours = !colours_off && co >= 8 && AF != nullptr ? co : 0;
+  const char* ct = std::getenv("COLORTERM");
+  const bool ct_true = ct != nullptr && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0);
+  term_truecolour = term_colours > 0 && (ct_true || tigetflag("RGB") > 0 || tigetflag("Tc") > 0);
+  face_state = 0;
+}
+
+// The nearest of the first n palette colours to 0xRRGGBB (n 8, 16 or 256).
+int nearest_palette(uint32_t rgb, int n) {
+  const int r = static_cast<int>((rgb >> 16) & 0xFF), g = static_cast<int>((rgb >> 8) & 0xFF),
+            b = static_cast<int>(rgb & 0xFF);
+  if (n >= 256) {
+    auto step = [](int v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; };
+    return 16 + 36 * step(r) + 6 * step(g) + step(b);
+  }
+  const int bright = (r > 170 || g > 170 || b > 170) && n >= 16 ? 8 : 0;
+  return bright + ((r > 85) ? 1 : 0) + ((g > 85) ? 2 : 0) + ((b > 85) ? 4 : 0);
+}
+
+// A colour the terminal can show in place of c, or COLOUR_DEFAULT.
+uint32_t shown_colour(uint32_t c) {
+  if (c == COLOUR_DEFAULT || term_colours == 0) return COLOUR_DEFAULT;
+  if (c & COLOUR_RGB) return term_truecolour ? c : palette_colour(nearest_palette(c & 0xFFFFFF, term_colours));
+  int n = static_cast<int>(c) - 1;
+  if (n >= term_colours) n = n < 16 ? n - 8 : n % 8;  // a bright colour on an 8-colour terminal
+  return palette_colour(n);
+}
+
+// f without what this terminal cannot draw.
+face shown_face(face f) {
+  face attrs = f & FACE_ATTRS;
+  if (MD == nullptr) attrs &= ~FACE_BOLD;
+  if (US == nullptr) attrs &= ~FACE_UNDERLINE;
+  if (!rev_allowed || (SO == nullptr && MR == nullptr)) attrs &= ~FACE_REVERSE;
+  return make_face(shown_colour(face_fg(f)), shown_colour(face_bg(f)), attrs);
+}
+
+void send_colour(uint32_t c, const char* cap, int base) {
+  if (c & COLOUR_RGB) {
+    char seq[32];
+    std::snprintf(seq, sizeof seq, "\033[%d;2;%u;%u;%um", base + 8, (c >> 16) & 0xFF, (c >> 8) & 0xFF,
+                  c & 0xFF);
+    putpad(seq);
+  } else if (cap != nullptr) {
+    putpad(tiparm(cap, static_cast<int>(c) - 1));
+  }
+}
+
 }  // namespace
+
+void tcapface(face f) {
+  f = shown_face(f);
+  if (f == face_state) return;
+  const face cur = face_state;
+  const bool lose_attr = (cur & ~f & FACE_ATTRS) != 0;
+  const bool lose_colour = (face_fg(cur) != 0 && face_fg(f) == 0) || (face_bg(cur) != 0 && face_bg(f) == 0);
+  if (cur == FACE_REVERSE && f == 0 && SO != nullptr) {
+    // Plain standout, as the update has always ended it.
+    putpad(SE);
+    standout_state = 0;
+    face_state = 0;
+    return;
+  }
+  face from = cur;
+  if (lose_attr || lose_colour) {
+    if (ME != nullptr) {
+      putpad(ME);
+    } else {
+      if (cur & FACE_REVERSE) putpad(SE);
+      if (lose_colour) putpad(OP);
+    }
+    standout_state = 0;
+    from = 0;
+  }
+  const face add = f & ~from & FACE_ATTRS;
+  if (add & FACE_BOLD) putpad(MD);
+  if (add & FACE_UNDERLINE) putpad(US);
+  if (add & FACE_REVERSE) {
+    if (SO != nullptr && (f & ~FACE_REVERSE) == 0) {
+      putpad(SO);
+      standout_state = 1;
+    } else {
+      putpad(MR != nullptr ? MR : SO);
+    }
+  }
+  if (face_fg(f) != face_fg(from)) send_colour(face_fg(f), AF, 30);
+  if (face_bg(f) != face_bg(from)) send_colour(face_bg(f), AB, 40);
+  face_state = f;
+}
 
 void tcapopen() {
   char tcbuf[1024];
@@ -207,6 +343,7 @@ void tcapopen() {
   ::PC = PC;
   ::UP = UP;
   standout_state = -1;
+  read_face_caps();
   tcapmodes(std::getenv("TERM"));  // set: load_entry has read its description
   ttopen();
 }
@@ -226,6 +363,8 @@ void tcap_reset() {
   region_bottom = -1;
   standout_state = -1;
   screen_taken = false;
+  term_colours = 0;
+  term_truecolour = FALSE;
 }
 
 void tcapclose() {

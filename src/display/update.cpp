@@ -12,7 +12,28 @@ int screen_drawn = FALSE;
 
 namespace {
 
-void putline(const line* lp) { vtputrow(ltext(lp), llength(lp)); }
+// Draws lp from the virtual cursor with its faces; the row's end clips it, so
+// that drawing costs the columns shown, whatever the line's length.
+void putline(const window* wp, const line* lp) {
+  vtputfaced(ltext(lp), line_faces(wp, lp), llength(lp), true);
+}
+
+// Row `row` of wp shows line lp (nothing past the end), after a gutter of g
+// columns with its number; tab stops count from the text's first column.
+void draw_row(const window* wp, int row, const line* lp, long long number, int g) {
+  const bool past_end = lp == wp->buf->header;
+  if (g > 0) draw_gutter(row, past_end ? 0 : number, g);
+  vtmove(row, g);
+  taboff = -g;
+  if (!past_end) putline(wp, lp);
+  taboff = 0;
+  vteeol();
+}
+
+// The number of the line on row `row` of wp, counted only for a gutter.
+long long row_number(const window* wp, int row, int g) {
+  return g > 0 ? top_line_number(wp) + (row - wp->top_row) : 0;
+}
 
 // Makes sure the images hold the terminal's present size; a driver that reopened
 // on a larger terminal would otherwise have us draw outside them.
@@ -36,13 +57,15 @@ void propagate_mode() {
 
 void update_window(window* wp) {
   reframe(wp);
+  if (gutter_changed(wp)) wp->flags |= REDRAW_HARD;
+  highlight_window(wp);
   scrflags |= wp->flags & (REDRAW_DELETED | REDRAW_INSERTED);
   wp->flags &= ~(REDRAW_DELETED | REDRAW_INSERTED);
   if ((wp->flags & ~REDRAW_MODE) == REDRAW_EDIT)
     updone(wp);
   else if (wp->flags & ~REDRAW_MOVE)
     updall(wp);
-  if (scrflags != 0 || (wp->flags & REDRAW_MODE)) modeline(wp);
+  if (scrflags != 0 || (wp->flags & REDRAW_MODE) || showpos) modeline(wp);
   wp->flags = 0;
   wp->force_row = 0;
 }
@@ -58,16 +81,20 @@ int update(int force) {
   fit_images();
   if (vscreen == nullptr) return STATUS_TRUE;
   displaying = TRUE;
+  highlight_update();
   propagate_mode();
   for (window* wp = wheadp; wp != nullptr; wp = wp->next)
-    if (wp->flags != 0) update_window(wp);
+    if (wp->flags != 0)
+      update_window(wp);
+    else if (showpos && wp == curwp)
+      modeline(wp);  // dot may have moved within its line, which sets no flag
   if (curwp != nullptr) {
     updpos();
     upddex();
   }
   if (sgarbf) updgar();
   updupd(force);
-  movecursor(currow, curcol - lbound);
+  movecursor(currow, curcol - lbound + (curwp != nullptr ? gutter_width(curwp) : 0));
   term.flush();
   displaying = FALSE;
   redisplay_deferred = FALSE;
@@ -140,22 +167,19 @@ void updone(window* wp) {
   }
   vscreen[row]->flags |= ROW_CHANGED;
   vscreen[row]->flags &= ~ROW_REVERSE_WANTED;
-  vtmove(row, 0);
-  if (lp != wp->buf->header) putline(lp);
-  vteeol();
+  const int g = gutter_width(wp);
+  draw_row(wp, row, lp, row_number(wp, row, g), g);
 }
 
 void updall(window* wp) {
   line* lp = wp->top_line;
+  const int g = gutter_width(wp);
+  const long long first = row_number(wp, wp->top_row, g);
   for (int row = wp->top_row; row < wp->top_row + wp->rows; ++row) {
     vscreen[row]->flags |= ROW_CHANGED;
     vscreen[row]->flags &= ~ROW_REVERSE_WANTED;
-    vtmove(row, 0);
-    if (lp != wp->buf->header) {
-      putline(lp);
-      lp = lforw(lp);
-    }
-    vteeol();
+    draw_row(wp, row, lp, first + (row - wp->top_row), g);
+    if (lp != wp->buf->header) lp = lforw(lp);
   }
 }
 
@@ -214,7 +238,7 @@ void updpos() {
   const line* dp = curwp->dot_line;
   const int end = curwp->dot_offset < llength(dp) ? curwp->dot_offset : llength(dp);
   curcol = dot_column(dp, end);
-  if (curcol >= term.cols - 1 && curwp->rows > 0) {
+  if (curcol >= term.cols - gutter_width(curwp) - 1 && curwp->rows > 0) {
     vscreen[currow]->flags |= ROW_CHANGED | ROW_EXTENDED;
     updext();
   } else {
@@ -223,22 +247,25 @@ void updpos() {
 }
 
 void updext() {
+  const int g = gutter_width(curwp);
   const int shift = term.shift_size > 0 ? term.shift_size : 1;
-  int r = (curcol - term.cols) % shift + term.margin;
+  int r = (curcol - (term.cols - g)) % shift + term.margin;
   lbound = curcol - r + 1;
-  taboff = lbound;
+  taboff = lbound - g;
   // Drawing starts at the first character that reaches into the shown part
   // (one that begins left of it shows only what is right of the edge).
   const line* lp = curwp->dot_line;
   int start = 0;
   const column_mark m = mark_before(lp, lbound);
   const int from = offset_past_column_from(ltext(lp), llength(lp), m.off, m.col, lbound, &start);
-  vtmove(currow, start - lbound);
-  vtputrow(ltext(lp) + from, llength(lp) - from);
+  vtmove(currow, g + start - lbound);
+  const face* faces = line_faces(curwp, lp);
+  vtputfaced(ltext(lp) + from, faces != nullptr ? faces + from : nullptr, llength(lp) - from, true);
   marks_of = nullptr;  // the line may change before the next walk
   vteeol();
   taboff = 0;
-  vtmove(currow, 0);
+  if (g > 0) draw_gutter(currow, dot_line_number(curwp), g);
+  vtmove(currow, g);
   vtputc('$');
 }
 
@@ -246,13 +273,12 @@ void upddex() {
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     line* lp = wp->top_line;
     line* hdr = wp->buf->header;
+    const int g = gutter_width(wp);
     for (int row = wp->top_row; row < wp->top_row + wp->rows; ++row) {
       if (vscreen[row]->flags & ROW_EXTENDED) {
-        bool still = wp == curwp && lp == wp->dot_line && lp != hdr && curcol >= term.cols - 1;
+        bool still = wp == curwp && lp == wp->dot_line && lp != hdr && curcol >= term.cols - g - 1;
         if (!still) {
-          vtmove(row, 0);
-          if (lp != hdr) putline(lp);
-          vteeol();
+          draw_row(wp, row, lp, row_number(wp, row, g), g);
           vscreen[row]->flags &= ~ROW_EXTENDED;
           vscreen[row]->flags |= ROW_CHANGED;
         }
@@ -272,7 +298,7 @@ void updgar() {
   for (int row = 0; row < term.last_row; ++row) {
     vscreen[row]->flags |= ROW_CHANGED;
     vscreen[row]->flags &= ~ROW_REVERSE;
-    for (int c = 0; c < term.cols; ++c) pscreen[row]->text[c] = ' ';
+    blank_cells(pscreen[row], 0, term.cols);
   }
   movecursor(0, 0);
   term.erase_eop();

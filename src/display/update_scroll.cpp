@@ -32,7 +32,7 @@ int run_length(int v, int p) {
 }
 
 void blank_row(int row) {
-  std::memset(pscreen[row]->text, ' ', term.cols);
+  blank_cells(pscreen[row], 0, term.cols);
   vscreen[row]->flags |= ROW_CHANGED;
   // The terminal brings the row in blank and in normal video.
   vscreen[row]->flags &= ~ROW_REVERSE;

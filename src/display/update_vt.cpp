@@ -2,6 +2,7 @@
 #include "display/display.h"
 
 #include "core/chars.h"
+#include "display/syntax.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@ namespace qv {
 video** vscreen = nullptr;
 video** pscreen = nullptr;
 
+face vtface = 0;
 int vtrow = 0;
 int vtcol = 0;
 int currow = 0;
@@ -38,6 +40,7 @@ void free_image(video** img, int rows) {
   for (int r = 0; r < rows; ++r) {
     delete[] img[r]->text;
     delete[] img[r]->glyph;
+    delete[] img[r]->faces;
     delete img[r];
   }
   delete[] img;
@@ -49,10 +52,12 @@ video** new_image(int rows, int cols, video** old, int keep_rows, int keep_cols)
   video** img = new (std::nothrow) video*[rows]();
   if (img == nullptr) return nullptr;
   for (int r = 0; r < rows; ++r) {
-    video* vp = new (std::nothrow) video{0, nullptr, nullptr};
+    video* vp = new (std::nothrow) video{0, nullptr, nullptr, nullptr};
     char* text = vp != nullptr ? new (std::nothrow) char[cols] : nullptr;
     char(*glyph)[GLYPH_LEN] = text != nullptr ? new (std::nothrow) char[cols][GLYPH_LEN]() : nullptr;
-    if (glyph == nullptr) {
+    face* faces = glyph != nullptr ? new (std::nothrow) face[cols]() : nullptr;
+    if (faces == nullptr) {
+      delete[] glyph;
       delete[] text;
       delete vp;
       free_image(img, r);
@@ -60,6 +65,7 @@ video** new_image(int rows, int cols, video** old, int keep_rows, int keep_cols)
     }
     vp->text = text;
     vp->glyph = glyph;
+    vp->faces = faces;
     for (int c = 0; c < cols; ++c) text[c] = ' ';
     if (r < keep_rows) {
       vp->flags = old[r]->flags;
@@ -117,6 +123,10 @@ void display_reset() {
   vtfree();
   tcap_reset();
   tcapmodes_reset();
+  highlight_reset();
+  syntax_reset();
+  line_numbers_reset();
+  vtface = 0;
   message_reset();
   tty_reset();
   vtrow = vtcol = currow = curcol = 0;
@@ -148,6 +158,8 @@ void vtmove(int row, int col) {
 
 bool cells_equal(const video* a, const video* b, int from, int to) {
   if (std::memcmp(a->text + from, b->text + from, static_cast<size_t>(to - from)) != 0) return false;
+  if (std::memcmp(a->faces + from, b->faces + from, sizeof(face) * static_cast<size_t>(to - from)) != 0)
+    return false;
   for (int c = from; c < to; ++c)
     if (a->text[c] == CELL_GLYPH && !cell_equal(a, b, c)) return false;
   return true;
@@ -155,8 +167,15 @@ bool cells_equal(const video* a, const video* b, int from, int to) {
 
 void copy_cells(video* dst, const video* src, int from, int to) {
   std::memcpy(dst->text + from, src->text + from, static_cast<size_t>(to - from));
+  std::memcpy(dst->faces + from, src->faces + from, sizeof(face) * static_cast<size_t>(to - from));
   for (int c = from; c < to; ++c)
     if (src->text[c] == CELL_GLYPH) std::memcpy(dst->glyph[c], src->glyph[c], GLYPH_LEN);
+}
+
+void blank_cells(video* vp, int from, int to) {
+  if (to <= from) return;
+  std::memset(vp->text + from, ' ', static_cast<size_t>(to - from));
+  std::memset(vp->faces + from, 0, sizeof(face) * static_cast<size_t>(to - from));
 }
 
 namespace {
@@ -170,6 +189,7 @@ void vtset(int col, char c) {
   if (c != CELL_RIGHT && t[col] == CELL_RIGHT && col > 0 && t[col - 1] == CELL_GLYPH) t[col - 1] = ' ';
   if (t[col] == CELL_GLYPH && col + 1 < term.cols && t[col + 1] == CELL_RIGHT) t[col + 1] = ' ';
   t[col] = c;
+  vscreen[vtrow]->faces[col] = vtface;
 }
 
 // Stores one character that takes one column; left of column 0 it only counts.
@@ -181,7 +201,12 @@ void vtstore(int c) {
 // The row is full: what follows is counted, and "$" stands in the last column.
 void vtfull(int width) {
   vtcol += width;
-  if (on_screen_row() && term.cols > 0) vtset(term.cols - 1, '$');
+  if (on_screen_row() && term.cols > 0) {
+    const face saved = vtface;
+    vtface = 0;  // the mark is the editor's, not the text's
+    vtset(term.cols - 1, '$');
+    vtface = saved;
+  }
 }
 
 // "<hh>" for the byte c.
@@ -307,9 +332,36 @@ void vtputrow(const char* s, int n) { put_text(s, n, true); }
 
 void vtputs(const char* s) { vtputtext(s, static_cast<int>(std::strlen(s))); }
 
+void vtputfaced(const char* s, const face* faces, int n, bool clip) {
+  if (faces == nullptr) {
+    put_text(s, n, clip);
+    return;
+  }
+  // Runs of one face go through put_text whole, so that a character of
+  // several bytes is never split (every byte of it has the face of its first).
+  for (int i = 0; i < n;) {
+    if (clip && vtcol >= term.cols) {
+      vtface = 0;
+      vtfull(1);  // the row is full: its "$", and nothing more to walk
+      break;
+    }
+    int j = i + 1;
+    while (j < n && faces[j] == faces[i]) ++j;
+    if (utf8mode)
+      while (j < n && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
+    vtface = faces[i];
+    put_text(s + i, j - i, clip);
+    i = j;
+  }
+  vtface = 0;
+}
+
 void vteeol() {
   if (vtcol < 0) vtcol = 0;
+  const face saved = vtface;
+  vtface = 0;
   while (vtcol < term.cols) vtstore(' ');
+  vtface = saved;
 }
 
 }  // namespace qv

@@ -213,6 +213,17 @@ extern constexpr env_var envars[] = {
     {"jump", read_number<&scrollcount>, write_number<&scrollcount>},
     {"scroll", [] { return ltos(term.scroll != nullptr); }, write_scroll},
     {"journal", read_truth<&journal_enabled>, write_journal},
+    {"showpos", read_truth<&showpos>,
+     [](const char* v) {
+       showpos = stol(v);
+       upmode();
+       return TRUE;
+     }},
+    {"syntax", [] { return ltos(syntax_enabled()); },
+     [](const char* v) {
+       set_syntax(stol(v));
+       return TRUE;
+     }},
     {"mouse", read_truth<&mouse_enabled>, write_mouse},
 };
 

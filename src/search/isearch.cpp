@@ -76,6 +76,9 @@ int rescan(const char* patrn, int dir) {
 }
 
 int next_key(int& code) {
+  // The screen shows the matches of the pattern so far while the key is awaited.
+  hide_match();
+  show_isearch(pat, static_cast<int>(std::strlen(pat)));
   code = get_char();
   return ectoc(code);
 }
@@ -382,6 +385,25 @@ int isearch(int f, int n) {
 
 namespace {
 
+// The match beside dot (after it or before it, on dot's line) stays shown
+// once the search ends, like that of any other search.
+void show_final_match() {
+  const int n = static_cast<int>(std::strlen(pat));
+  const line* lp = curwp->dot_line;
+  const int off = curwp->dot_offset;
+  if (n == 0 || lp == curwp->buf->header) return;
+  auto matches_at = [&](int at) {
+    if (at < 0 || at + n > llength(lp)) return false;
+    for (int k = 0; k < n; ++k)
+      if (!eq(lgetc(lp, at + k), static_cast<unsigned char>(pat[k]))) return false;
+    return true;
+  };
+  if (matches_at(off - n))
+    show_match(curwp, {lp, off - n}, {lp, off});
+  else if (matches_at(off))
+    show_match(curwp, {lp, off}, {lp, off + n});
+}
+
 // Runs the search; after ^G puts dot back where the command started. Either
 // way pat becomes the current search pattern for the other search commands.
 int run_isearch(int f, int n, bool reverse) {
@@ -389,6 +411,8 @@ int run_isearch(int f, int n, bool reverse) {
   int curoff = curwp->dot_offset;
   if (reverse) backchar(TRUE, 1);
   int status = isearch(f, reverse ? -n : n);
+  show_isearch("", 0);
+  if (status == TRUE) show_final_match();
   if (status == TRUE) {
     mlerase();
   } else {

@@ -2,6 +2,7 @@
 #include "search/search.h"
 
 #include "core/chars.h"
+#include "display/display.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -321,6 +322,12 @@ int take_match(line* start_line, int start_off, line* end_line, int end_off, int
   curwp->dot_line = to_end ? end_line : start_line;
   curwp->dot_offset = to_end ? end_off : start_off;
   curwp->flags |= REDRAW_MOVE;
+  // A reverse scan starts after the match and ends at its start.
+  const text_pos at{start_line, start_off}, to{end_line, end_off};
+  if (direct == SEARCH_FORWARD)
+    show_match(curwp, at, to);
+  else
+    show_match(curwp, to, at);
   return TRUE;
 }
 

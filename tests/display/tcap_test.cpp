@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "terminfo_entry.h"
@@ -560,6 +561,83 @@ TEST_F(PtyTest, BracketedPasteFromTheDescriptionOrTheTerminalsName) {
     EXPECT_EQ(drain().find("\x1b[?2004l") != std::string::npos, c.paste) << c.term;
   }
 }
+
+namespace {
+
+// A face change on a real entry: what tcapface sends, step by step.
+struct FaceStep {
+  qv::face f;
+  const char* sent;
+};
+struct FaceCase {
+  const char* name;
+  const char* term;
+  const char* no_color;   // NO_COLOR, or null for unset
+  const char* colorterm;  // COLORTERM, or null
+  std::vector<FaceStep> steps;
+};
+
+const qv::face RED = qv::make_face(qv::palette_colour(1), 0);
+const qv::face RED_BOLD = RED | qv::FACE_BOLD;
+const qv::face ON_BLUE = qv::make_face(0, qv::palette_colour(4));
+const qv::face PINK = qv::make_face(qv::palette_colour(204), 0);
+const qv::face RGB = qv::make_face(qv::COLOUR_RGB | 0x010203, 0);
+
+const FaceCase FACE_CASES[] = {
+    {"xterm-256color sends each change once", "xterm-256color", nullptr, nullptr,
+     {{RED, "\x1b[31m"}, {RED, ""}, {RED_BOLD, "\x1b[1m"}, {RED, "\x1b[0m\x1b[31m"},
+      {ON_BLUE, "\x1b[0m\x1b[44m"}, {PINK, "\x1b[0m\x1b[38;5;204m"}, {0, "\x1b[0m"}}},
+    {"standout alone starts and ends as the mode line's does", "xterm-256color", nullptr, nullptr,
+     {{qv::FACE_REVERSE, "\x1b[7m"}, {0, "\x1b[27m"}, {qv::FACE_UNDERLINE, "\x1b[4m"}, {0, "\x1b[0m"}}},
+    {"NO_COLOR keeps the attributes and drops the colours", "xterm-256color", "1", nullptr,
+     {{RED, ""}, {RED_BOLD, "\x1b[1m"}, {0, "\x1b[0m"}}},
+    {"an empty NO_COLOR changes nothing", "xterm-256color", "", nullptr, {{RED, "\x1b[31m"}}},
+    {"24-bit only where COLORTERM says so", "xterm-256color", nullptr, "truecolor",
+     {{RGB, "\x1b[38;2;1;2;3m"}}},
+    {"else the nearest palette colour", "xterm-256color", nullptr, nullptr, {{RGB, "\x1b[38;5;16m"}}},
+    {"a bright colour on an 8-colour terminal", "xterm", nullptr, nullptr,
+     {{qv::make_face(qv::palette_colour(9), 0), "\x1b[31m"}}},
+    {"vt100: no colour at all, reverse by standout", "vt100", nullptr, nullptr,
+     {{RED, ""}, {qv::FACE_REVERSE, "\x1b[7m"}, {0, "\x1b[m"}}},
+};
+
+std::string printable(const std::string& s) {
+  std::string r;
+  for (char ch : s) r += ch == '\x1b' ? std::string("\\e") : std::string(1, ch);
+  return r;
+}
+
+class FaceTest : public PtyTest, public ::testing::WithParamInterface<FaceCase> {};
+
+TEST_P(FaceTest, SendsOnlyWhatChanges) {
+  const FaceCase& c = GetParam();
+  use_terminal(c.term, false);
+  if (c.no_color) setenv("NO_COLOR", c.no_color, 1); else unsetenv("NO_COLOR");
+  if (c.colorterm) setenv("COLORTERM", c.colorterm, 1); else unsetenv("COLORTERM");
+  qv::tcapopen();
+  qv::ttflush();
+  drain();
+  int i = 0;
+  for (const FaceStep& st : c.steps) {
+    qv::tcapface(st.f);
+    qv::ttflush();
+    const std::string out = drain();
+    // Standard output is the pty: a failure shows its bytes on standard error.
+    if (out != st.sent) std::fprintf(stderr, "step %d sent %s\n", i, printable(out).c_str());
+    EXPECT_EQ(out, st.sent) << "step " << i;
+    ++i;
+  }
+  qv::tcapface(0);
+  qv::tcapclose();
+  drain();
+  unsetenv("NO_COLOR");
+  unsetenv("COLORTERM");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, FaceTest, ::testing::ValuesIn(FACE_CASES),
+                         [](const ::testing::TestParamInfo<FaceCase>& i) { return std::to_string(i.index); });
+
+}  // namespace
 
 // Mouse reporting where the description has kmous or XM or the name is one
 // that pastes; on with the screen, off when it is left, and $mouse (here its

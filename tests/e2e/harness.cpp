@@ -433,6 +433,36 @@ bool Session::reverse_at(int r, int c) const {
   return vterm_screen_get_cell(screen_, pos, &cell) && cell.attrs.reverse;
 }
 
+namespace {
+int colour_of(const VTermColor& c, bool fg) {
+  if (fg ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
+  return Session::RGB_COLOUR | (c.rgb.red << 16) | (c.rgb.green << 8) | c.rgb.blue;
+}
+}  // namespace
+
+Session::CellFace Session::face_at(int r, int c) const {
+  VTermScreenCell cell;
+  VTermPos pos{r, c};
+  CellFace f;
+  if (!vterm_screen_get_cell(screen_, pos, &cell)) return f;
+  f.fg = colour_of(cell.fg, true);
+  f.bg = colour_of(cell.bg, false);
+  f.bold = cell.attrs.bold;
+  f.underline = cell.attrs.underline != 0;
+  f.reverse = cell.attrs.reverse;
+  return f;
+}
+
+std::string Session::fg_row(int r) const {
+  std::string s;
+  for (int c = 0; c < opt_.cols; ++c) {
+    const int fg = face_at(r, c).fg;
+    s += fg < 0 ? '.' : fg < 16 ? "0123456789abcdef"[fg] : '*';
+  }
+  return s;
+}
+
 std::string Session::reverse_row(int r) const {
   std::string s;
   for (int c = 0; c < opt_.cols; ++c) s += reverse_at(r, c) ? 'R' : ' ';

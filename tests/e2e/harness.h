@@ -180,6 +180,21 @@ class Session {
   bool reverse_at(int r, int c) const;
   // Per row: 'R' for each reverse cell, ' ' elsewhere.
   std::string reverse_row(int r) const;
+  // How a cell is drawn: colours are -1 for the terminal's default, 0..255 for
+  // a palette colour, RGB_COLOUR | 0xRRGGBB for a 24-bit one.
+  static constexpr int RGB_COLOUR = 0x1000000;
+  struct CellFace {
+    int fg = -1;
+    int bg = -1;
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
+    bool plain() const { return fg == -1 && bg == -1 && !bold && !underline && !reverse; }
+  };
+  CellFace face_at(int r, int c) const;
+  // Per row: the foreground of each cell as one character: '.' default,
+  // '0'..'9' and 'a'..'f' palette colours 0..15, '*' any other colour.
+  std::string fg_row(int r) const;
   // Cursor position (row, column).
   std::pair<int, int> cursor() const;
 

@@ -7,6 +7,8 @@
 #include "support/editor.h"
 #include "support/memterm.h"
 
+#include <iterator>
+
 namespace qv {
 namespace {
 
@@ -19,6 +21,7 @@ TEST(ModeNamesTest, TablesFollowTheBits) {
       {MODE_VIEW, "VIEW", "View", 'V'},    {MODE_OVER, "OVER", "Over", 'O'},
       {MODE_MAGIC, "MAGIC", "Magic", 'M'}, {MODE_CRYPT, "CRYPT", "Crypt", 'Y'},
       {MODE_ASAVE, "ASAVE", "Asave", 'A'}, {MODE_DOS, "DOS", "DOS", 'D'},
+      {MODE_LNUM, "LNUM", "Lnum", 'N'},
   };
   ASSERT_EQ(std::size(modes), static_cast<size_t>(NUM_MODES));
   for (int i = 0; i < NUM_MODES; ++i) {
