@@ -44,9 +44,11 @@ int tabsize = 0;
 int tabmask = 7;
 
 const char* const modename[NUM_MODES] = {"WRAP",  "CMODE", "SPELL", "EXACT", "VIEW",
-                                         "OVER",  "MAGIC", "CRYPT", "ASAVE", "LNUM"};
+                                         "OVER",  "MAGIC", "CRYPT", "ASAVE", "LNUM",
+                                         "SWRAP"};
 const char* const mode2name[NUM_MODES] = {"Wrap",  "Cmode", "Spell", "Exact", "View",
-                                          "Over",  "Magic", "Crypt", "Asave", "Lnum"};
-const char modecode[NUM_MODES + 1] = "WCSEVOMYAN";
+                                          "Over",  "Magic", "Crypt", "Asave", "Lnum",
+                                          "Swrap"};
+const char modecode[NUM_MODES + 1] = "WCSEVOMYANR";
 
 }  // namespace qv

@@ -82,18 +82,41 @@ void line_numbers(const window* wp, long long* before, long long* total) {
   *total = counts.total;
 }
 
+// SWRAP: the buffer's end lies among the window's rows.
+bool rows_at_bottom(const window* wp) {
+  line* lp = wp->top_line;
+  int r = wp->top_skip;
+  window_move_rows(wp, &lp, &r, wp->rows);
+  return lp == wp->buf->header;
+}
+
+// SWRAP: the screen rows above wp's top row and the rows of its whole buffer.
+void row_numbers(const window* wp, long long* before, long long* total) {
+  const line* hdr = wp->buf->header;
+  *before = 0;
+  *total = 0;
+  for (const line* lp = lforw(hdr); lp != hdr; lp = lforw(lp)) {
+    if (lp == wp->top_line) *before = *total + wp->top_skip;
+    *total += window_line_rows(wp, lp);
+  }
+}
+
 // The five-character position indicator.
 void position_text(const window* wp, char out[16]) {
   const buffer* bp = wp->buf;
   const line* hdr = bp->header;
-  bool bottom = at_bottom(wp);
-  if (wp->top_line == hdr->next) {
+  const bool wraps = window_wraps(wp);
+  bool bottom = wraps ? rows_at_bottom(wp) : at_bottom(wp);
+  if (wp->top_line == hdr->next && (!wraps || wp->top_skip == 0)) {
     std::strcpy(out, hdr->next == hdr ? " Emp " : bottom ? " All " : " Top ");
   } else if (bottom || wp->dot_line == hdr) {
     std::strcpy(out, " Bot ");
   } else {
     long long before = 0, total = 0;
-    line_numbers(wp, &before, &total);
+    if (wraps)
+      row_numbers(wp, &before, &total);
+    else
+      line_numbers(wp, &before, &total);
     long long pct = total > 0 ? 100 * before / total : 0;
     if (pct > 99) pct = 99;
     std::snprintf(out, 16, " %2d%% ", static_cast<int>(pct));
