@@ -54,8 +54,8 @@ void editor_with(const std::string& text) {
 
 // Dot to offset of line n (1-based).
 void dot_to(int n, int offset) {
-  qv::line* lp = qv::curbp->header->next;
-  while (--n > 0) lp = lp->next;
+  qv::line* lp = qv::lforw(qv::curbp->header);
+  while (--n > 0) lp = lforw(lp);
   qv::curwp->dot_line = lp;
   qv::curwp->dot_offset = offset;
 }
@@ -72,7 +72,7 @@ void BM_CharInsertDelete(benchmark::State& state) {
     qv::curwp->dot_offset = length / 2;
     qv::ldelete(1, qv::FALSE);
   }
-  if (qv::llength(qv::curbp->header->next) != length) state.SkipWithError("line length changed");
+  if (qv::llength(qv::lforw(qv::curbp->header)) != length) state.SkipWithError("line length changed");
 }
 BENCHMARK(BM_CharInsertDelete)->Arg(40)->Arg(100000);
 
@@ -86,7 +86,7 @@ void BM_LineSplitJoin(benchmark::State& state) {
     dot_to(1, length / 2);
     qv::ldelete(1, qv::FALSE);
   }
-  if (qv::llength(qv::curbp->header->next) != length) state.SkipWithError("line length changed");
+  if (qv::llength(qv::lforw(qv::curbp->header)) != length) state.SkipWithError("line length changed");
 }
 BENCHMARK(BM_LineSplitJoin)->Arg(40)->Arg(100000);
 
@@ -100,7 +100,7 @@ void BM_KillYank1MB(benchmark::State& state) {
     qv::lastflag = qv::thisflag = 0;
     qv::gotobob(qv::FALSE, 1);
     qv::setmark(qv::FALSE, 1);
-    qv::curwp->dot_line = qv::curbp->header->prev;
+    qv::curwp->dot_line = qv::lback(qv::curbp->header);
     qv::curwp->dot_offset = 0;
     if (qv::killregion(qv::FALSE, 1) != qv::TRUE) state.SkipWithError("kill failed");
     qv::lastflag = qv::thisflag = 0;

@@ -165,17 +165,13 @@ qv::buffer bench_buffer;
 qv::window bench_window;
 
 void fill_buffer(const std::string& text) {
-  qv::line* header = qv::lalloc(0);
-  header->next = header->prev = header;
+  qv::line* header = qv::lalloc(0);  // a ring of its own
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     qv::line* lp = qv::lalloc(static_cast<int>(end - start));
-    std::memcpy(lp->text, text.data() + start, end - start);
-    lp->prev = header->prev;
-    lp->next = header;
-    header->prev->next = lp;
-    header->prev = lp;
+    qv::lfill(lp, 0, text.data() + start, static_cast<int>(end - start));
+    qv::llink(lp, header);
     start = end + 1;
   }
   bench_buffer.header = header;
@@ -202,7 +198,7 @@ void scanner_part(const std::string& text) {
     std::printf("in-process %-34s median %8.2f ms  (%6.0f MB/s)\n", what, st.median, mb / (st.median / 1000));
   };
   auto from_top = [] {
-    qv::curwp->dot_line = qv::curbp->header->next;
+    qv::curwp->dot_line = qv::lforw(qv::curbp->header);
     qv::curwp->dot_offset = 0;
   };
   auto from_end = [] {

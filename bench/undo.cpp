@@ -94,9 +94,9 @@ double type_text() {
 bool holds(const std::string& text) {
   size_t at = 0;
   const qv::line* header = qv::curbp->header;
-  for (const qv::line* lp = header->next; lp != header; lp = lp->next) {
-    const size_t n = static_cast<size_t>(lp->used);
-    if (text.size() - at < n + 1 || text.compare(at, n, lp->text, n) != 0 || text[at + n] != '\n') return false;
+  for (const qv::line* lp = lforw(header); lp != header; lp = lforw(lp)) {
+    const size_t n = static_cast<size_t>(llength(lp));
+    if (text.size() - at < n + 1 || text.compare(at, n, ltext(lp), n) != 0 || text[at + n] != '\n') return false;
     at += n + 1;
   }
   return at == text.size();

@@ -106,7 +106,7 @@ int char_offset(const char* s, int n, int k);
 int char_span(const line* lp, int off, int n, const line* hdr);
 // Bytes of the character at (lp, off): 1 for the line end.
 inline int char_bytes(const line* lp, int off) {
-  return off >= lp->used ? 1 : char_next(lp->text, lp->used, off) - off;
+  return off >= llength(lp) ? 1 : char_next(ltext(lp), llength(lp), off) - off;
 }
 
 // A key for comparing characters (UTF-8 mode): the code point of a character

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/upcalls.h"
 
@@ -84,18 +85,45 @@ constexpr int KBD_MAX = 256;        // entries of kbdm; 255 can be recorded
 // lines longer than 32752 bytes work. The text is part of the record (every
 // line comes from line_store_alloc): a line costs one piece of memory and no
 // pointer to its text.
+// The fields belong to this layer: its own files (and its tests) are compiled
+// with QV_CORE_INTERNAL, everything else reaches a line only through the
+// functions below, and naming a field there fails to compile. The layout is the
+// same either way (every field has the same access).
 // The text is a flexible array member, which g++ and clang take as an extension.
+struct line;
+inline line* lforw(const line* lp);
+inline line* lback(const line* lp);
+inline const char* ltext(const line* lp);
+inline int llength(const line* lp);
+inline int lgetc(const line* lp, int n);
+inline int lnextc(line*& lp, int& off);
+inline int lsize(const line* lp);
+inline void lfill(line* lp, int off, const char* bytes, int n);
+inline void lsetlength(line* lp, int n);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
 #ifdef __clang__
 #pragma GCC diagnostic ignored "-Wc99-extensions"
 #endif
 struct line {
+#ifndef QV_CORE_INTERNAL
+ private:
+#endif
   line* next;      // following line of the circular list
   line* prev;      // preceding line of the circular list
   int32_t size;    // allocated capacity of text
   int32_t used;    // bytes of text in use, 0..size
   char text[];     // the size characters; no NUL, no line end
+
+  friend line* lforw(const line* lp);
+  friend line* lback(const line* lp);
+  friend const char* ltext(const line* lp);
+  friend int llength(const line* lp);
+  friend int lgetc(const line* lp, int n);
+  friend int lnextc(line*& lp, int& off);
+  friend int lsize(const line* lp);
+  friend void lfill(line* lp, int off, const char* bytes, int n);
+  friend void lsetlength(line* lp, int n);
 };
 #pragma GCC diagnostic pop
 
@@ -123,6 +151,23 @@ inline int lnextc(line*& lp, int& off) {
   }
   return lgetc(lp, off++);
 }
+
+// ---- Filling lines that no buffer holds yet ------------------------------------
+// A line from lalloc is filled here before it is linked into a buffer (the file
+// reader, a macro's private copy of its lines); lines in a buffer change only
+// through the line primitives, which keep positions and undo right.
+// The capacity of lp's text: llength(lp) <= lsize(lp).
+inline int lsize(const line* lp) { return lp->size; }
+// Stores the n bytes at bytes at offset off of lp, an unlinked line:
+// off + n <= lsize(lp). The length stays as it is.
+inline void lfill(line* lp, int off, const char* bytes, int n) {
+  std::memcpy(lp->text + off, bytes, static_cast<size_t>(n));
+}
+// Sets the length of lp, an unlinked line, to n (0..lsize(lp)).
+inline void lsetlength(line* lp, int n) { lp->used = n; }
+// Takes lp out of its ring (the inverse of llink): moves no position, frees
+// nothing and marks nothing changed; the caller sees to all three.
+void lunlink(line* lp);
 
 struct kill_chunk {
   kill_chunk* next;             // following chunk; null in the last

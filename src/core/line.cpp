@@ -103,6 +103,13 @@ void llink(line* lp, line* at) {
   at->prev = lp;
 }
 
+void lunlink(line* lp) {
+  ++ring_serial;
+  lp->prev->next = lp->next;
+  lp->next->prev = lp->prev;
+  lp->next = lp->prev = lp;
+}
+
 void lfree(line* lp) {
   line* after = lp->next;
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {

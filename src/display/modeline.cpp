@@ -19,7 +19,7 @@ constexpr const char* PROGRAM_VERSION = "4.0.15";
 bool at_bottom(const window* wp) {
   const line* lp = wp->top_line;
   for (int i = 0; i < wp->rows; ++i) {
-    lp = lp->next;
+    lp = lforw(lp);
     if (lp == wp->buf->header) return true;
   }
   return false;
@@ -40,7 +40,7 @@ line_count_cache counts;  // filled by the mode line of the last window drawn
 void count_all(const window* wp) {
   const line* hdr = wp->buf->header;
   counts = {hdr, line_serial, wp->top_line, 0, 0};
-  for (const line* lp = hdr->next; lp != hdr; lp = lp->next) {
+  for (const line* lp = lforw(hdr); lp != hdr; lp = lforw(lp)) {
     if (lp == wp->top_line) counts.before = counts.total;
     ++counts.total;
   }
@@ -58,14 +58,14 @@ void line_numbers(const window* wp, long long* before, long long* total) {
     bool found = false;
     for (long long d = 1; !found && (fwd != hdr || back != hdr); ++d) {
       if (fwd != hdr) {
-        fwd = fwd->next;
+        fwd = lforw(fwd);
         if (fwd == wp->top_line) {
           counts.before += d;
           found = true;
         }
       }
       if (!found && back != hdr) {
-        back = back->prev;
+        back = lback(back);
         if (back == wp->top_line) {
           counts.before -= d;
           found = true;
@@ -107,8 +107,8 @@ void position_text(const window* wp, char out[16]) {
   const line* hdr = bp->header;
   const bool wraps = window_wraps(wp);
   bool bottom = wraps ? rows_at_bottom(wp) : at_bottom(wp);
-  if (wp->top_line == hdr->next && (!wraps || wp->top_skip == 0)) {
-    std::strcpy(out, hdr->next == hdr ? " Emp " : bottom ? " All " : " Top ");
+  if (wp->top_line == lforw(hdr) && (!wraps || wp->top_skip == 0)) {
+    std::strcpy(out, lforw(hdr) == hdr ? " Emp " : bottom ? " All " : " Top ");
   } else if (bottom || wp->dot_line == hdr) {
     std::strcpy(out, " Bot ");
   } else {

@@ -4,7 +4,9 @@
 #include "display/syntax.h"
 
 #include <glob.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -174,14 +176,19 @@ class reader {
   }
 
   void file(const std::string& path, int depth) {
-    std::FILE* fp = std::fopen(path.c_str(), "rb");
-    if (fp == nullptr) return;
     // Only a plain file: a fifo or a device named by an include would hang
-    // the editor or never end.
+    // the editor (even opening a fifo waits for a writer) or never end.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
     struct stat st;
-    if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {
-      std::fclose(fp);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      close(fd);
       return note(path, 0, "not a plain file");
+    }
+    std::FILE* fp = fdopen(fd, "rb");
+    if (fp == nullptr) {
+      close(fd);
+      return;
     }
     std::string data;
     char buf[4096];
@@ -311,7 +318,7 @@ class reader {
 // part a repetition applies to ("x+" holds x twice, "x{5}" five times), so
 // stacked or nested repetitions ("a++++", "((a{99}){99}){99}") grow without
 // bound and would take all memory. Saturates at a large value.
-constexpr size_t PATTERN_COST_LIMIT = 20000;
+constexpr size_t PATTERN_COST_LIMIT = 4000;  // ten times the largest in nano's own files
 size_t pattern_cost(const char* p) {
   const size_t cap = PATTERN_COST_LIMIT * 16;
   auto mul = [&](size_t a, size_t b) { return a != 0 && b > cap / a ? cap : a * b; };
@@ -329,9 +336,15 @@ size_t pattern_cost(const char* p) {
     l.total = std::min(cap, l.total + mul(l.last, times > 0 ? times - 1 : 0));
     l.last = mul(l.last, times);
   };
+  int stacked = 0;  // repetition operators in a row
   while (*p != '\0') {
     const char c = *p++;
+    const bool repetition = c == '*' || c == '+' || c == '?' || c == '{';
+    stacked = repetition ? stacked + 1 : 0;
+    if (stacked > 2) return cap;
     if (c == '\\') {
+      // A back-reference makes matching exponential: refused like a cost.
+      if (*p >= '1' && *p <= '9') return cap;
       if (*p != '\0') ++p;
       atom(1);
     } else if (c == '[') {
@@ -372,7 +385,7 @@ size_t pattern_cost(const char* p) {
 bool compiled_regex::compile(const char* pattern, bool icase, std::string* error) {
   release();
   if (pattern_cost(pattern) > PATTERN_COST_LIMIT) {
-    if (error != nullptr) *error = std::string("pattern too costly to compile: \"") + pattern + "\"";
+    if (error != nullptr) *error = std::string("pattern too costly to compile (stacked repetitions or back-references): \"") + pattern + "\"";
     return false;
   }
   const int rc = regcomp(&re_, pattern, REG_EXTENDED | (icase ? REG_ICASE : 0));

@@ -196,11 +196,11 @@ void reframe(window* wp) {
   if ((wp->flags & REDRAW_FORCE) == 0) {
     line* lp = wp->top_line;
     int i = 0;
-    if (lp->prev != hdr) {
-      lp = lp->prev;
+    if (lback(lp) != hdr) {
+      lp = lback(lp);
       i = -1;
     }
-    for (;; ++i, lp = lp->next) {
+    for (;; ++i, lp = lforw(lp)) {
       if (i > wp->rows) {
         k = wp->rows + 1;
         break;
@@ -239,7 +239,7 @@ void reframe(window* wp) {
   else
     above = wp->rows / 2;
   line* lp = wp->dot_line;
-  while (above-- > 0 && lp->prev != hdr) lp = lp->prev;
+  while (above-- > 0 && lback(lp) != hdr) lp = lback(lp);
   wp->top_line = lp;
   wp->flags |= REDRAW_HARD;
   wp->flags &= ~REDRAW_FORCE;
@@ -267,7 +267,7 @@ void updone(window* wp) {
   }
   while (lp != wp->dot_line) {
     if (lp == wp->buf->header || ++row >= end) return;  // dot is not in the window
-    lp = lp->next;
+    lp = lforw(lp);
   }
   vscreen[row]->flags |= ROW_CHANGED;
   vscreen[row]->flags &= ~ROW_REVERSE_WANTED;
@@ -308,7 +308,7 @@ void updpos() {
   const int last = curwp->top_row + curwp->rows - 1;
   while (lp != curwp->dot_line && lp != curwp->buf->header && currow < last) {
     ++currow;
-    lp = lp->next;
+    lp = lforw(lp);
   }
   curcol = dot_column();
   if (curcol >= term.cols - gutter_width(curwp) - 1 && curwp->rows > 0) {
@@ -349,7 +349,7 @@ void upddex() {
           vscreen[row]->flags |= ROW_CHANGED;
         }
       }
-      if (lp != hdr) lp = lp->next;
+      if (lp != hdr) lp = lforw(lp);
     }
   }
 }

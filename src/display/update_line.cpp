@@ -11,7 +11,11 @@ void send(video* vp, video* pp, int from, int to) {
   face shown = 0;
   for (int c = from; c < to; ++c) {
     const char t = vp->text[c];
-    if (vp->faces[c] != shown && term.set_face != nullptr) {
+    // A space looks the same in any foreground and weight: it keeps the face
+    // in force rather than cost two changes.
+    const bool plain_space = t == ' ' && face_bg(vp->faces[c]) == 0 && face_bg(shown) == 0 &&
+                             ((vp->faces[c] | shown) & (FACE_UNDERLINE | FACE_REVERSE)) == 0;
+    if (vp->faces[c] != shown && !plain_space && term.set_face != nullptr) {
       shown = vp->faces[c];
       term.set_face(shown);
     }

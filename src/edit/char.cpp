@@ -28,15 +28,15 @@ int twiddle(int, int) {
   const bool at_end = d == llength(lp);
   if (at_end) {
     if (d == 0) return FALSE;
-    d = char_prev(lp->text, d);
+    d = char_prev(ltext(lp), d);
   }
   if (d == 0) return FALSE;
-  const int a = char_prev(lp->text, d);
-  const int e = char_next(lp->text, lp->used, d);
+  const int a = char_prev(ltext(lp), d);
+  const int e = char_next(ltext(lp), llength(lp), d);
   lchange(REDRAW_EDIT);
   // Byte by byte through lputc, so that the change is recorded for undo.
-  const std::string swapped = std::string(lp->text + d, static_cast<size_t>(e - d)) +
-                              std::string(lp->text + a, static_cast<size_t>(d - a));
+  const std::string swapped = std::string(ltext(lp) + d, static_cast<size_t>(e - d)) +
+                              std::string(ltext(lp) + a, static_cast<size_t>(d - a));
   for (size_t i = 0; i < swapped.size(); ++i) {
     lputc(lp, a + static_cast<int>(i), static_cast<unsigned char>(swapped[i]));
   }

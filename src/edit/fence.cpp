@@ -67,7 +67,7 @@ int fmatch(int closing) {
   dot_position start = save_dot();
   int opener = closing == ')' ? '(' : closing == '}' ? '{' : '[';
   // The search never goes above what the window shows.
-  line* above = curwp->top_line->prev;
+  line* above = lback(curwp->top_line);
 
   backchar(FALSE, 2);
   int depth = 1;

@@ -39,11 +39,11 @@ int deblank(int, int) {
   if (curbp->modes & MODE_VIEW) return rdonly();
   line* header = curbp->header;
   line* above = curwp->dot_line;
-  while (llength(above) == 0 && above->prev != header) above = above->prev;
+  while (llength(above) == 0 && lback(above) != header) above = lback(above);
   int blank = 0;
-  for (line* lp = above->next; lp != header && llength(lp) == 0; lp = lp->next) ++blank;
+  for (line* lp = lforw(above); lp != header && llength(lp) == 0; lp = lforw(lp)) ++blank;
   if (blank == 0) return TRUE;
-  curwp->dot_line = above->next;
+  curwp->dot_line = lforw(above);
   curwp->dot_offset = 0;
   return ldelete(blank, FALSE);
 }
@@ -61,11 +61,11 @@ int killtext(int f, int n) {
     curwp->dot_offset = 0;
   } else if (n > 0) {
     chunk = llength(lp) - curwp->dot_offset + 1;
-    line* next = lp->next;
+    line* next = lforw(lp);
     for (int i = 1; i < n; ++i) {
       if (next == curbp->header) return FALSE;
       chunk += llength(next) + 1;
-      next = next->next;
+      next = lforw(next);
     }
   } else {
     mlwrite("neg kill");

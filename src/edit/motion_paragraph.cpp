@@ -17,14 +17,14 @@ bool bounds_paragraph(const line* lp) {
 
 int gotobop(int f, int n) {
   if (n < 0) return gotoeop(f, opposite(n));
-  line* first = curbp->header->next;
+  line* first = lforw(curbp->header);
   while (n-- > 0) {
     int moved = backchar(FALSE, 1);
     while (moved == TRUE && !inword()) moved = backchar(FALSE, 1);
     curwp->dot_offset = 0;
     // The buffer's first line starts a paragraph whatever it holds.
     while (curwp->dot_line != first && !bounds_paragraph(curwp->dot_line))
-      curwp->dot_line = curwp->dot_line->prev;
+      curwp->dot_line = lback(curwp->dot_line);
     moved = forwchar(FALSE, 1);
     while (moved == TRUE && !inword()) moved = forwchar(FALSE, 1);
   }
@@ -39,9 +39,9 @@ int gotoeop(int f, int n) {
     while (moved == TRUE && !inword()) moved = forwchar(FALSE, 1);
     curwp->dot_offset = 0;
     // The line of the word found belongs to the paragraph without being tested.
-    if (moved == TRUE) curwp->dot_line = curwp->dot_line->next;
+    if (moved == TRUE) curwp->dot_line = lforw(curwp->dot_line);
     while (curwp->dot_line != curbp->header && !bounds_paragraph(curwp->dot_line))
-      curwp->dot_line = curwp->dot_line->next;
+      curwp->dot_line = lforw(curwp->dot_line);
     moved = backchar(FALSE, 1);
     while (moved == TRUE && !inword()) moved = backchar(FALSE, 1);
     curwp->dot_offset = llength(curwp->dot_line);

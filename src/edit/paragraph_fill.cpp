@@ -35,7 +35,7 @@ int start_column() {
 void to_word_start() {
   line* lp = curwp->dot_line;
   while (curwp->dot_offset > 0) {
-    const int before = char_prev(lp->text, curwp->dot_offset);
+    const int before = char_prev(ltext(lp), curwp->dot_offset);
     if (!word_char_at(lp, before)) break;
     curwp->dot_offset = before;
   }
@@ -57,7 +57,7 @@ void refill(line* end, const fill_style& style) {
     int c;
     if (curwp->dot_offset >= llength(curwp->dot_line)) {
       c = ' ';
-      if (curwp->dot_line->next == end || curwp->dot_line->next == header) done = true;
+      if (lforw(curwp->dot_line) == end || lforw(curwp->dot_line) == header) done = true;
     } else {
       c = lgetc(curwp->dot_line, curwp->dot_offset);
     }
@@ -109,7 +109,7 @@ int fillpara(int, int) {
   }
   justflag = 0;
   gotoeop(FALSE, 1);
-  line* end = curwp->dot_line->next;
+  line* end = lforw(curwp->dot_line);
   gotobop(FALSE, 1);
   to_word_start();
   refill(end, fill_style{0, true});
@@ -130,7 +130,7 @@ int justpara(int, int) {
   }
   justflag = 1;
   gotoeop(FALSE, 1);
-  line* end = curwp->dot_line->next;
+  line* end = lforw(curwp->dot_line);
   gotobop(FALSE, 1);
   to_word_start();
   if (margin < llength(curwp->dot_line)) curwp->dot_offset = margin;

@@ -14,7 +14,7 @@ int insert_paste(const char* text, size_t len) {
     if (c == '\r' || c == '\n') {
       // CR LF, a lone CR and a lone LF each end one line.
       if (c == '\r' && i + 1 < len && text[i + 1] == '\n') ++i;
-      if (at_end && i + 1 == len && curwp->dot_line != curbp->header && curwp->dot_line->next == curbp->header &&
+      if (at_end && i + 1 == len && curwp->dot_line != curbp->header && lforw(curwp->dot_line) == curbp->header &&
           curwp->dot_offset == llength(curwp->dot_line)) {
         curwp->dot_line = curbp->header;
         curwp->dot_offset = 0;

@@ -14,7 +14,7 @@ int showcpos(int, int) {
   int numlines = 0;
   int predlines = 0;
   int curchar = 0;
-  for (line* lp = header->next; lp != header; lp = lp->next) {
+  for (line* lp = lforw(header); lp != header; lp = lforw(lp)) {
     if (lp == wp->dot_line) {
       predlines = numlines;
       predchars = numchars + wp->dot_offset;

@@ -35,8 +35,8 @@ int detab_line() {
     int c = dot_char();
     if (c != '\t') {
       line* lp = curwp->dot_line;
-      col = char_column(col, lp->text + curwp->dot_offset, lp->used - curwp->dot_offset);
-      curwp->dot_offset = char_next(lp->text, lp->used, curwp->dot_offset);
+      col = char_column(col, ltext(lp) + curwp->dot_offset, llength(lp) - curwp->dot_offset);
+      curwp->dot_offset = char_next(ltext(lp), llength(lp), curwp->dot_offset);
       continue;
     }
     int width = next_tab_stop(col) - col;
@@ -73,8 +73,8 @@ int entab_line() {
       run = -1;
     }
     line* lp = curwp->dot_line;
-    col = char_column(col, lp->text + curwp->dot_offset, lp->used - curwp->dot_offset);
-    curwp->dot_offset = char_next(lp->text, lp->used, curwp->dot_offset);
+    col = char_column(col, ltext(lp) + curwp->dot_offset, llength(lp) - curwp->dot_offset);
+    curwp->dot_offset = char_next(ltext(lp), llength(lp), curwp->dot_offset);
   }
   return TRUE;
 }

@@ -14,7 +14,7 @@ bool word_char_at(const line* lp, int off) {
   const int c = lgetc(lp, off);
   if (!utf8mode || c < 0x80) return is_word_char(c);
   wchar_t w = 0;
-  return utf8_decode(lp->text + off, lp->used - off, &w) > 0 && char_is_alnum(static_cast<int>(w));
+  return utf8_decode(ltext(lp) + off, llength(lp) - off, &w) > 0 && char_is_alnum(static_cast<int>(w));
 }
 
 int inword() {

@@ -37,7 +37,7 @@ static int convert_and_step(int (*conv)(int)) {
   line* lp = curwp->dot_line;
   const int off = curwp->dot_offset;
   wchar_t w = 0;
-  const int base = utf8_decode(lp->text + off, lp->used - off, &w);
+  const int base = utf8_decode(ltext(lp) + off, llength(lp) - off, &w);
   int (*code_conv)(int) = conv == upper_of ? upper_char : lower_char;
   if (base > 0 && code_conv(static_cast<int>(w)) != static_cast<int>(w)) lchange(REDRAW_HARD);
   int delta = 0;

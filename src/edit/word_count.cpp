@@ -21,12 +21,12 @@ int wordcount(int, int) {
     bool w = false;
     if (offset >= llength(lp)) {
       ++breaks;
-      lp = lp->next;
+      lp = lforw(lp);
       offset = 0;
       ++i;
     } else {
       w = word_char_at(lp, offset);
-      const int next = char_next(lp->text, lp->used, offset);
+      const int next = char_next(ltext(lp), llength(lp), offset);
       i += next - offset;
       offset = next;
     }

@@ -21,8 +21,8 @@ buffer* buffer_of_file(const char* fname) {
 // Dot half a window below the top line, or the buffer's first line if nearer.
 void frame_dot() {
   line* lp = curwp->dot_line;
-  line* first = curbp->header->next;
-  for (int i = curwp->rows / 2; i > 0 && lp != first; --i) lp = lp->prev;
+  line* first = lforw(curbp->header);
+  for (int i = curwp->rows / 2; i > 0 && lp != first; --i) lp = lback(lp);
   curwp->top_line = lp;
   curwp->top_skip = 0;
   curwp->flags |= REDRAW_MODE | REDRAW_HARD;

@@ -27,7 +27,7 @@ int ifile(const char* fname) {
     return ks;
   }
   // New lines go after the line before dot's (the header for the first line).
-  curwp->dot_line = curwp->dot_line->prev;
+  curwp->dot_line = lback(curwp->dot_line);
   curwp->dot_offset = 0;
   curwp->mark_line = curwp->dot_line;
   curwp->mark_offset = 0;
@@ -39,16 +39,16 @@ int ifile(const char* fname) {
       s = IO_NO_MEMORY;
       break;
     }
-    std::memcpy(lp->text, fline, static_cast<size_t>(flinelen));
-    lputline(lp, curwp->dot_line->next);
+    lfill(lp, 0, fline, flinelen);
+    lputline(lp, lforw(curwp->dot_line));
     curwp->dot_line = lp;
     ++nline;
   }
   ffclose();
-  curwp->mark_line = curwp->mark_line->next;
+  curwp->mark_line = lforw(curwp->mark_line);
   if (s == IO_ERROR || s == IO_NO_MEMORY) curbp->flags |= BUF_TRUNCATED;
   report_lines("Inserted", s, nline, nline > 1);
-  curwp->dot_line = curwp->dot_line->next;
+  curwp->dot_line = lforw(curwp->dot_line);
   curwp->dot_offset = 0;
   // Every window onto the buffer shows the new lines and its changed mode line.
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {

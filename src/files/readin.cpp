@@ -20,7 +20,7 @@ int read_lines(long& nline) {
   while ((s = ffgetline()) == IO_OK) {
     line* lp = lalloc(flinelen);
     if (lp == nullptr) return IO_NO_MEMORY;
-    std::memcpy(lp->text, fline, static_cast<size_t>(flinelen));
+    lfill(lp, 0, fline, flinelen);
     lputline(lp, header);
     ++nline;
   }

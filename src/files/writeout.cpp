@@ -10,7 +10,7 @@ int writeout(const char* fn) {
   if (ks != STATUS_TRUE) return ks;
   release_keyboard();
   ffwsize = 0;
-  for (line* lp = curbp->header->next; lp != curbp->header; lp = lp->next) ffwsize += llength(lp) + 1;
+  for (line* lp = lforw(curbp->header); lp != curbp->header; lp = lforw(lp)) ffwsize += llength(lp) + 1;
   const int opened = ffwopen(fn);
   ffwsize = -1;
   if (opened != IO_OK) {
@@ -20,8 +20,8 @@ int writeout(const char* fn) {
   mlwrite("(Writing...)");
   int s = IO_OK;
   int nline = 0;
-  for (line* lp = curbp->header->next; lp != curbp->header; lp = lp->next) {
-    if ((s = ffputline(lp->text, llength(lp))) != IO_OK) break;
+  for (line* lp = lforw(curbp->header); lp != curbp->header; lp = lforw(lp)) {
+    if ((s = ffputline(ltext(lp), llength(lp))) != IO_OK) break;
     ++nline;
   }
   if (s == IO_OK) {

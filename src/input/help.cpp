@@ -173,7 +173,7 @@ int buildlist(int type, const char* mstring) {
   }
   curbp->modes |= MODE_VIEW;
   curbp->flags &= ~BUF_CHANGED;
-  curwp->dot_line = curbp->header->next;
+  curwp->dot_line = lforw(curbp->header);
   curwp->dot_offset = 0;
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) wp->flags |= REDRAW_MODE;
   mlwrite("");

@@ -32,7 +32,7 @@ const char* skip_blanks(const char* s) {
 // Frees a private ring of lines made by copy_lines.
 void free_lines(line* header) {
   if (header == nullptr) return;
-  while (header->next != header) lfree(header->next);
+  while (lforw(header) != header) lfree(lforw(header));
   lfree(header);
 }
 
@@ -42,15 +42,15 @@ void free_lines(line* header) {
 line* copy_lines(const buffer* bp) {
   line* header = lalloc(0);
   if (header == nullptr) return nullptr;
-  for (const line* lp = bp->header->next; lp != bp->header; lp = lp->next) {
+  for (const line* lp = lforw(bp->header); lp != bp->header; lp = lforw(lp)) {
     line* copy = lalloc(llength(lp) + 1);
     if (copy == nullptr) {
       free_lines(header);
       return nullptr;
     }
-    std::memcpy(copy->text, lp->text, static_cast<std::size_t>(llength(lp)));
-    copy->text[llength(lp)] = '\0';
-    copy->used = llength(lp);
+    lfill(copy, 0, ltext(lp), llength(lp));
+    lfill(copy, llength(lp), "", 1);
+    lsetlength(copy, llength(lp));
     llink(copy, header);
   }
   return header;
@@ -63,8 +63,8 @@ bool starts(const char* text, const char* prefix) {
 // The first few characters of lp after its blanks: enough for the directive words.
 void line_head(const line* lp, char (&head)[8]) {
   int i = 0, len = 0;
-  while (i < llength(lp) && (lp->text[i] == ' ' || lp->text[i] == '\t')) ++i;
-  while (i < llength(lp) && len < 7) head[len++] = lp->text[i++];
+  while (i < llength(lp) && (ltext(lp)[i] == ' ' || ltext(lp)[i] == '\t')) ++i;
+  while (i < llength(lp) && len < 7) head[len++] = ltext(lp)[i++];
   head[len] = '\0';
 }
 
@@ -129,7 +129,7 @@ int scan_failed(while_block* open, while_block** list) {
 int scanwhile(line* header, const char* bname, while_block** list) {
   while_block* open = nullptr;  // stack of records still waiting for their !endwhile
   *list = nullptr;
-  for (line* lp = header->next; lp != header; lp = lp->next) {
+  for (line* lp = lforw(header); lp != header; lp = lforw(lp)) {
     if (scan_line(lp, bname, open, list) != TRUE) return scan_failed(open, list);
   }
   if (open != nullptr) {
@@ -151,9 +151,9 @@ while_block* find_block(while_block* list, const line* lp, bool by_end) {
 // The first line whose text starts with "*" and the label's characters.
 line* find_label(line* header, const char* label) {
   const int len = static_cast<int>(std::strlen(label));
-  for (line* lp = header->next; lp != header; lp = lp->next) {
-    if (llength(lp) >= len + 1 && lp->text[0] == '*' &&
-        std::memcmp(lp->text + 1, label, static_cast<std::size_t>(len)) == 0)
+  for (line* lp = lforw(header); lp != header; lp = lforw(lp)) {
+    if (llength(lp) >= len + 1 && ltext(lp)[0] == '*' &&
+        std::memcmp(ltext(lp) + 1, label, static_cast<std::size_t>(len)) == 0)
       return lp;
   }
   return nullptr;
@@ -173,7 +173,7 @@ int store_line(const char* text) {
     mlwrite("Out of memory while storing macro");
     return STATUS_FALSE;
   }
-  std::memcpy(lp->text, text, static_cast<std::size_t>(len));
+  lfill(lp, 0, text, len);
   llink(lp, bstore->header);
   return STATUS_TRUE;
 }
@@ -195,8 +195,8 @@ bool buffer_exists(const buffer* bp) {
 // on line number lineno (the last line when the run left the buffer shorter).
 void mark_failure(buffer* bp, int lineno) {
   if (!buffer_exists(bp)) return;  // the macro deleted its own buffer
-  line* lp = bp->header->next;
-  while (--lineno > 0 && lp->next != bp->header) lp = lp->next;
+  line* lp = lforw(bp->header);
+  while (--lineno > 0 && lforw(lp) != bp->header) lp = lforw(lp);
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     if (wp->buf == bp) {
       wp->dot_line = lp;
@@ -332,7 +332,7 @@ after run_directive(macro_run& run, const char* eline, int dirnum) {
 
 // Runs, skips, stores or shows the line run.lp.
 after run_line(macro_run& run) {
-  const char* eline = skip_blanks(run.lp->text);
+  const char* eline = skip_blanks(ltext(run.lp));
   if (*eline == '\0' || *eline == ';') return after::next;  // a comment
   if (macbug && debug_line(run.bname, eline) != TRUE) return after::stops;
   const int dirnum = *eline == '!' ? which_directive(eline + 1) : -1;
@@ -367,7 +367,7 @@ namespace {
 // Runs the lines of run.text from the first; false when the run itself went
 // wrong, whose errors keep execlevel as it is.
 bool run_lines(buffer* bp, macro_run& run) {
-  for (run.lp = run.text->next; run.lp != run.text;) {
+  for (run.lp = lforw(run.text); run.lp != run.text;) {
     // The abort key stops the run between two lines (an endless !while too).
     if (interrupted()) {
       run.status = STATUS_FALSE;
@@ -387,7 +387,7 @@ bool run_lines(buffer* bp, macro_run& run) {
       case after::jumped:
         break;
       case after::next:
-        run.lp = run.lp->next;
+        run.lp = lforw(run.lp);
         break;
     }
   }

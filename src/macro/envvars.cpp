@@ -50,7 +50,7 @@ int write_truth(const char* value) {
 const char* read_curchar() {
   const line* lp = curwp->dot_line;
   if (curwp->dot_offset >= llength(lp)) return itoa('\n');
-  return itoa(char_code(lp->text + curwp->dot_offset, lp->used - curwp->dot_offset));
+  return itoa(char_code(ltext(lp) + curwp->dot_offset, llength(lp) - curwp->dot_offset));
 }
 
 // Replaces the character at dot with the one of code c and leaves dot on it.

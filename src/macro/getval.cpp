@@ -44,9 +44,9 @@ const char* buffer_line(const char* rest) {
   if (off < 0 || off > llength(lp)) off = llength(lp);
   int len = llength(lp) - off;
   if (len > STRING_LEN - 1) len = STRING_LEN - 1;
-  std::memcpy(text, lp->text + off, static_cast<std::size_t>(len));
+  std::memcpy(text, ltext(lp) + off, static_cast<std::size_t>(len));
   text[len] = '\0';
-  bp->dot_line = lp->next;
+  bp->dot_line = lforw(lp);
   bp->dot_offset = 0;
   if (bp->window_count > 0) {
     curwp->dot_line = curbp->dot_line;

@@ -40,7 +40,7 @@ void ring() {
 // header line's own line end; the position reached.
 void walk(line*& lp, int& off, int count, int direct) {
   for (int i = 0; i < count && !crosses_end(lp, off, direct); ++i) {
-    if (direct == SEARCH_FORWARD && lp->next == curwp->buf->header && off == lp->used) break;
+    if (direct == SEARCH_FORWARD && lforw(lp) == curwp->buf->header && off == llength(lp)) break;
     step_char(lp, off, direct);
   }
 }

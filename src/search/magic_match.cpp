@@ -72,7 +72,7 @@ bool in_class(int c, const uint8_t* bitmap) {
 int closure_run(const pattern_element* mp, line* lp, int off, int direct) {
   int count = 0;
   if (direct == SEARCH_FORWARD) {
-    while (off + count < lp->used && element_matches(lgetc(lp, off + count), mp)) ++count;
+    while (off + count < llength(lp) && element_matches(lgetc(lp, off + count), mp)) ++count;
   } else {
     while (off - count > 0 && element_matches(lgetc(lp, off - count - 1), mp)) ++count;
   }
@@ -84,8 +84,8 @@ int closure_run(const pattern_element* mp, line* lp, int off, int direct) {
 // match may begin or at the line's end (forward) or start (reverse), where
 // the general step takes over.
 void skip_hopeless(const pattern_element* mp, line* lp, int& off, int direct) {
-  const unsigned char* t = reinterpret_cast<const unsigned char*>(lp->text);
-  const int used = lp->used;
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(ltext(lp));
+  const int used = llength(lp);
   switch (mp->kind) {
     case PE_LITERAL: {
       // A character of several bytes (UTF-8) is found by the general step.
@@ -178,7 +178,7 @@ int match_at(pattern_element* mcptr, int direct, line*& pcwline, int& pcwoff) {
     ++mp;
   }
   if (mp->kind == PE_LINE_END) {
-    if (off != lp->used) return FALSE;
+    if (off != llength(lp)) return FALSE;
     ++mp;
   }
   for (; mp->kind != PE_END; ++mp) {
@@ -186,7 +186,7 @@ int match_at(pattern_element* mcptr, int direct, line*& pcwline, int& pcwoff) {
       // As below, over characters of any length: the run's positions are kept.
       std::vector<int> at{off};
       for (int o = off;;) {
-        if (direct == SEARCH_FORWARD ? o >= lp->used : o <= 0) break;
+        if (direct == SEARCH_FORWARD ? o >= llength(lp) : o <= 0) break;
         line* l = lp;
         if (!element_matches(step_key(l, o, direct), mp)) break;
         at.push_back(o);
@@ -224,7 +224,7 @@ int match_at(pattern_element* mcptr, int direct, line*& pcwline, int& pcwoff) {
         if (off != 0) return FALSE;
         break;
       case PE_LINE_END:
-        if (off != lp->used) return FALSE;
+        if (off != llength(lp)) return FALSE;
         break;
       default:
       {
@@ -252,7 +252,7 @@ int mcscanner(pattern_element* mcpatrn, int direct, int beg_or_end) {
   for (;;) {
     if (lp != header) skip_hopeless(mcpatrn, lp, off, direct);
     // Backwards the skip may stop between a letter and its marks.
-    if (!char_boundary(lp->text, lp->used, off)) off = char_prev(lp->text, off);
+    if (!char_boundary(ltext(lp), llength(lp), off)) off = char_prev(ltext(lp), off);
     if (boundry(lp, off, direct)) return FALSE;
     // A forward match never starts after the buffer's last line end.
     if (direct == SEARCH_REVERSE || lp != header) {

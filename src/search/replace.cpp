@@ -55,14 +55,14 @@ origin_place remember_origin() {
 
 void return_to_origin(const origin_place& o) {
   line* header = curbp->header;
-  line* lp = header->next;
+  line* lp = lforw(header);
   if (o.index < 0) {
     lp = header;
   } else {
-    for (long i = 0; i < o.index && lp != header; ++i) lp = lp->next;
+    for (long i = 0; i < o.index && lp != header; ++i) lp = lforw(lp);
   }
   curwp->dot_line = lp;
-  curwp->dot_offset = o.offset < lp->used ? o.offset : lp->used;
+  curwp->dot_offset = o.offset < llength(lp) ? o.offset : llength(lp);
   curwp->flags |= REDRAW_MOVE;
 }
 
@@ -92,7 +92,7 @@ bool step_forward() {
 }
 
 bool dot_on_last_line() {
-  return curwp->dot_line->next == curbp->header;
+  return lforw(curwp->dot_line) == curbp->header;
 }
 
 bool pattern_ends_in_newline() {

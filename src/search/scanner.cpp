@@ -47,9 +47,9 @@ const uint8_t* fold_for_current() { return fold_table(); }
 // so that a long buffer costs one tight loop per line. Stops on the line's end
 // (forward) or start (reverse), where the general step takes over.
 void skip_in_line(line* lp, int& off, int direct, int first, const uint8_t* fold) {
-  const unsigned char* t = reinterpret_cast<const unsigned char*>(lp->text);
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(ltext(lp));
   if (direct == SEARCH_FORWARD) {
-    int used = lp->used;
+    int used = llength(lp);
     if (fold == tables.same) {
       const void* hit = off < used ? std::memchr(t + off, first, static_cast<size_t>(used - off)) : nullptr;
       off = hit ? static_cast<int>(static_cast<const unsigned char*>(hit) - t) : used;
@@ -80,16 +80,16 @@ int eq(int bc, int pc) {
 
 int step_char(line*& curline, int& curoff, int direct) {
   if (direct == SEARCH_FORWARD) {
-    if (curoff == curline->used) {
-      curline = curline->next;
+    if (curoff == llength(curline)) {
+      curline = lforw(curline);
       curoff = 0;
       return '\n';
     }
     return lgetc(curline, curoff++);
   }
   if (curoff == 0) {
-    curline = curline->prev;
-    curoff = curline->used;
+    curline = lback(curline);
+    curoff = llength(curline);
     return '\n';
   }
   return lgetc(curline, --curoff);
@@ -99,28 +99,28 @@ int step_key(line*& curline, int& curoff, int direct) {
   if (!utf8mode) return step_char(curline, curoff, direct);
   int len = 0;
   if (direct == SEARCH_FORWARD) {
-    if (curoff == curline->used) return step_char(curline, curoff, direct);
-    const int key = char_key(curline->text + curoff, curline->used - curoff, &len);
+    if (curoff == llength(curline)) return step_char(curline, curoff, direct);
+    const int key = char_key(ltext(curline) + curoff, llength(curline) - curoff, &len);
     curoff += len;
     return key;
   }
   if (curoff == 0) return step_char(curline, curoff, direct);
-  const int start = char_prev(curline->text, curoff);
-  const int key = char_key(curline->text + start, curoff - start, &len);
+  const int start = char_prev(ltext(curline), curoff);
+  const int key = char_key(ltext(curline) + start, curoff - start, &len);
   curoff = start;
   return key;
 }
 
 int boundry(line* curline, int curoff, int direct) {
   line* header = curwp->buf->header;
-  if (direct == SEARCH_FORWARD) return curoff == curline->used && curline->next == header ? TRUE : FALSE;
-  return curoff == 0 && curline->prev == header ? TRUE : FALSE;
+  if (direct == SEARCH_FORWARD) return curoff == llength(curline) && lforw(curline) == header ? TRUE : FALSE;
+  return curoff == 0 && lback(curline) == header ? TRUE : FALSE;
 }
 
 int crosses_end(line* curline, int curoff, int direct) {
   line* header = curwp->buf->header;
   if (direct == SEARCH_FORWARD) return curline == header ? TRUE : FALSE;
-  return curoff == 0 && curline->prev == header ? TRUE : FALSE;
+  return curoff == 0 && lback(curline) == header ? TRUE : FALSE;
 }
 
 namespace {
@@ -198,15 +198,15 @@ const first_forms& forms_of(int key, bool exact) {
 
 // Moves forward over the bytes of the line where none of the forms begins.
 void skip_to_forms(line* lp, int& off, const first_forms& f) {
-  const unsigned char* t = reinterpret_cast<const unsigned char*>(lp->text);
-  const int used = lp->used;
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(ltext(lp));
+  const int used = llength(lp);
   for (; off < used; ++off) {
     const unsigned mask = f.starts[t[off]];
     if (mask == 0) continue;
     for (int k = 0; k < f.count; ++k) {
       if ((mask & (1u << k)) == 0 || off + f.len[k] > used) continue;
       if (std::memcmp(t + off + 1, f.text[k] + 1, static_cast<size_t>(f.len[k] - 1)) == 0 &&
-          char_boundary(lp->text, used, off))
+          char_boundary(ltext(lp), used, off))
         return;
     }
   }
@@ -233,7 +233,7 @@ int scan_chars(const char* patrn, int direct, int beg_or_end) {
     if (skip) skip_in_line(lp, off, direct, first, ascii);
     if (forms.count > 0) skip_to_forms(lp, off, forms);
     // Backwards the skip may stop between a letter and its marks.
-    if (!char_boundary(lp->text, lp->used, off)) off = char_prev(lp->text, off);
+    if (!char_boundary(ltext(lp), llength(lp), off)) off = char_prev(ltext(lp), off);
     if (boundry(lp, off, direct)) return FALSE;
     line* start_line = lp;
     int start_off = off;
@@ -294,7 +294,7 @@ int scanner(const char* patrn, int direct, int beg_or_end) {
     if (utf8mode) {
       const line* end_line = direct == SEARCH_FORWARD ? l2 : start_line;
       const int end_off = direct == SEARCH_FORWARD ? o2 : start_off;
-      if (!char_boundary(end_line->text, end_line->used, end_off)) continue;
+      if (!char_boundary(ltext(end_line), llength(end_line), end_off)) continue;
     }
     matchlen = plen;
     return take_match(start_line, start_off, l2, o2, direct, beg_or_end);

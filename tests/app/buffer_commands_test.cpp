@@ -39,7 +39,7 @@ TEST(ListBuffersTest, TheListingLayout) {
   EXPECT_EQ(blistp->window_count, 1);
   window* shown = wheadp->buf == blistp ? wheadp : wheadp->next;
   ASSERT_EQ(shown->buf, blistp);
-  EXPECT_EQ(shown->dot_line, blistp->header->next);
+  EXPECT_EQ(shown->dot_line, lforw(blistp->header));
   EXPECT_TRUE(lists_intact());
   // Again, with an argument: invisible buffers too, into the same window.
   gmode = MODE_WRAP | MODE_ASAVE;
@@ -61,8 +61,8 @@ TEST(ListBuffersTest, LargeSizesWidenTheColumn) {
   start_editor();
   set_text(std::string(9999999, 'x') + "\n");  // exactly 10,000,000 characters
   EXPECT_EQ(listbuffers(FALSE, 1), TRUE);
-  line* lp = blistp->header->prev;
-  EXPECT_EQ(std::string(lp->text, lp->used), "@   ......... 10000000 main");
+  line* lp = lback(blistp->header);
+  EXPECT_EQ(std::string(ltext(lp), llength(lp)), "@   ......... 10000000 main");
 }
 
 TEST(LtoaTest, RightAlignsInTheWidth) {

@@ -137,6 +137,50 @@ TEST(LineAllocTest, CapacityIsRoundedToSixteen) {
   }
 }
 
+TEST(LineAllocTest, UnlinkedLinesAreFilledThroughCoresFunctions) {
+  start_editor();
+  line* lp = lalloc(5);
+  ASSERT_NE(lp, nullptr);
+  EXPECT_EQ(lsize(lp), lp->size);
+  lfill(lp, 0, "hello", 5);
+  lfill(lp, 2, "XY", 2);  // at an offset, the rest kept
+  EXPECT_EQ(std::string(ltext(lp), static_cast<size_t>(llength(lp))), "heXYo");
+  lfill(lp, 5, "!", 1);  // past the length, within the capacity
+  lsetlength(lp, 6);
+  EXPECT_EQ(std::string(ltext(lp), 6), "heXYo!");
+  lsetlength(lp, 3);
+  EXPECT_EQ(lp->used, 3);
+  EXPECT_EQ(lgetc(lp, 2), 'X');
+  lfree(lp);
+}
+
+TEST(LineUnlinkTest, TakesALineOutOfItsRingAsItsOwnRing) {
+  struct Case { const char* text; int line; const char* after; };
+  const Case cases[] = {
+      {"a\nb\nc\n", 2, "a\nc\n"},  // between two lines
+      {"a\nb\n", 1, "b\n"},        // the first: the header's next moves
+      {"a\nb\n", 2, "a\n"},        // the last: the header's prev moves
+      {"a\n", 1, ""},              // the only one: the header is alone again
+  };
+  for (const Case& c : cases) {
+    start_editor();
+    set_text(c.text);
+    line* lp = line_no(c.line);
+    curwp->dot_line = curwp->top_line = curbp->header;  // no position on the line
+    curwp->dot_offset = 0;
+    const unsigned long rings = ring_serial;
+    lunlink(lp);
+    EXPECT_NE(ring_serial, rings) << c.text;
+    EXPECT_EQ(lforw(lp), lp) << c.text;
+    EXPECT_EQ(lback(lp), lp) << c.text;
+    EXPECT_EQ(buffer_text(), c.after) << c.text;
+    EXPECT_TRUE(lists_intact()) << c.text;
+    llink(lp, curbp->header);  // and back in, at the end
+    EXPECT_EQ(lback(curbp->header), lp) << c.text;
+    EXPECT_TRUE(lists_intact()) << c.text;
+  }
+}
+
 TEST(LineInsertTest, LinesLongerThanSixteenBitsWork) {
   start_editor();
   for (int i = 0; i < 40; ++i) ASSERT_EQ(linsert(1000, 'a' + i % 26), TRUE);

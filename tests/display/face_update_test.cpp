@@ -35,7 +35,8 @@ struct FaceLineCase {
 };
 
 const FaceLineCase CASES[] = {
-    {"runs of one face are sent once each", "", "", "ab cd", "AA.BB", "<m3,0><r0><fA>ab<f0> <fB>cd<f0><r0>"},
+    {"runs of one face are sent once each", "", "", "ab cd", "AA.BB", "<m3,0><r0><fA>ab <fB>cd<f0><r0>"},
+    {"a space between two runs keeps the face", "", "", "ab cd e", "AA.AA.B", "<m3,0><r0><fA>ab cd <fB>e<f0><r0>"},
     {"only the cell whose face changed", "ab cd", "AA.BB", "ab cd", "AA.AB", "<m3,3><r0><fA>c<f0><r0>"},
     {"a face taken off is sent as the default", "ab cd", "AA...", "ab cd", ".....", "<m3,0><r0>ab<r0>"},
     {"same text and faces: nothing", "ab cd", "AA.BB", "ab cd", "AA.BB", ""},

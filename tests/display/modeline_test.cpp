@@ -145,16 +145,12 @@ TEST(ModeLine, PercentFollowsMovesAndLineChanges) {
   qv::curwp->top_line = line_no(500);
   put_dot(500, 0);
   EXPECT_EQ(mode_row().substr(73, 5), " 49% ");
-  for (int i = 0; i < 400; ++i) qv::lfree(qv::curbp->header->next);  // 600 lines, top is the 100th
+  for (int i = 0; i < 400; ++i) qv::lfree(qv::lforw(qv::curbp->header));  // 600 lines, top is the 100th
   EXPECT_EQ(mode_row().substr(73, 5), " 16% ");
   for (int i = 0; i < 400; ++i) {  // 1000 lines again, top is the 500th
     qv::line* lp = qv::lalloc(3);
-    std::memcpy(lp->text, "new", 3);
-    qv::line* first = qv::curbp->header->next;
-    lp->next = first;
-    lp->prev = qv::curbp->header;
-    qv::curbp->header->next = lp;
-    first->prev = lp;
+    qv::lfill(lp, 0, "new", 3);
+    qv::llink(lp, qv::lforw(qv::curbp->header));
   }
   EXPECT_EQ(mode_row().substr(73, 5), " 49% ");
 }
@@ -195,8 +191,8 @@ TEST(ModeLine, CountsStayExactPastTwoToTheTwentyFourLines) {
   EXPECT_EQ(qvtest::message(), "(Read 16777222 lines)");
 
   // 100 * (N/2 - 1) / N is just below 50: a rounded quotient would show 50.
-  qv::line* lp = qv::curbp->header->next;
-  for (long i = 0; i < N / 2 - 1; ++i) lp = lp->next;
+  qv::line* lp = qv::lforw(qv::curbp->header);
+  for (long i = 0; i < N / 2 - 1; ++i) lp = lforw(lp);
   qv::curwp->top_line = qv::curwp->dot_line = lp;
   EXPECT_EQ(qv::getcline(), N / 2);
   qv::curwp->flags = qv::REDRAW_MODE;
@@ -205,7 +201,7 @@ TEST(ModeLine, CountsStayExactPastTwoToTheTwentyFourLines) {
 
   ASSERT_EQ(qv::goto_line(qv::TRUE, static_cast<int>(N - 1)), qv::TRUE);
   EXPECT_EQ(qv::getcline(), N - 1);
-  EXPECT_EQ(qv::curwp->dot_line, qv::curbp->header->prev->prev);
+  EXPECT_EQ(qv::curwp->dot_line, qv::lback(lback(qv::curbp->header)));
   EXPECT_STREQ(qv::gtenv("curline"), "16777221");
   qv::showcpos(qv::FALSE, 1);
   EXPECT_EQ(qvtest::message().rfind("Line 16777221/16777223 Col 0/1 Char 33554440/33554444 (99%)", 0), 0u)

@@ -12,7 +12,7 @@ namespace qvtest {
 
 inline int line_count() {
   int n = 0;
-  for (qv::line* lp = qv::curbp->header->next; lp != qv::curbp->header; lp = lp->next) ++n;
+  for (qv::line* lp = qv::lforw(qv::curbp->header); lp != qv::curbp->header; lp = lforw(lp)) ++n;
   return n;
 }
 
@@ -71,24 +71,24 @@ inline void random_step(std::mt19937& rng, bool two_windows, int& serial) {
   switch (pick(8)) {
     case 0: {  // type a character at the end of the dot line
       qv::line* lp = qv::curwp->dot_line;
-      if (lp == qv::curbp->header || lp->used > 60) break;
-      std::string s(lp->text, lp->used);
+      if (lp == qv::curbp->header || llength(lp) > 60) break;
+      std::string s(ltext(lp), llength(lp));
       if (random_utf8)
         s += random_piece(rng);
       else
         s += static_cast<char>('a' + pick(26));
       set_line_text(lp, s);
-      qv::curwp->dot_offset = lp->used;
+      qv::curwp->dot_offset = llength(lp);
       flag_all(qv::REDRAW_EDIT);
       break;
     }
     case 1: {  // delete the dot line
       if (n < 2 || qv::curwp->dot_line == qv::curbp->header) break;
       qv::line* lp = qv::curwp->dot_line;
-      lp->prev->next = lp->next;
-      lp->next->prev = lp->prev;
+      qv::line* after = lforw(lp);
+      qv::lunlink(lp);
       ++qv::line_serial;  // the mode line keeps line counts while this stays the same
-      repair_after_unlink(lp, lp->next);
+      repair_after_unlink(lp, after);
       free_line(lp);
       flag_all(qv::REDRAW_HARD | qv::REDRAW_DELETED);
       break;
@@ -99,7 +99,7 @@ inline void random_step(std::mt19937& rng, bool two_windows, int& serial) {
       insert_line_before(at, "new " + std::to_string(++serial));
       qv::line* lp = line_no(at);
       for (qv::window* wp = qv::wheadp; wp != nullptr; wp = wp->next)
-        if (wp->top_line == lp->next && wp != qv::curwp) wp->top_line = lp;
+        if (wp->top_line == lforw(lp) && wp != qv::curwp) wp->top_line = lp;
       qv::curwp->dot_line = lp;
       qv::curwp->dot_offset = 0;
       flag_all(qv::REDRAW_HARD | qv::REDRAW_INSERTED);

@@ -88,9 +88,9 @@ inline std::vector<std::string> numbered(int n) {
 // Replaces the text of lp, a line made by new_line (as all of text_buffer's
 // are), in place: s fits the room new_line gives.
 inline void set_line_text(qv::line* lp, const std::string& s) {
-  ASSERT_LE(s.size(), static_cast<size_t>(lp->size));
-  std::memcpy(lp->text, s.data(), s.size());
-  lp->used = static_cast<int>(s.size());
+  ASSERT_LE(s.size(), static_cast<size_t>(qv::lsize(lp)));
+  qv::lfill(lp, 0, s.data(), static_cast<int>(s.size()));
+  qv::lsetlength(lp, static_cast<int>(s.size()));
 }
 
 // Unlinks and frees line number n of curbp (made by new_line), moving dot and
@@ -98,12 +98,11 @@ inline void set_line_text(qv::line* lp, const std::string& s) {
 inline void unlink_line(int n) {
   qv::line* lp = line_no(n);
   if (qv::curwp->dot_line == lp) {
-    qv::curwp->dot_line = lp->next;
+    qv::curwp->dot_line = lforw(lp);
     qv::curwp->dot_offset = 0;
   }
-  if (qv::curwp->top_line == lp) qv::curwp->top_line = lp->next;
-  lp->prev->next = lp->next;
-  lp->next->prev = lp->prev;
+  if (qv::curwp->top_line == lp) qv::curwp->top_line = lforw(lp);
+  qv::lunlink(lp);
   free_line(lp);
   ++qv::line_serial;  // the mode line keeps line counts while this stays the same
 }

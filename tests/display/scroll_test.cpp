@@ -101,9 +101,9 @@ TEST(Scroll, ModeLineCarriedByAScrollKeepsItsVideo) {
   // Whatever the windows do, after every update the terminal matches.
   for (int n = 1; n <= 4; ++n) {
     unlink_line(1);
-    w2->top_line = qv::curbp->header->next;
+    w2->top_line = qv::lforw(qv::curbp->header);
     w2->dot_line = w2->top_line;
-    w1->top_line = qv::curbp->header->next;
+    w1->top_line = qv::lforw(qv::curbp->header);
     w1->dot_line = w1->top_line;
     w1->flags = qv::REDRAW_HARD | qv::REDRAW_DELETED;
     w2->flags = qv::REDRAW_HARD | qv::REDRAW_DELETED;

@@ -15,9 +15,9 @@ namespace {
 // Lines of the window in order from top_line, "" past the buffer's end.
 std::string expected_row(const qv::window* wp, int i) {
   const qv::line* lp = wp->top_line;
-  for (int k = 0; k < i && lp != wp->buf->header; ++k) lp = lp->next;
+  for (int k = 0; k < i && lp != wp->buf->header; ++k) lp = lforw(lp);
   if (lp == wp->buf->header) return padded("");
-  return padded(std::string(lp->text, lp->used));
+  return padded(std::string(ltext(lp), llength(lp)));
 }
 
 void check_screen(int step) {

@@ -13,7 +13,7 @@ using namespace qvtest;
 
 // Dot at the end of the last line.
 void dot_at_last_line_end() {
-  line* last = curbp->header->prev;
+  line* last = lback(curbp->header);
   curwp->dot_line = last;
   curwp->dot_offset = llength(last);
 }
@@ -37,9 +37,9 @@ TEST(InsbraceTest, ReindentsToTheOpenersLine) {
     text_buffer(c.lines);
     dot_at_last_line_end();
     EXPECT_EQ(insbrace(1, c.c), TRUE) << c.lines[0];
-    EXPECT_EQ(std::string(curbp->header->prev->text, llength(curbp->header->prev)), c.want_last)
+    EXPECT_EQ(std::string(ltext(lback(curbp->header)), llength(lback(curbp->header))), c.want_last)
         << c.lines[0];
-    EXPECT_EQ(curwp->dot_offset, llength(curbp->header->prev)) << "dot behind the fence";
+    EXPECT_EQ(curwp->dot_offset, llength(lback(curbp->header))) << "dot behind the fence";
     EXPECT_TRUE(lists_intact());
   }
 }

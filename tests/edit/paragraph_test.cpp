@@ -32,8 +32,8 @@ void start(const Lines& lines) {
 Lines buffer_lines() {
   EXPECT_TRUE(qvtest::lists_intact());
   Lines out;
-  for (line* lp = curbp->header->next; lp != curbp->header; lp = lp->next)
-    out.emplace_back(lp->text, lp->used);
+  for (line* lp = lforw(curbp->header); lp != curbp->header; lp = lforw(lp))
+    out.emplace_back(ltext(lp), llength(lp));
   return out;
 }
 

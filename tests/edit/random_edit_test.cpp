@@ -17,7 +17,7 @@ using namespace qvtest;
 // Index of (lp, off) in buffer_text(), where every line ends in '\n'.
 long text_index(const line* lp, int off) {
   long n = 0;
-  for (const line* p = curbp->header->next; p != lp && p != curbp->header; p = p->next)
+  for (const line* p = lforw(curbp->header); p != lp && p != curbp->header; p = lforw(p))
     n += llength(p) + 1;
   return n + off;
 }

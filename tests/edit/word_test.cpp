@@ -20,7 +20,7 @@ using qvtest::text_buffer;
 
 std::string text_of(int n) {
   line* lp = line_no(n);
-  return std::string(lp->text, lp->used);
+  return std::string(ltext(lp), llength(lp));
 }
 
 TEST(InWordTest, WordCharacterSet) {

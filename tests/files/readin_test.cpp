@@ -36,8 +36,8 @@ TEST_F(ReadinTest, ReadsTheFileAndReportsTheCount) {
     EXPECT_EQ(qvtest::message(), c.msg);
     EXPECT_STREQ(curbp->file_name, fn.c_str());
     EXPECT_EQ(curbp->flags & (BUF_CHANGED | BUF_TRUNCATED), 0);
-    EXPECT_EQ(curwp->dot_line, curbp->header->next);
-    EXPECT_EQ(curwp->top_line, curbp->header->next);
+    EXPECT_EQ(curwp->dot_line, lforw(curbp->header));
+    EXPECT_EQ(curwp->top_line, lforw(curbp->header));
     EXPECT_EQ(curwp->mark_line, nullptr);
     EXPECT_TRUE(curwp->flags & REDRAW_HARD);
     EXPECT_TRUE(qvtest::lists_intact());
@@ -75,7 +75,7 @@ TEST_F(ReadinTest, ALargeFileIsReadWhole) {
   EXPECT_EQ(readin(fn.c_str(), FALSE), STATUS_TRUE);
   EXPECT_EQ(qvtest::message(), "(Read 300002 lines)");
   EXPECT_FALSE(curbp->flags & BUF_TRUNCATED);
-  EXPECT_EQ(std::string(curbp->header->prev->text, 7), "l300001");
+  EXPECT_EQ(std::string(ltext(lback(curbp->header)), 7), "l300001");
   EXPECT_EQ(qvtest::buffer_text(), bytes);
 }
 

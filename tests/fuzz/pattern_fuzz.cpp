@@ -25,7 +25,7 @@ std::string take_line(const std::string& in, size_t* pos) {
 }
 
 void to_start() {
-  qv::curwp->dot_line = qv::curbp->header->next;
+  qv::curwp->dot_line = qv::lforw(qv::curbp->header);
   qv::curwp->dot_offset = 0;
 }
 
@@ -41,9 +41,9 @@ void to_end() {
 
 // Characters from dot to the end of the buffer (each line end counts one).
 long chars_after_dot() {
-  long n = qv::curwp->dot_line->used - qv::curwp->dot_offset;
-  for (qv::line* lp = qv::curwp->dot_line; lp != qv::curbp->header; lp = lp->next) {
-    if (lp != qv::curwp->dot_line) n += lp->used;
+  long n = qv::llength(qv::curwp->dot_line) - qv::curwp->dot_offset;
+  for (qv::line* lp = qv::curwp->dot_line; lp != qv::curbp->header; lp = qv::lforw(lp)) {
+    if (lp != qv::curwp->dot_line) n += qv::llength(lp);
     n += 1;
   }
   return n - 1;  // the header's own line end is not text

@@ -85,7 +85,7 @@ TEST(BindingListTest, AproposWordListsTheNineWordCommandsWithTheirKeys) {
       "",  // the last line end inserted opens an empty last line
   };
   EXPECT_EQ(list_lines(), want);
-  EXPECT_EQ(curwp->dot_line, curbp->header->next);
+  EXPECT_EQ(curwp->dot_line, lforw(curbp->header));
   EXPECT_TRUE(qvtest::lists_intact());
 }
 

@@ -131,7 +131,7 @@ TEST_F(Dobuf, FailingLineIsLeftAtDotOfTheMacroBuffer) {
   EXPECT_EQ(qv::dobuf(bp), FALSE);
   EXPECT_EQ(message(), "Macro not defined");
   EXPECT_EQ(buffer_text(), "a\n");
-  EXPECT_EQ(bp->dot_line, bp->header->next->next);
+  EXPECT_EQ(bp->dot_line, lforw(lforw(bp->header)));
   EXPECT_EQ(bp->dot_offset, 0);
   EXPECT_EQ(qv::execlevel, 0);
   EXPECT_TRUE(lists_intact());
@@ -141,7 +141,7 @@ TEST_F(Dobuf, FailingLineInAShownBufferMovesItsWindowDot) {
   set_text("insert-string a\nexecute-macro-9\n");
   qv::buffer* bp = qv::curbp;
   EXPECT_EQ(qv::dobuf(bp), FALSE);
-  EXPECT_EQ(qv::curwp->dot_line, bp->header->next->next);
+  EXPECT_EQ(qv::curwp->dot_line, lforw(lforw(bp->header)));
   EXPECT_EQ(qv::curwp->dot_offset, 0);
   EXPECT_NE(qv::curwp->flags & qv::REDRAW_HARD, 0);
   EXPECT_TRUE(lists_intact());

@@ -47,7 +47,7 @@ TEST_F(Dofile, FailingRunLeavesItsBufferInViewModeAtTheFailingLine) {
   qv::buffer* bp = qv::bfind("bad.rc", FALSE, 0);
   ASSERT_NE(bp, nullptr);
   EXPECT_EQ(bp->modes, qv::MODE_VIEW);
-  EXPECT_EQ(bp->dot_line, bp->header->next->next);
+  EXPECT_EQ(bp->dot_line, lforw(lforw(bp->header)));
   EXPECT_EQ(qv::curbp, qv::bfind("main", FALSE, 0));
   EXPECT_TRUE(lists_intact());
 }

@@ -32,7 +32,7 @@ TEST_F(SelfEdit, MacroKillingItsOwnLinesThenFailing) {
   EXPECT_EQ(qv::dobuf(qv::curbp), FALSE);
   EXPECT_EQ(buffer_text(), "xlast\n");
   // The failing line was the third; the buffer has only one now.
-  EXPECT_EQ(qv::curwp->dot_line, qv::curbp->header->next);
+  EXPECT_EQ(qv::curwp->dot_line, qv::lforw(qv::curbp->header));
   EXPECT_TRUE(lists_intact());
 }
 

@@ -269,7 +269,7 @@ TEST_F(Variables, ScrollCanOnlyBeSwitchedOff) {
 
 TEST_F(Variables, BufferTokensReadLineByLine) {
   qv::buffer* bp = macro_buffer("data", "first line\nsecond\n");
-  bp->dot_line = bp->header->next;
+  bp->dot_line = lforw(bp->header);
   bp->dot_offset = 6;
   EXPECT_EQ(eval("#data"), "line");
   EXPECT_EQ(eval("#data"), "second");

@@ -24,7 +24,22 @@ want="-rwxr-xr-x root/root ./usr/bin/quarvel
 -rw-r--r-- root/root ./usr/share/doc/quarvel/copyright
 -rw-r--r-- root/root ./usr/share/doc/quarvel/ovrexrc.example
 -rw-r--r-- root/root ./usr/share/lintian/overrides/quarvel
--rw-r--r-- root/root ./usr/share/man/man1/quarvel.1.gz"
+-rw-r--r-- root/root ./usr/share/man/man1/quarvel.1.gz
+-rw-r--r-- root/root ./usr/share/quarvel/syntax/c.nanorc
+-rw-r--r-- root/root ./usr/share/quarvel/syntax/cmake.nanorc
+-rw-r--r-- root/root ./usr/share/quarvel/syntax/go.nanorc
+-rw-r--r-- root/root ./usr/share/quarvel/syntax/html.nanorc
+-rw-r--r-- root/root ./usr/share/quarvel/syntax/ini.nanorc
+-rw-r--r-- root/root ./usr/share/quarvel/syntax/javascript.nanorc
+-rw-r--r-- root/root ./usr/share/quarvel/syntax/json.nanorc
+-rw-r--r-- root/root ./usr/share/quarvel/syntax/makefile.nanorc
+-rw-r--r-- root/root ./usr/share/quarvel/syntax/markdown.nanorc
+-rw-r--r-- root/root ./usr/share/quarvel/syntax/patch.nanorc
+-rw-r--r-- root/root ./usr/share/quarvel/syntax/python.nanorc
+-rw-r--r-- root/root ./usr/share/quarvel/syntax/quarvel.nanorc
+-rw-r--r-- root/root ./usr/share/quarvel/syntax/rust.nanorc
+-rw-r--r-- root/root ./usr/share/quarvel/syntax/sh.nanorc
+-rw-r--r-- root/root ./usr/share/quarvel/syntax/yaml.nanorc"
 have=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)
 [ "$have" = "$want" ] || fail "file list differs:
 $(diff <(echo "$want") <(echo "$have") || true)"

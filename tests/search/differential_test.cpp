@@ -126,15 +126,15 @@ std::vector<std::string> random_lines(std::mt19937& rng) {
 // Character index of a position in the joined text, and back.
 int index_of(line* lp, int off) {
   int idx = 0;
-  for (line* l = curbp->header->next; l != lp; l = l->next) idx += l->used + 1;
+  for (line* l = lforw(curbp->header); l != lp; l = lforw(l)) idx += llength(l) + 1;
   return idx + off;
 }
 
 void put_index(int idx) {
-  line* lp = curbp->header->next;
-  while (lp != curbp->header && idx > lp->used) {
-    idx -= lp->used + 1;
-    lp = lp->next;
+  line* lp = lforw(curbp->header);
+  while (lp != curbp->header && idx > llength(lp)) {
+    idx -= llength(lp) + 1;
+    lp = lforw(lp);
   }
   curwp->dot_line = lp;
   curwp->dot_offset = lp == curbp->header ? 0 : idx;

@@ -36,15 +36,15 @@ void set_text(const std::string& text, buffer* bp) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     line* lp = qv::lalloc(static_cast<int>(end - start));
-    std::memcpy(lp->text, text.data() + start, end - start);
+    qv::lfill(lp, 0, text.data() + start, static_cast<int>(end - start));
     qv::llink(lp, bp->header);
     start = end + 1;
   }
-  bp->dot_line = bp->header->next;
+  bp->dot_line = lforw(bp->header);
   bp->dot_offset = 0;
   for (window* wp = qv::wheadp; wp != nullptr; wp = wp->next) {
     if (wp->buf != bp) continue;
-    wp->top_line = wp->dot_line = bp->header->next;
+    wp->top_line = wp->dot_line = lforw(bp->header);
     wp->dot_offset = 0;
     wp->mark_line = nullptr;
     wp->mark_offset = 0;
@@ -55,8 +55,8 @@ void set_text(const std::string& text, buffer* bp) {
 line* new_line(const std::string& text) {
   const int length = static_cast<int>(text.size());
   line* lp = qv::lalloc(length < NEW_LINE_ROOM ? NEW_LINE_ROOM : length);  // changes line_serial
-  lp->used = length;
-  std::memcpy(lp->text, text.data(), text.size());
+  qv::lsetlength(lp, length);
+  qv::lfill(lp, 0, text.data(), length);
   return lp;
 }
 
@@ -67,11 +67,10 @@ void free_line(line* lp) {
 
 buffer* make_buffer(const std::vector<std::string>& lines, const char* name) {
   auto* bp = new buffer{};
-  line* header = new_line("");
-  header->next = header->prev = header;
+  line* header = new_line("");  // a ring of its own, as lalloc makes every line
   for (const std::string& s : lines) qv::llink(new_line(s), header);
   bp->header = header;
-  bp->dot_line = header->next;
+  bp->dot_line = lforw(header);
   qv::strncpy(bp->name, name, qv::BUF_NAME_LEN - 1);
   return bp;
 }
@@ -84,7 +83,7 @@ void text_buffer(const std::vector<std::string>& lines, int rows) {
   line* header = bp->header;
   auto* wp = new window{};
   wp->buf = bp;
-  wp->top_line = wp->dot_line = header->next;
+  wp->top_line = wp->dot_line = lforw(header);
   wp->rows = rows;
   qv::bheadp = qv::curbp = bp;
   qv::wheadp = qv::curwp = wp;
@@ -96,8 +95,8 @@ void run_keys(const std::string& keys) {
 }
 
 line* line_no(int n) {
-  line* lp = qv::curbp->header->next;
-  while (--n > 0 && lp != qv::curbp->header) lp = lp->next;
+  line* lp = qv::lforw(qv::curbp->header);
+  while (--n > 0 && lp != qv::curbp->header) lp = lforw(lp);
   return lp;
 }
 
@@ -108,7 +107,7 @@ void put_dot(int n, int off) {
 
 int line_number(const line* target) {
   int n = 1;
-  for (line* lp = qv::curbp->header->next; lp != target; lp = lp->next) {
+  for (line* lp = qv::lforw(qv::curbp->header); lp != target; lp = lforw(lp)) {
     if (lp == qv::curbp->header) return -1;
     ++n;
   }
@@ -125,8 +124,8 @@ void put_mark(int n, int off) {
 std::string buffer_text(buffer* bp) {
   if (bp == nullptr) bp = qv::curbp;
   std::string s;
-  for (line* lp = bp->header->next; lp != bp->header; lp = lp->next) {
-    s.append(lp->text, static_cast<size_t>(lp->used));
+  for (line* lp = lforw(bp->header); lp != bp->header; lp = lforw(lp)) {
+    s.append(ltext(lp), static_cast<size_t>(llength(lp)));
     s += '\n';
   }
   return s;
@@ -174,7 +173,7 @@ bool in_buffer(const buffer* bp, const line* lp) {
   const line* p = bp->header;
   do {
     if (p == lp) return true;
-    p = p->next;
+    p = lforw(p);
   } while (p != bp->header);
   return false;
 }
@@ -182,9 +181,9 @@ bool in_buffer(const buffer* bp, const line* lp) {
 std::string check_position(const buffer* bp, const line* lp, int off, const char* what) {
   if (lp == nullptr) return std::string(what) + " is null";
   if (!in_buffer(bp, lp)) return std::string(what) + " is not in buffer " + bp->name;
-  if (off < 0 || off > lp->used) {
+  if (off < 0 || off > llength(lp)) {
     return std::string(what) + " offset " + std::to_string(off) + " outside its line of " +
-           std::to_string(lp->used);
+           std::to_string(llength(lp));
   }
   return "";
 }
@@ -192,13 +191,13 @@ std::string check_position(const buffer* bp, const line* lp, int off, const char
 std::string check_ring(const buffer* bp) {
   const line* hp = bp->header;
   if (hp == nullptr) return "no header";
-  if (hp->used != 0) return "the header holds text";
+  if (llength(hp) != 0) return "the header holds text";
   const line* lp = hp;
   long count = 0;
   do {
-    if (lp->next == nullptr || lp->next->prev != lp) return "next/prev disagree";
-    if (lp->used < 0 || lp->used > lp->size) return "used outside 0..size";
-    lp = lp->next;
+    if (lforw(lp) == nullptr || lback(lforw(lp)) != lp) return "next/prev disagree";
+    if (llength(lp) < 0 || llength(lp) > qv::lsize(lp)) return "used outside 0..size";
+    lp = lforw(lp);
     if (++count > 100000000) return "the ring does not close through the header";
   } while (lp != hp);
   return "";
