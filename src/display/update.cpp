@@ -262,6 +262,17 @@ void updone(window* wp) {
       lp = lforw(lp);
       ++number;
     }
+    // A line that gained or lost a row moves the rows below it: a hint lets
+    // the terminal scroll them instead of having them rewritten.
+    const int rows_now = window_line_rows(wp, lp);
+    static const window* last_window = nullptr;
+    static const line* last_line = nullptr;
+    static int last_rows = 0;
+    if (last_window == wp && last_line == lp && last_rows != rows_now)
+      scrflags |= rows_now > last_rows ? REDRAW_INSERTED : REDRAW_DELETED;
+    last_window = wp;
+    last_line = lp;
+    last_rows = rows_now;
     draw_wrapped_from(wp, row, lp, skip, number);
     return;
   }

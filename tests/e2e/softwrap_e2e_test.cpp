@@ -278,4 +278,33 @@ TEST(SoftWrapE2E, TypingInAWrappedLineRewritesOnlyTheRowsThatChange) {
   EXPECT_LT(s.since(end_mark).size(), 40u) << s.since(end_mark).size();
 }
 
+TEST(SoftWrapE2E, ALineThatGainsARowScrollsTheRowsBelowDown) {
+  Fixture f;
+  const std::string text = words(1000, 0);
+  const std::vector<std::string> want = wrapped(text, WIDTH);
+  std::string below;
+  std::vector<std::string> lines;
+  for (unsigned i = 0; i < 8; ++i) lines.push_back(std::to_string(i) + " " + words(60, i * 5 + 1));
+  for (const std::string& l : lines) below += l + "\n";
+  e2e::write_file(f.d.at("t.txt"), text + "\n" + below);
+  e2e::Session s(f.options());
+  s.start({"t.txt"});
+  ASSERT_TRUE(s.wait_text("alpha"));
+  s.press("^XM swrap RET ^E");
+  ASSERT_TRUE(s.wait_cursor(12, static_cast<int>(want[12].size())));
+  // Fill the last row to the edge: the cursor goes to a new row of its own.
+  s.type(std::string(WIDTH - want[12].size() - 1, 'q'));
+  ASSERT_TRUE(s.wait_cursor(12, WIDTH - 1)) << s.dump();
+  s.settle();
+  const size_t mark = s.mark();
+  s.type("q");
+  ASSERT_TRUE(s.wait_cursor(13, 0)) << s.dump();
+  ASSERT_TRUE(s.wait_row(21, lines[7])) << s.dump();
+  s.settle();
+  EXPECT_EQ(s.row(14), lines[0]);
+  // The rows below moved down through the terminal's scrolling.
+  EXPECT_NE(s.since(mark).find("\x1b[14;22r"), std::string::npos) << s.since(mark);
+  EXPECT_LT(s.since(mark).size(), 80u) << s.since(mark);
+}
+
 }  // namespace
