@@ -154,4 +154,34 @@ TEST_F(SoftWrap, AScreenCellMapsToTheTextItShows) {
   EXPECT_FALSE(qv::window_position_at(qv::curwp, qv::curwp->rows, 0, &lp, &off));  // the mode line
 }
 
+// The mode line's position counts rows: 30 lines of 200 letters are 90 rows
+// of 80 columns; kept right as the window moves and as the text changes.
+TEST(SoftWrapModeLine, ThePositionCountsScreenRows) {
+  start_editor(24, 80);
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += std::string(200, static_cast<char>('a' + i % 26)) + "\n";
+  set_text(text);
+  qv::curbp->modes |= qv::MODE_SWRAP;
+  auto position = [](int top, int skip) {
+    qv::curwp->top_line = qv::curwp->dot_line = line_no(top);
+    qv::curwp->top_skip = skip;
+    qv::curwp->dot_offset = qv::window_row_start(qv::curwp, qv::curwp->dot_line, skip);
+    qv::curwp->flags |= qv::REDRAW_HARD | qv::REDRAW_MODE;
+    qv::update(qv::FALSE);
+    const std::string mode(qv::vscreen[22]->text, 80);
+    return mode.substr(mode.size() - 7, 5);
+  };
+  EXPECT_EQ(position(1, 0), " Top ");
+  EXPECT_EQ(position(11, 1), " 34% ");  // 31 rows of 90 above
+  EXPECT_EQ(position(21, 0), " 66% ");  // 60 above
+  EXPECT_EQ(position(2, 0), "  3% ");   // 3 above
+  EXPECT_EQ(position(1, 1), "  1% ");   // the top inside the first line
+  EXPECT_EQ(position(24, 0), " Bot ");  // 21 lines of 3 rows from line 24 on: the end shows
+  // The first line grows to four rows: 91 rows, 4 above line 2.
+  put_dot(1, 0);
+  qv::linsert(80, 'z');
+  EXPECT_EQ(position(2, 0), "  4% ");
+  EXPECT_EQ(position(11, 0), " 34% ");  // 31 of 91
+}
+
 }  // namespace
