@@ -397,7 +397,7 @@ void hide_stale_region();
 window* wpopup();
 // Sets REDRAW_MODE in every window.
 void upmode();
-// Row of dot within curwp, counting from 1.
+// Row of dot within curwp, counting from 1 (screen rows in SWRAP).
 int getwpos();
 // Makes wp current (curwp, curbp), runs the window hook and flags every mode line.
 void wselect(window* wp);

@@ -307,7 +307,7 @@ void updpos() {
     // The cursor stands on dot's row; lbound is the line column at that
     // row's start, so that curcol - lbound is the column in the row.
     const int d = rows_to_dot(curwp, curwp->rows);
-    currow = curwp->top_row + (d < 0 ? 0 : d >= curwp->rows ? curwp->rows - 1 : d);
+    currow = curwp->top_row + (d < 0 || curwp->rows <= 0 ? 0 : d >= curwp->rows ? curwp->rows - 1 : d);
     int col = 0;
     window_offset_row(curwp, curwp->dot_line, curwp->dot_offset, &col);
     curcol = dot_column();

@@ -154,6 +154,19 @@ TEST_F(SoftWrap, AScreenCellMapsToTheTextItShows) {
   EXPECT_FALSE(qv::window_position_at(qv::curwp, qv::curwp->rows, 0, &lp, &off));  // the mode line
 }
 
+TEST_F(SoftWrap, TheWindowRowOfDotCountsScreenRows) {
+  show("the quick fox jumps over it and then some more\nnext\n");
+  qv::update(qv::TRUE);
+  put_dot(2, 2);
+  EXPECT_EQ(qv::getwpos(), 4);  // three rows of the first line above
+  put_dot(1, 25);
+  EXPECT_EQ(qv::getwpos(), 2);
+  // Outside the mode the count is of lines.
+  qv::curbp->modes &= ~qv::MODE_SWRAP;
+  put_dot(2, 2);
+  EXPECT_EQ(qv::getwpos(), 2);
+}
+
 // The mode line's position counts rows: 30 lines of 200 letters are 90 rows
 // of 80 columns; kept right as the window moves and as the text changes.
 TEST(SoftWrapModeLine, ThePositionCountsScreenRows) {
