@@ -305,6 +305,15 @@ TEST(SoftWrapE2E, ALineThatGainsARowScrollsTheRowsBelowDown) {
   // The rows below moved down through the terminal's scrolling.
   EXPECT_NE(s.since(mark).find("\x1b[14;22r"), std::string::npos) << s.since(mark);
   EXPECT_LT(s.since(mark).size(), 80u) << s.since(mark);
+  // Deleting it again: the row goes, and the rows below move back up.
+  const size_t back = s.mark();
+  s.press("^H");
+  ASSERT_TRUE(s.wait_row(13, lines[0])) << s.dump();
+  ASSERT_TRUE(s.wait_row(20, lines[7])) << s.dump();
+  s.settle();
+  EXPECT_EQ(s.row(21), "");
+  EXPECT_NE(s.since(back).find("\x1b[14;22r"), std::string::npos) << s.since(back);
+  EXPECT_LT(s.since(back).size(), 80u) << s.since(back);
 }
 
 }  // namespace
