@@ -41,7 +41,7 @@ BIG_LINES = 1000000
 PAGES = 200
 TYPED = 2000
 WORDS = S.WORDS
-NUMBER = re.compile(r"(\d{6})")
+NUMBER = re.compile(r"(\d{6,7})")
 
 
 def c_line(i):
@@ -105,7 +105,12 @@ def numbers(s):
 
 
 def shows(s, n):
-    return any(v == n for v in numbers(s).values())
+    """Whether a row above the bottom one (vim's last text row is row 22) shows line n."""
+    for r in range(S.ROWS - 1):
+        m = NUMBER.search(s.screen.row(r))
+        if m and int(m.group(1)) == n:
+            return True
+    return False
 
 
 COLOUR_SGR = re.compile(rb"\x1b\[[0-9;]*(3[0-7]|38;5;[0-9]+|9[0-7])[;m]")
@@ -214,8 +219,8 @@ def task_type(ed, path, res):
             s.send(S.CR)
             if not s.wait_for(lambda: len(s.out) > before and s.screen.cursor()[1] in (0, 1, 2, 3, 4, 5, 6, 7), 10):
                 raise S.Fail("return not echoed\n" + s.dump())
-            s.settle(0.02)
             lat.append(time.monotonic() - t0)
+            s.settle(0.02)  # the rows below move: let them come before the next key
             n += 1
         s.settle()
         res["lat"] = lat

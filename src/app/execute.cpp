@@ -54,7 +54,7 @@ int insert_sequence(const char* s, int len, int n) {
 void count_for_autosave() {
   if (!in_mode(MODE_ASAVE) || --gacount != 0) return;
   upscreen(FALSE, 0);
-  filesave(FALSE, 0);
+  savebuf(clexec ? FALSE : TRUE);  // never asks for a file name
   gacount = gasave;
 }
 

@@ -6,6 +6,7 @@
 #include "core/undo.h"
 #include "display/display.h"
 #include "edit/edit.h"
+#include "files/files.h"
 #include "input/input.h"
 
 namespace qv {
@@ -111,6 +112,9 @@ int editcmd() {
     f = TRUE;
     c = universal_argument(&n);
   }
+  // The command works on the file as another program may have left it (a
+  // step of its own, before the command's).
+  if (kbdmode != KBD_PLAY) check_file_on_disk();
   // A key played from a keyboard macro belongs to the step of execute-macro.
   if (kbdmode != KBD_PLAY) undo_boundary(!f && self_inserts(c));
   clear_interrupt();  // or one that stopped the command hook

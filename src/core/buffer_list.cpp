@@ -10,13 +10,13 @@ namespace {
 
 constexpr int LIST_LINE_MAX = 127;  // characters of a listing line
 constexpr int LIST_SIZE_WIDTH = 7;  // the size column, widened for larger sizes
-constexpr int FILE_COLUMN = 36;
+constexpr int FILE_COLUMN = 37;
 
-// The listing keeps its nine columns of mode letters: the modes that only
-// change what the screen shows (LNUM) have none.
-constexpr int LIST_MODES = 9;
+// The listing shows the letters of the modes up to DOS; the modes that only
+// change what the screen shows (LNUM, SWRAP) have no column of their own.
+constexpr int LIST_MODES = 10;
 
-// The nine mode letters of modes, "." for each mode not set.
+// The LIST_MODES mode letters of modes, "." for each mode not set.
 void mode_letters(char* out, int modes) {
   for (int i = 0; i < LIST_MODES; ++i) out[i] = (modes & (1 << i)) != 0 ? modecode[i] : '.';
   out[LIST_MODES] = '\0';
@@ -34,8 +34,8 @@ void list_line(char* out, const buffer* bp) {
   out[2] = (bp->flags & BUF_TRUNCATED) != 0 ? '#' : ' ';
   out[3] = ' ';
   mode_letters(out + 4, bp->modes);
-  out[13] = ' ';
-  ltoa(out + 14, LIST_SIZE_WIDTH, buffer_size(bp));
+  out[4 + LIST_MODES] = ' ';
+  ltoa(out + 5 + LIST_MODES, LIST_SIZE_WIDTH, buffer_size(bp));
   std::strcat(out, " ");
   std::strcat(out, bp->name);
   if (bp->file_name[0] == '\0') return;
@@ -64,8 +64,8 @@ int makelist(int iflag) {
   const int status = bclear(blistp);
   if (status != TRUE) return status;
   blistp->file_name[0] = '\0';
-  if (addline("ACT MODES        Size Buffer        File") != TRUE ||
-      addline("--- -----        ---- ------        ----") != TRUE) {
+  if (addline("ACT MODES         Size Buffer        File") != TRUE ||
+      addline("--- -----         ---- ------        ----") != TRUE) {
     return FALSE;
   }
   char text[LIST_LINE_MAX + 64];

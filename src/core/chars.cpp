@@ -227,6 +227,16 @@ int char_upper(int c) {
   return u < 0x80 ? c : u;
 }
 
+int case_upper(int c) {
+  if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 0x20 : c;
+  return static_cast<int>(std::towupper(static_cast<wint_t>(c)));
+}
+
+int case_lower(int c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 0x20 : c;
+  return static_cast<int>(std::towlower(static_cast<wint_t>(c)));
+}
+
 int char_lower(int c) {
   if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 0x20 : c;
   const int l = static_cast<int>(std::towlower(static_cast<wint_t>(c)));

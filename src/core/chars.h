@@ -127,5 +127,9 @@ bool char_is_alnum(int c);
 // mode a non-ASCII character never maps onto ASCII, so ASCII text folds alone.
 int char_upper(int c);
 int char_lower(int c);
+// What the case commands make of a code point: the C library's towupper /
+// towlower, whatever the result (dotless i becomes I, long s becomes S).
+int case_upper(int c);
+int case_lower(int c);
 
 }  // namespace qv

@@ -56,13 +56,14 @@ constexpr int MODE_OVER = 0x020;
 constexpr int MODE_MAGIC = 0x040;
 constexpr int MODE_CRYPT = 0x080;
 constexpr int MODE_ASAVE = 0x100;
-constexpr int MODE_LNUM = 0x200;  // windows onto the buffer show line numbers in a gutter
-constexpr int MODE_SWRAP = 0x400;  // windows onto the buffer show long lines on several rows
-constexpr int NUM_MODES = 11;
+constexpr int MODE_DOS = 0x200;    // the file's lines end in CR LF: a save writes them so
+constexpr int MODE_LNUM = 0x400;  // windows onto the buffer show line numbers in a gutter
+constexpr int MODE_SWRAP = 0x800;  // windows onto the buffer show long lines on several rows
+constexpr int NUM_MODES = 12;
 // Indexed by the bit number of a MODE_ flag: modename[i] names 1 << i.
 extern const char* const modename[NUM_MODES];   // "WRAP" ...: what the mode commands accept
 extern const char* const mode2name[NUM_MODES];  // "Wrap" ...: what the mode lines show
-extern const char modecode[NUM_MODES + 1];      // "WCSEVOMYANR": the mode letters
+extern const char modecode[NUM_MODES + 1];      // "WCSEVOMYADNR": the mode letters
 
 // ---- Window redisplay flags ------------------------------------------------
 constexpr unsigned REDRAW_FORCE = 0x01;
@@ -186,6 +187,9 @@ struct file_stamp {
   int64_t size;
   int64_t mtime_sec;            // modification time
   int64_t mtime_nsec;
+  int8_t not_writable;          // the user could not write it when it was read
+  int8_t told;                  // "File changed on disk" has been said of the file as it is now
+  int64_t checked_ms;           // when the file was last compared with this (monotonic ms)
 };
 
 struct buffer {

@@ -44,11 +44,11 @@ int tabsize = 0;
 int tabmask = 7;
 
 const char* const modename[NUM_MODES] = {"WRAP",  "CMODE", "SPELL", "EXACT", "VIEW",
-                                         "OVER",  "MAGIC", "CRYPT", "ASAVE", "LNUM",
+                                         "OVER",  "MAGIC", "CRYPT", "ASAVE", "DOS",  "LNUM",
                                          "SWRAP"};
 const char* const mode2name[NUM_MODES] = {"Wrap",  "Cmode", "Spell", "Exact", "View",
-                                          "Over",  "Magic", "Crypt", "Asave", "Lnum",
+                                          "Over",  "Magic", "Crypt", "Asave", "DOS",  "Lnum",
                                           "Swrap"};
-const char modecode[NUM_MODES + 1] = "WCSEVOMYANR";
+const char modecode[NUM_MODES + 1] = "WCSEVOMYADNR";
 
 }  // namespace qv

@@ -85,8 +85,8 @@ void change_region(const region& r, int (*change)(int)) {
 
 int to_lower(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 int to_upper(int c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
-int char_to_lower(int c) { return c < 0x80 ? to_lower(c) : char_lower(c); }
-int char_to_upper(int c) { return c < 0x80 ? to_upper(c) : char_upper(c); }
+int char_to_lower(int c) { return c < 0x80 ? to_lower(c) : case_lower(c); }
+int char_to_upper(int c) { return c < 0x80 ? to_upper(c) : case_upper(c); }
 
 // Moves dot back over k bytes, a line end counting one.
 void dot_back_bytes(long k) {

@@ -199,7 +199,7 @@ void modeline(window* wp) {
   vtmove(row, 0);
 
   const int fill = wp == curwp ? '-' : revexist ? ' ' : '-';
-  vtputc(fill);
+  vtputc(bp->disk.not_writable ? '%' : fill);  // the file read could not be written
   vtputc((bp->flags & BUF_CHANGED) ? '*' : fill);
   vtputc(' ');
   vtputs(PROGRAM_NAME);

@@ -24,7 +24,11 @@ namespace {
 int syntax_setting = -1;  // -1: by the terminal; else TRUE or FALSE ($syntax)
 
 std::deque<syntax_def> defs;  // every definition read, in reading order
-bool defs_read = false;
+// How far the definitions are read: 0 nothing, 1 the editor's and the
+// user's, 2 nano's as well. Nano's many files are read only when a file's
+// name matches none of the first: their definitions come later in the order,
+// so a name matched by the first is matched the same with them read.
+int defs_read = 0;
 
 // Reads every *.nanorc of dir, in name order; the first problem goes to *error.
 void read_dir(const std::string& dir, std::string* error) {
@@ -40,23 +44,43 @@ void read_dir(const std::string& dir, std::string* error) {
   globfree(&g);
 }
 
-std::string load_all() {
-  std::string error;
-  read_dir(QV_SYNTAX_INSTALL_DIR, &error);
-  read_dir(QV_SYNTAX_SOURCE_DIR, &error);
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
-    read_dir(std::string(home) + "/.config/quarvel/syntax", &error);
-  // The system's nano files are not the user's to mend: their problems are
-  // passed over in silence (the lines in question are left out all the same).
-  std::string ignored;
-  read_dir("/usr/share/nano", &ignored);
-  return error;
-}
-
 bool matches(const compiled_regex& re, const char* text) {
   int s = 0, e = 0;
   return re.find(text, 0, &s, &e);
 }
+
+// Reads the definitions up to level (see defs_read); reports the first
+// problem of the editor's or the user's files.
+void read_up_to(int level) {
+  if (defs_read < 1 && level >= 1) {
+    defs_read = 1;
+    std::string error;
+    read_dir(QV_SYNTAX_INSTALL_DIR, &error);
+    read_dir(QV_SYNTAX_SOURCE_DIR, &error);
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+      read_dir(std::string(home) + "/.config/quarvel/syntax", &error);
+    if (!error.empty()) mlwrite("(Syntax %s)", error.c_str());
+  }
+  if (defs_read < 2 && level >= 2) {
+    defs_read = 2;
+    // The system's nano files are not the user's to mend: their problems are
+    // passed over in silence (the lines in question are left out all the same).
+    std::string ignored;
+    read_dir("/usr/share/nano", &ignored);
+  }
+}
+
+// The first definition whose file-name pattern matches name, or null.
+const syntax_def* by_file_name(const char* name) {
+  if (name[0] == '\0') return nullptr;
+  for (const syntax_def& d : defs) {
+    if (d.skip || d.name == "none" || d.name == "default") continue;
+    for (const compiled_regex& re : d.files)
+      if (matches(re, name)) return &d;
+  }
+  return nullptr;
+}
+
 
 void paint(face* faces, int from, int to, face f) {
   if (faces == nullptr) return;
@@ -112,28 +136,28 @@ std::unordered_map<const buffer*, choice> choices;
 
 const syntax_def* choose(const buffer* bp) {
   const line* first = lforw(bp->header);
-  std::string head = first != bp->header ? std::string(ltext(first), static_cast<size_t>(llength(first))) : "";
+  // Header patterns look at the start of the first line: a long first line
+  // is not copied whole at every update.
+  constexpr int HEAD_MAX = 1024;
+  const int head_len = first != bp->header ? (llength(first) < HEAD_MAX ? llength(first) : HEAD_MAX) : 0;
+  std::string head(first != bp->header ? ltext(first) : "", static_cast<size_t>(head_len));
   auto it = choices.find(bp);
   if (it != choices.end() && it->second.file_name == bp->file_name &&
       (it->second.by_name || it->second.first_line == head))
     return it->second.def;
   choice c;
   c.file_name = bp->file_name;
-  const std::deque<syntax_def>& all = syntax_defs();
   // A file-name pattern of any definition decides before the first lines.
-  for (const syntax_def& d : all) {
-    if (d.skip || d.name == "none" || d.name == "default" || bp->file_name[0] == '\0') continue;
-    for (const compiled_regex& re : d.files)
-      if (matches(re, bp->file_name)) {
-        c.def = &d;
-        break;
-      }
-    if (c.def != nullptr) break;
+  read_up_to(1);
+  c.def = by_file_name(bp->file_name);
+  if (c.def == nullptr) {
+    read_up_to(2);
+    c.def = by_file_name(bp->file_name);
   }
   c.by_name = c.def != nullptr;
   if (c.def == nullptr) {
     c.first_line = head;
-    c.def = syntax_for(all, "", head.c_str());
+    c.def = syntax_for(defs, "", head.c_str());
   }
   if (c.def != nullptr) {
     std::string error = prepare_syntax(const_cast<syntax_def&>(*c.def));
@@ -287,11 +311,7 @@ const syntax_def* syntax_for(const std::deque<syntax_def>& all, const char* file
 }
 
 const std::deque<syntax_def>& syntax_defs() {
-  if (!defs_read) {
-    defs_read = true;
-    std::string error = load_all();
-    if (!error.empty()) mlwrite("(Syntax %s)", error.c_str());
-  }
+  read_up_to(2);
   return defs;
 }
 
@@ -299,7 +319,7 @@ void syntax_reset() {
   runs.clear();
   choices.clear();
   defs.clear();
-  defs_read = false;
+  defs_read = 0;
   syntax_setting = -1;
 }
 

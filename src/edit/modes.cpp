@@ -33,10 +33,13 @@ int adjustmode(int add, int global) {
   for (int i = 0; i < NUM_MODES; ++i) {
     if (std::strcmp(reply, modename[i]) != 0) continue;
     int* modes = global ? &gmode : &curbp->modes;
+    const int before = *modes;
     if (add)
       *modes |= 1 << i;
     else
       *modes &= ~(1 << i);
+    // The line ends are part of what a save writes: the file no longer matches.
+    if (!global && ((before ^ *modes) & MODE_DOS) != 0) lchange(REDRAW_MODE);
     if (!global) upmode();
     mlerase();
     return TRUE;

@@ -25,8 +25,8 @@ static void convert_at_dot(int (*conv)(int)) {
 }
 
 // UTF-8 text: the ASCII letters as in the byte mode, the others by the library.
-static int upper_char(int c) { return c < 0x80 ? upper_of(c) : char_upper(c); }
-static int lower_char(int c) { return c < 0x80 ? lower_of(c) : char_lower(c); }
+static int upper_char(int c) { return c < 0x80 ? upper_of(c) : case_upper(c); }
+static int lower_char(int c) { return c < 0x80 ? lower_of(c) : case_lower(c); }
 
 // Converts the character at dot and steps past it.
 static int convert_and_step(int (*conv)(int)) {

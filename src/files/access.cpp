@@ -16,9 +16,16 @@ void take_keyboard() {
   if (term.key_open != nullptr) term.key_open();
 }
 
-void report_lines(const char* verb, int s, long nline, bool plural) {
-  mlwrite("(%s%s%s %D line%s)", s == IO_ERROR ? "I/O ERROR, " : "",
-          s == IO_NO_MEMORY ? "OUT OF MEMORY, " : "", verb, nline, plural ? "s" : "");
+void report_lines(const char* verb, int s, long nline, bool plural, bool not_writable) {
+  if (s == IO_ABORTED) {
+    mlwrite("(Aborted)");
+    return;
+  }
+  const char* trouble = s == IO_ERROR       ? "I/O ERROR, "
+                        : s == IO_NO_MEMORY ? "OUT OF MEMORY, "
+                        : s == IO_TOO_LONG  ? "Line too long, "
+                                            : "";
+  mlwrite("(%s%s %D line%s%s)", trouble, verb, nline, plural ? "s" : "", not_writable ? ", not writable" : "");
 }
 
 void mlwrite_reason(const char* text, int err) {

@@ -43,17 +43,43 @@ FILE* open_stream(const char* fn, bool write) {
   return fp;
 }
 
+namespace {
+
+// A character or block device other than /dev/null has no end to read to
+// (/dev/zero) or may act on being opened (a tape): it is not read as a file.
+bool refused_device(const struct stat& st) {
+  if (!S_ISCHR(st.st_mode) && !S_ISBLK(st.st_mode)) return false;
+  struct stat null_st;
+  return ::stat("/dev/null", &null_st) != 0 || null_st.st_rdev != st.st_rdev || !S_ISCHR(st.st_mode);
+}
+
+// Why a file that opened (or is about to) cannot be read, or 0.
+int refusal(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return EISDIR;  // a directory opens, but has no lines to give
+  if (refused_device(st)) return ENOTSUP;
+  return 0;
+}
+
+}  // namespace
+
 int ffropen(const char* fn) {
-  FILE* fp = open_stream(fn, false);
-  if (fp == nullptr) return IO_NOT_FOUND;
-  // A directory opens, but has no lines to give.
   struct stat st;
-  if (::fstat(::fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(fp);
-    errno = EISDIR;
+  if (::stat(fn, &st) == 0 && refusal(st) != 0) {
+    errno = refusal(st);
     return IO_NOT_FOUND;
   }
-  std::setvbuf(fp, stream_buffer, _IOFBF, FILE_BUFFER_SIZE);
+  FILE* fp = open_stream(fn, false);
+  if (fp == nullptr) return IO_NOT_FOUND;
+  // The file looked at may have been replaced before it was opened.
+  if (::fstat(::fileno(fp), &st) != 0 || refusal(st) != 0) {
+    const int err = refusal(st) != 0 ? refusal(st) : errno;
+    std::fclose(fp);
+    errno = err;
+    return IO_NOT_FOUND;
+  }
+  // A regular file always has its next bytes at hand; a pipe, a socket or a
+  // terminal may keep a read waiting for its writer.
+  line_reader_start(::fileno(fp), !S_ISREG(st.st_mode));
   ffp = fp;
   writing = false;
   eofflag = FALSE;
@@ -80,6 +106,7 @@ int ffclose() {
   flinelen = 0;
   eofflag = FALSE;
   if (ffp == nullptr) return IO_OK;
+  if (!writing) line_reader_start(-1, false);
   FILE* fp = ffp;
   ffp = nullptr;
   if (!writing) {

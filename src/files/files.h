@@ -34,9 +34,12 @@ constexpr int IO_NOT_FOUND = 1;  // the file could not be opened for reading
 constexpr int IO_EOF = 2;        // end of file: no line was returned
 constexpr int IO_ERROR = 3;      // open for writing, read, write or close failed (message shown)
 constexpr int IO_NO_MEMORY = 4;  // the line buffer could not be allocated or grown
+constexpr int IO_TOO_LONG = 5;   // a line is longer than a line of text can hold (flinemax)
+constexpr int IO_ABORTED = 6;    // the abort key stopped the read
 
 constexpr int FLINE_QUANTUM = 128;   // first size of fline, to which it returns after a long line
 constexpr int FILE_BUFFER_SIZE = 1 << 16;  // stream buffer of the open file
+constexpr long long FLINE_MAX = INT32_MAX - 2 * LINE_QUANTUM;  // the longest line a line record can hold
 
 // ---- Line layer ----------------------------------------------------------------
 // Opens fn for reading; IO_OK or IO_NOT_FOUND (no message).
@@ -48,12 +51,24 @@ int ffwopen(const char* fn);
 // put in place; on any failure the original stays as it was, "Error closing file"
 // is shown (unless a write error was already reported) and IO_ERROR returned.
 int ffclose();
-// Writes nbuf bytes (enciphered under cryptflag) and a newline; IO_OK, or
+// Writes nbuf bytes (enciphered under cryptflag) and a newline (CR LF under
+// dosflag); IO_OK, or
 // IO_ERROR after "Write I/O error". After an error the file will not be put in place.
 int ffputline(const char* buf, int nbuf);
 // Reads the next line into fline/flinelen (deciphered under cryptflag);
-// IO_OK, IO_EOF, IO_ERROR after "File read error", or IO_NO_MEMORY.
+// IO_OK, IO_EOF, IO_ERROR after "File read error", IO_NO_MEMORY, IO_TOO_LONG
+// for a line longer than flinemax, or IO_ABORTED when the abort key was typed
+// (a slow file waits in short slices between looks at the keyboard).
 int ffgetline();
+// Begins reading the newly opened file fd (slow: reads may wait, as on a
+// pipe, and are then made without waiting so that the keyboard is looked at).
+void line_reader_start(int fd, bool slow);
+// Reads the rest of the open file into curbp, each line linked in before at as
+// lputline does (dot is not moved); nline counts them. When every line end of
+// the file is CR LF (the last line may have none) the CRs are left out and dos
+// is set; a file of mixed line ends is taken byte for byte. The status that
+// ended the reading (IO_EOF when it all came).
+int read_file_lines(line* at, long& nline, bool& dos);
 // TRUE if fname can be opened for reading; ffp is not touched.
 int fexist(const char* fname);
 // A stream on fn opened with fopen's mode "r" or "w" (close-on-exec), whose
@@ -87,7 +102,8 @@ constexpr int32_t CRYPT_SALT_LIMIT = 1000003;        // the salt counter restart
 // deciphers the first n bytes of text in place (printable bytes only) and moves
 // the state on.
 void crypt(char* text, int n);
-// Prepares the cipher for a file operation on curbp: clears cryptflag, and in
+// Prepares the cipher for a file operation on curbp (and dosflag from its DOS
+// mode): clears cryptflag, and in
 // CRYPT mode asks for a missing key (setkey), sets cryptflag and leaves the state
 // where enciphering the plain key from a reset cipher leaves it. TRUE or the
 // status of the key prompt; the stored key is unchanged.
@@ -114,10 +130,11 @@ void unqname(char* name);
 
 // Shared by the procedures: the terminal's key_close before touching a file,
 // key_open after it; and the report "(Read 3 lines)" with its error pieces for
-// the status s that ended the reading.
+// the status s that ended the reading ("(Aborted)" for IO_ABORTED), and
+// ", not writable" after the count for a file the user cannot write.
 void release_keyboard();
 void take_keyboard();
-void report_lines(const char* verb, int s, long nline, bool plural);
+void report_lines(const char* verb, int s, long nline, bool plural, bool not_writable = false);
 // Shows text, followed by ": " and the system's reason for the error err when
 // there is one ("Cannot open file for writing: Permission denied").
 void mlwrite_reason(const char* text, int err);
@@ -136,6 +153,12 @@ void forget_stamp(buffer* bp);
 // inode, size or modification time, or it was not there then. FALSE when bp
 // never read or wrote a file, or fn is not there now.
 int changed_on_disk(const buffer* bp, const char* fn);
+// Before a command: when curbp's file (looked at once a second at most) is not
+// what curbp last read or wrote, an unchanged buffer reads it again as one
+// undo step, dot kept on its line and column, "(File changed on disk: read
+// again)"; a changed one is told "File changed on disk" once. A file that has
+// gone, or that is not a regular file, is left alone. The status of the read.
+int check_file_on_disk();
 // TRUE when fn is the very file (device and inode) bp last read or wrote.
 int same_file(const buffer* bp, const char* fn);
 

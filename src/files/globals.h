@@ -20,6 +20,8 @@ extern int flinelen;            // bytes of the last line read (NULs included); 
 extern int eofflag;             // the last line had no newline: the next read gives IO_EOF; changed
                                 //   by ffgetline, ffropen, ffwopen, ffclose
 extern int cryptflag;           // lines pass through crypt; changed by resetkey
+extern int dosflag;             // ffputline ends lines with CR LF; changed by resetkey
+extern long long flinemax;      // longest line ffgetline takes (FLINE_MAX; tests make it small)
 extern long long ffwsize;       // bytes the next ffwopen will write, -1 when not known; changed by
                                 //   writeout
 

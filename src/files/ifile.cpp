@@ -26,29 +26,21 @@ int ifile(const char* fname) {
     ffclose();
     return ks;
   }
-  // New lines go after the line before dot's (the header for the first line).
-  curwp->dot_line = lback(curwp->dot_line);
+  // New lines go before dot's line; the mark ends on the first of them.
+  line* at = curwp->dot_line;
   curwp->dot_offset = 0;
-  curwp->mark_line = curwp->dot_line;
+  curwp->mark_line = lback(at);
   curwp->mark_offset = 0;
   long nline = 0;
-  int s;
-  while ((s = ffgetline()) == IO_OK) {
-    line* lp = lalloc(flinelen);
-    if (lp == nullptr) {
-      s = IO_NO_MEMORY;
-      break;
-    }
-    lfill(lp, 0, fline, flinelen);
-    lputline(lp, lforw(curwp->dot_line));
-    curwp->dot_line = lp;
-    ++nline;
-  }
+  bool dos = false;
+  int s = read_file_lines(at, nline, dos);
   ffclose();
+  // The inserted lines take the buffer's line ends: a file whose lines all end
+  // in CR LF has lost its CRs, which a save in DOS mode writes back.
   curwp->mark_line = lforw(curwp->mark_line);
-  if (s == IO_ERROR || s == IO_NO_MEMORY) curbp->flags |= BUF_TRUNCATED;
+  if (s != IO_EOF) curbp->flags |= BUF_TRUNCATED;
   report_lines("Inserted", s, nline, nline > 1);
-  curwp->dot_line = lforw(curwp->dot_line);
+  curwp->dot_line = at;
   curwp->dot_offset = 0;
   // Every window onto the buffer shows the new lines and its changed mode line.
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
@@ -58,7 +50,7 @@ int ifile(const char* fname) {
   curbp->dot_offset = curwp->dot_offset;
   curbp->mark_line = curwp->mark_line;
   curbp->mark_offset = curwp->mark_offset;
-  return s == IO_ERROR ? STATUS_FALSE : STATUS_TRUE;
+  return s == IO_ERROR ? STATUS_FALSE : s == IO_ABORTED ? STATUS_ABORT : STATUS_TRUE;
 }
 
 int insfile(int, int) {

@@ -7,6 +7,8 @@
 
 namespace qv {
 
+int dosflag = FALSE;
+
 int ffputline(const char* buf, int nbuf) {
   errno = 0;
   if (cryptflag) {
@@ -19,6 +21,8 @@ int ffputline(const char* buf, int nbuf) {
   } else if (nbuf > 0) {
     fwrite_unlocked(buf, 1, static_cast<size_t>(nbuf), ffp);
   }
+  // The line end is never enciphered and does not move the cipher.
+  if (dosflag) putc_unlocked('\r', ffp);
   putc_unlocked('\n', ffp);
   if (std::ferror(ffp)) {
     mlwrite_reason("Write I/O error", errno);

@@ -1,6 +1,9 @@
 // Reading a whole file into the current buffer.
 #include "files/files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -12,19 +15,12 @@ namespace qv {
 
 namespace {
 
-// Links the lines of the open file in at the end of curbp; the status that
-// ended the reading. There is no limit but memory.
-int read_lines(long& nline) {
-  line* header = curbp->header;
-  int s;
-  while ((s = ffgetline()) == IO_OK) {
-    line* lp = lalloc(flinelen);
-    if (lp == nullptr) return IO_NO_MEMORY;
-    lfill(lp, 0, fline, flinelen);
-    lputline(lp, header);
-    ++nline;
-  }
-  return s;
+// Whether the user cannot write fn: the system says so, or its mode gives
+// nobody write permission (which root may ignore, but the owner meant it).
+bool not_writable(const char* fn) {
+  struct stat st;
+  if (::stat(fn, &st) != 0) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(fn, W_OK) != 0;
 }
 
 }  // namespace
@@ -61,10 +57,14 @@ int readin(const char* fname, int lockfl) {
       stamp_open_file(curbp, ffp);
       mlwrite("(Reading file)");
       long nline = 0;
-      s = read_lines(nline);
+      bool dos = false;
+      s = read_file_lines(curbp->header, nline, dos);
       ffclose();
-      if (s == IO_ERROR || s == IO_NO_MEMORY) curbp->flags |= BUF_TRUNCATED;
-      report_lines("Read", s, nline, nline != 1);
+      // The file's line ends become the buffer's: the next save writes them.
+      curbp->modes = dos ? curbp->modes | MODE_DOS : curbp->modes & ~MODE_DOS;
+      if (s != IO_EOF) curbp->flags |= BUF_TRUNCATED;
+      curbp->disk.not_writable = not_writable(fname) ? TRUE : FALSE;
+      report_lines("Read", s, nline, nline != 1, curbp->disk.not_writable);
     }
     // The text read is where undo begins, unless the read is one change of a
     // text that keeps its history.
@@ -72,6 +72,7 @@ int readin(const char* fname, int lockfl) {
   }
   take_keyboard();
   wrewind(curbp);  // every window onto it starts again at the top of its new text
+  if (s == IO_ABORTED) return STATUS_ABORT;
   return s == IO_NOT_FOUND || s == IO_ERROR ? STATUS_FALSE : STATUS_TRUE;
 }
 

@@ -6,6 +6,7 @@
 namespace qv {
 
 int resetkey() {
+  dosflag = (curbp->modes & MODE_DOS) != 0 ? TRUE : FALSE;
   cryptflag = FALSE;
   if (!(curbp->modes & MODE_CRYPT)) return STATUS_TRUE;
   if (curbp->crypt_key[0] == '\0') {

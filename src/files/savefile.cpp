@@ -56,7 +56,14 @@ int savebuf(int ask) {
   return s;
 }
 
-int filesave(int, int) { return savebuf(from_keys()); }
+int filesave(int f, int n) {
+  // A user at the keys is asked for the name a buffer lacks, as write-file
+  // asks; a macro gets "No file name" (and restricted mode writes no new file).
+  if (curbp->file_name[0] == '\0' && from_keys() && !restflag && !(curbp->modes & MODE_VIEW) &&
+      (curbp->flags & BUF_CHANGED))
+    return filewrite(f, n);
+  return savebuf(from_keys());
+}
 
 int filewrite(int, int) {
   if (restflag) return resterr();

@@ -28,6 +28,8 @@ extern std::string pasted_text;  // the text of the last paste read, as the term
 extern int quotec;              // makes the next character of a text prompt literal (^Q); fixed
 extern int disinp;              // echo typed characters in text prompts; changed by $disinp, setkey
                                 //   (for its prompt)
+extern int enter_ends;          // Enter (^M, ^J) ends a reply whose end key is another, and a quoted
+                                //   Enter types a line end; changed by the pattern prompts
 
 // ---- Replies from a running command line ------------------------------------
 extern int clexec;              // TRUE while a command runs from a command line; changed by docmd,

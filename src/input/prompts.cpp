@@ -13,6 +13,7 @@ int clexec = FALSE;
 
 int quotec = 0x11;
 int disinp = TRUE;
+int enter_ends = FALSE;
 
 namespace {
 
@@ -226,19 +227,67 @@ struct reply {
   int nbuf;
   int cpos;                     // characters typed
   bool files;                   // tab and space complete file names
+  const char* prompt;           // what was asked
   bool quoted = false;          // the next key goes in as it is
   bool completing = false;      // the previous key was a completion key
+  bool scrolled = false;        // the echo shows only the reply's end, after a '$'
 };
 
+// Columns the echo of the n bytes of s takes, character by character.
+int echo_span(const char* s, int n) {
+  int width = 0;
+  for (int i = 0; i < n;) {
+    const int next = utf8mode ? char_next(s, n, i) : i + 1;
+    width += echo_columns(s + i, next - i);
+    i = next;
+  }
+  return width;
+}
+
+// Keeps the end of a reply wider than the message line in view: the line then
+// shows a '$' where the start is cut and as much of the reply's end as fits,
+// with the cursor after it and never past the last column; once the reply
+// fits again, the prompt and the whole reply come back.
+void fit_echo(reply& r) {
+  if (!disinp || ttrow != term.last_row) return;
+  const int limit = term.cols - 1;  // the cursor's last column
+  if (!r.scrolled && ttcol < limit) return;
+  mlprompt(r.prompt);
+  if (ttcol + echo_span(r.buf, r.cpos) < limit) {
+    r.scrolled = false;
+    echo_text(r.buf, r.cpos);
+    term.flush();
+    return;
+  }
+  r.scrolled = true;
+  mlerase();
+  echo_cell('$');
+  int start = r.cpos;
+  int width = 0;
+  while (start > 0) {
+    const int prev = utf8mode ? char_prev(r.buf, start) : start - 1;
+    const int w = echo_columns(r.buf + prev, start - prev);
+    if (1 + width + w >= limit) break;
+    width += w;
+    start = prev;
+  }
+  echo_text(r.buf + start, r.cpos - start);
+  term.flush();
+}
+
 // A function key has nothing to do in a reply: it neither ends it (where
-// ESC is the end key) nor types its sequence. A paste adds its first line.
+// ESC is the end key) nor types its sequence. A paste adds its first line,
+// whole characters only, echoed as typed ones are.
 void function_key_or_paste(reply& r) {
   if (sequence_key() == KEY_PASTE) {
-    const size_t len = pasted_line_length();
-    for (size_t i = 0; i < len && r.cpos < r.nbuf - 1; ++i) {
-      r.buf[r.cpos++] = pasted_text[i];
-      echo_char(static_cast<unsigned char>(pasted_text[i]));
-    }
+    const int len = static_cast<int>(pasted_line_length());
+    int n = len < r.nbuf - 1 - r.cpos ? len : r.nbuf - 1 - r.cpos;
+    // A character the room cuts goes not at all.
+    while (utf8mode && n > 0 && n < len && (static_cast<unsigned char>(pasted_text[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(r.buf + r.cpos, pasted_text.data(), static_cast<size_t>(n));
+    echo_text(r.buf + r.cpos, n);
+    r.cpos += n;
+    fit_echo(r);
   } else {
     term.beep();
   }
@@ -264,9 +313,14 @@ int abort_reply(reply& r) {
 // Rubs out the last character typed, or all of them.
 void rub_out(reply& r, bool all) {
   while (r.cpos > 0) {
-    r.cpos = unecho_last(r.buf, r.cpos);  // a whole character
+    if (r.scrolled) {
+      r.cpos = utf8mode ? char_prev(r.buf, r.cpos) : r.cpos - 1;  // a whole character
+    } else {
+      r.cpos = unecho_last(r.buf, r.cpos);  // a whole character
+    }
     if (!all) break;
   }
+  fit_echo(r);
   term.flush();
 }
 
@@ -280,11 +334,13 @@ void type_char(reply& r, int c) {
       std::memcpy(r.buf + r.cpos, seq, static_cast<size_t>(len));
       echo_text(r.buf + r.cpos, len);
       r.cpos += len;
+      fit_echo(r);
       term.flush();
     }
   } else if (r.cpos < r.nbuf - 1) {
     r.buf[r.cpos++] = static_cast<char>(c);
     echo_char(c);
+    fit_echo(r);
     term.flush();
   }
   r.quoted = false;
@@ -298,6 +354,7 @@ void edit_reply(reply& r, int c, bool was_completing) {
   } else if (r.files && (c == '\t' || c == ' ')) {
     r.cpos = complete_file(r.buf, r.cpos, r.nbuf, was_completing);
     r.completing = true;
+    fit_echo(r);
   } else if (c == quotec || c == 0x16) {
     r.quoted = true;
   } else {
@@ -310,7 +367,8 @@ bool reply_key(reply& r, int c, int eolchar, int& status) {
   const bool was_completing = r.completing;
   r.completing = false;
   if (r.quoted) {
-    type_char(r, ectoc(c));
+    // A quoted Enter is a line end where Enter ends the reply.
+    type_char(r, enter_ends && c == (KC_CONTROL | 'M') ? '\n' : ectoc(c));
     return false;
   }
   if (c == (KC_CONTROL | '[') && sequence_follows()) {
@@ -318,7 +376,7 @@ bool reply_key(reply& r, int c, int eolchar, int& status) {
     return false;
   }
   if (c == (KC_CONTROL | 'M')) c = KC_CONTROL | 'J';
-  if (c == eolchar) {
+  if (c == eolchar || (enter_ends && c == (KC_CONTROL | 'J'))) {
     status = finish_reply(r);
     return true;
   }
@@ -335,7 +393,7 @@ bool reply_key(reply& r, int c, int eolchar, int& status) {
 
 int getstring(const char* prompt, char* buf, int nbuf, int eolchar) {
   if (buf == nullptr || nbuf < 1) return STATUS_FALSE;
-  reply r{buf, nbuf, 0, is_file_prompt(prompt)};
+  reply r{buf, nbuf, 0, is_file_prompt(prompt), prompt};
   mlprompt(prompt);
   const prompt_shown showing(prompt, buf, r.cpos, false);
   int status = STATUS_FALSE;

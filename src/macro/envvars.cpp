@@ -116,7 +116,10 @@ int write_search(const char* value) {
 }
 
 int write_cmode(const char* value) {
+  const int before = curbp->modes;
   curbp->modes = qv::atoi(value);
+  // Other line ends make the file on disk differ from what a save writes.
+  if (((before ^ curbp->modes) & MODE_DOS) != 0) lchange(REDRAW_MODE);
   curwp->flags |= REDRAW_MODE;
   return TRUE;
 }

@@ -334,13 +334,16 @@ isearch_step isearch_key(isearch_pass& p, const isearch_origin& o) {
     return isearch_step::done;
   }
   switch (p.c) {
-    case IS_QUOTE: case IS_VMSQUOTE: p.c = next_key(p.code); return add_char(p);
+    case IS_QUOTE: case IS_VMSQUOTE:
+      p.c = next_key(p.code);
+      if (p.c == IS_RETURN) p.c = IS_NEWLINE;  // ^Q Enter: a line end
+      return add_char(p);
     case IS_FORWARD: case IS_VMSFORW: search_again(p, 1); return isearch_step::next_key;
     case IS_REVERSE: search_again(p, -1); return isearch_step::next_key;
     case IS_ABORT: return isearch_step::aborted;
     case IS_BACKSP: case IS_RUBOUT: return back_up(o);
-    case IS_RETURN: p.c = IS_NEWLINE; return add_char(p);
-    case IS_TAB: case IS_NEWLINE: return add_char(p);
+    case IS_RETURN: case IS_NEWLINE: return isearch_step::done;  // Enter ends it as the end key does
+    case IS_TAB: return add_char(p);
     default:
       if (p.c >= 0x20) return add_char(p);
       // Not ours: the command loop reads it next and runs it.

@@ -33,6 +33,18 @@ const class_ranges* ranges_of(const uint8_t* bitmap) {
 }  // namespace
 
 void class_add_range(int lo, int hi, uint8_t* bitmap) {
+  class_ranges* fr = ranges_of(bitmap);
+  if (hi - lo > CLASS_FOLD_SPAN) {
+    fr->wide = TRUE;
+  } else {
+    for (int m = lo < 0x80 ? 0x80 : lo; m <= hi && m < KEY_BYTE; ++m) {
+      if (fr->folded_count == PAT_LEN) {
+        fr->wide = TRUE;
+        break;
+      }
+      fr->folded[fr->folded_count++] = char_upper(m);
+    }
+  }
   for (; lo <= hi && lo < 256; ++lo) class_add_char(lo, bitmap);
   if (lo > hi) return;
   class_ranges* r = ranges_of(bitmap);
@@ -49,6 +61,13 @@ bool class_has_key(int key, const uint8_t* bitmap) {
   for (int i = 0; i < r->count; ++i)
     if (key >= r->lo[i] && key <= r->hi[i]) return true;
   return false;
+}
+
+bool class_has_folded(int up, int lower, const uint8_t* bitmap) {
+  const class_ranges* r = ranges_of(bitmap);
+  for (int i = 0; i < r->folded_count; ++i)
+    if (r->folded[i] == up) return true;
+  return r->wide && (class_has_key(up, bitmap) || class_has_key(lower, bitmap));
 }
 
 void class_add_char(int c, uint8_t* bitmap) {

@@ -51,14 +51,15 @@ bool is_class_letter(int c) {
   return (c >= 0x41 && c <= 0x5D) || (c >= 0x61 && c <= 0x7D) || c >= 0xC0;
 }
 
-// UTF-8 text: a character is in a class by its base; without EXACT its other
-// case counts too.
+// UTF-8 text: a character is in a class by its base; without EXACT also when
+// a member has its upper case, as a literal matches.
 bool in_class_key(int key, const uint8_t* bitmap) {
   const int base = key & KEY_BASE_MASK;
   if (class_has_key(base, bitmap)) return true;
   if (exact_mode() || base >= KEY_BYTE) return false;
   if (base < 0x80) return is_class_letter(base) && class_has_key(base ^ 0x20, bitmap);
-  return class_has_key(char_upper(base), bitmap) || class_has_key(char_lower(base), bitmap);
+  // A member folds as a literal does: the same char_upper.
+  return class_has_folded(char_upper(base), char_lower(base), bitmap);
 }
 
 bool in_class(int c, const uint8_t* bitmap) {

@@ -61,7 +61,7 @@ void pattern_prompt(char* text, const char* prompt, const char* apat) {
   qv::strncpy(text, prompt, PAT_LEN);
   std::strcat(text, " (");
   expandp(apat, text + std::strlen(text), PROMPT_ROOM);
-  std::strcat(text, ")<Meta>: ");
+  std::strcat(text, ")<Enter>: ");
 }
 
 int prompt_for_pattern(const char* prompt, char* apat, int is_search) {
@@ -70,7 +70,11 @@ int prompt_for_pattern(const char* prompt, char* apat, int is_search) {
 
   char reply[PAT_LEN];
   reply[0] = '\0';
+  // Enter ends a pattern as the end key does; a line end is typed quoted.
+  const int outer = enter_ends;
+  enter_ends = TRUE;
   int status = mlreplyt(text, reply, PAT_LEN, metac);
+  enter_ends = outer;
   if (status == STATUS_ABORT) return status;
   // An empty reply (a command line can give one with status TRUE) means "the
   // same pattern again"; with none to repeat there is nothing to do.

@@ -50,8 +50,17 @@ struct class_ranges {
   int32_t count;                // ranges in use
   int32_t lo[PAT_LEN];          // first key of each range
   int32_t hi[PAT_LEN];          // last key of each range
+  int32_t folded_count;         // entries of folded in use
+  int32_t folded[PAT_LEN];      // char_upper of each member from U+0080 on, for matching without EXACT
+  int8_t wide;                  // a range too wide to fold member by member (or folded is full)
 };
+// Members of a range this long or shorter are folded one by one.
+constexpr int CLASS_FOLD_SPAN = 64;
 constexpr int CLASS_BLOCK_BYTES = CLASS_BITMAP_BYTES + static_cast<int>(sizeof(class_ranges));
+// Without EXACT, by the rule of a literal: whether a member of the class from
+// U+0080 on has up as its char_upper; for a class with a wide range, whether
+// up or lower is in it.
+bool class_has_folded(int up, int lower, const uint8_t* bitmap);
 
 // One compiled search element. value holds the character of a literal or the
 // class bitmap of a class (a pointer, so it is as wide as a pointer).
@@ -76,14 +85,14 @@ struct replacement_element {
 constexpr int CMD_BUFF_LEN = 256;
 
 // ---- Plain search -------------------------------------------------------------
-// Asks "<prompt> (<old>)<Meta>: " for a pattern into apat (pat or rpat, PAT_LEN
+// Asks "<prompt> (<old>)<Enter>: " (Enter or the end key ends it; ^Q Enter types a line end) for a pattern into apat (pat or rpat, PAT_LEN
 // bytes). An empty reply reuses the old value. For a search pattern also sets
 // tap and matchlen. Compiles it in MAGIC mode, else clears both compiled
 // patterns. TRUE, FALSE (empty and nothing to reuse, or a compile error), ABORT.
 int prompt_for_pattern(const char* prompt, char* apat, int is_search);
 constexpr int PROMPT_ROOM = 64;  // room for the old pattern in a pattern prompt
 constexpr int PATTERN_PROMPT_LEN = PAT_LEN + PROMPT_ROOM + 16;
-// Writes "<prompt> (<apat made printable>)<Meta>: " into text (PATTERN_PROMPT_LEN bytes).
+// Writes "<prompt> (<apat made printable>)<Enter>: " into text (PATTERN_PROMPT_LEN bytes).
 void pattern_prompt(char* text, const char* prompt, const char* apat);
 // Scans from dot for the plain pattern (pat forward, tap reverse); on success
 // places dot per beg_or_end, sets matchline/matchoff and REDRAW_MOVE; TRUE/FALSE.

@@ -30,11 +30,11 @@ TEST(ListBuffersTest, TheListingLayout) {
   window* before = curwp;
   EXPECT_EQ(listbuffers(FALSE, 1), TRUE);
   EXPECT_EQ(buffer_text(blistp),
-            "ACT MODES        Size Buffer        File\n"
-            "--- -----        ---- ------        ----\n"
-            "    .........         Global Modes\n"
-            "@   .........       0 main\n"
-            "@*  .C.......     120 prog          prog\n");
+            "ACT MODES         Size Buffer        File\n"
+            "--- -----         ---- ------        ----\n"
+            "    ..........         Global Modes\n"
+            "@   ..........       0 main\n"
+            "@*  .C........     120 prog          prog\n");
   EXPECT_EQ(curwp, before);
   EXPECT_EQ(blistp->window_count, 1);
   window* shown = wheadp->buf == blistp ? wheadp : wheadp->next;
@@ -45,14 +45,15 @@ TEST(ListBuffersTest, TheListingLayout) {
   gmode = MODE_WRAP | MODE_ASAVE;
   prog->active = FALSE;
   prog->flags |= BUF_TRUNCATED;
+  prog->modes |= MODE_DOS;
   EXPECT_EQ(listbuffers(TRUE, 1), TRUE);
   EXPECT_EQ(buffer_text(blistp),
-            "ACT MODES        Size Buffer        File\n"
-            "--- -----        ---- ------        ----\n"
-            "    W.......A         Global Modes\n"
-            "@   .........     117 *List*\n"  // the listing as far as built
-            "@   .........       0 main\n"
-            " *# .C.......     120 prog          prog\n");
+            "ACT MODES         Size Buffer        File\n"
+            "--- -----         ---- ------        ----\n"
+            "    W.......A.         Global Modes\n"
+            "@   ..........     120 *List*\n"  // the listing as far as built
+            "@   ..........       0 main\n"
+            " *# .C.......D     120 prog          prog\n");
   EXPECT_EQ(blistp->window_count, 1);
   EXPECT_TRUE(lists_intact());
 }
@@ -62,7 +63,7 @@ TEST(ListBuffersTest, LargeSizesWidenTheColumn) {
   set_text(std::string(9999999, 'x') + "\n");  // exactly 10,000,000 characters
   EXPECT_EQ(listbuffers(FALSE, 1), TRUE);
   line* lp = lback(blistp->header);
-  EXPECT_EQ(std::string(ltext(lp), llength(lp)), "@   ......... 10000000 main");
+  EXPECT_EQ(std::string(ltext(lp), llength(lp)), "@   .......... 10000000 main");
 }
 
 TEST(LtoaTest, RightAlignsInTheWidth) {

@@ -225,6 +225,12 @@ TEST_F(Utf8Text, CaseCommandsKeepTheTextValidWhenLengthsChange) {
       {upperword, "\xc8\xbf" "a", "\xe2\xb1\xbe" "A"},             // ȿ grows to three bytes
       {lowerword, "\xe2\xb1\xbe" "A", "\xc8\xbf" "a"},             // and shrinks back
       {upperword, "e\xcc\x81t", "E\xcc\x81T"},                   // the mark stays
+      // The library's conversions, onto ASCII too: dotless i, long s, dz.
+      {upperword, "b\xc4\xb1t", "BIT"},
+      {upperword, "\xc5\xbfun", "SUN"},
+      {upperword, "\xc7\x86", "\xc7\x84"},
+      {lowerword, "\xc7\x84", "\xc7\x86"},
+      {capword, "\xc5\xbf\xc5\xbf", "S\xc5\xbf"},
   };
   for (const Case& c : cases) {
     text_buffer({c.text + " z"});
@@ -250,6 +256,13 @@ TEST_F(Utf8Text, CaseRegionKeepsDotAndMarkAroundTheChangedText) {
   EXPECT_EQ(buffer_text(), "\xc8\xbf\xc8\xbf x\n\xc3\xa9\n");
   EXPECT_EQ(qvtest::dot_line_no(), 2);
   EXPECT_EQ(curwp->dot_offset, 2);
+  // The region commands convert as the word commands do: "bıt ſun" to "BIT SUN".
+  text_buffer({"b\xc4\xb1t \xc5\xbfun"});
+  put_dot(1, 0);
+  qvtest::put_mark(1, 9);
+  EXPECT_EQ(upperregion(FALSE, 1), TRUE);
+  EXPECT_EQ(buffer_text(), "BIT SUN\n");
+  EXPECT_TRUE(qvtest::lists_intact());
 }
 
 TEST(ByteMode, EveryByteIsACharacterAndC1BytesShowAsHex) {

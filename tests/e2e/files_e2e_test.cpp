@@ -140,3 +140,78 @@ TEST_F(FilesE2E, FullDiskSaveKeepsTheOriginal) {
 }
 
 }  // namespace
+
+// Another program changes the file: an unchanged buffer shows the change at
+// the next keys (the file is looked at once a second at most), dot on its line;
+// a changed buffer is told once and keeps its text.
+TEST_F(FilesE2E, AFileChangedOnDiskIsReadAgainOrTold) {
+  e2e::write_file(path("app.conf"), "x = 0\ny = 2\n");
+  e2e::Session s(opts());
+  s.start({"app.conf"});
+  ASSERT_TRUE(s.wait_row(1, "y = 2")) << s.dump();
+  s.press("^N ^E");  // dot at the end of the second line
+  ASSERT_TRUE(s.wait_cursor(1, 5)) << s.dump();
+  e2e::write_file(path("app.conf"), "x = 0\ny = 2\nx = 1\n");
+  // A key that changes nothing, until the check has come round: within a
+  // second. (The key after the one that read again clears the message.)
+  // Each key is given time to be answered, so that the next one (which
+  // clears the message) comes only when nothing was seen.
+  const auto key_until = [&](const std::function<bool()>& seen) {
+    for (int i = 0; i < 8; ++i) {
+      s.press("^E");
+      if (s.wait_for(seen, 400)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(key_until([&] { return s.row(2) == "x = 1"; })) << s.dump();
+  EXPECT_TRUE(s.wait_row(MSG, "(File changed on disk: read again)")) << s.dump();
+  EXPECT_TRUE(s.wait_cursor(1, 5)) << s.dump();
+  EXPECT_TRUE(s.wait_text("-- Quarvel")) << "the buffer is unchanged: " << s.dump();
+  // Undo takes the new text back as one step.
+  s.press("^_");
+  EXPECT_TRUE(s.wait_row(2, "")) << s.dump();
+  EXPECT_TRUE(s.wait_row(1, "y = 2")) << s.dump();
+  // Now a changed buffer: told once, its text kept.
+  s.press("M-< typed");
+  ASSERT_TRUE(s.wait_row(0, "typedx = 0")) << s.dump();
+  e2e::write_file(path("app.conf"), "other\n");
+  ASSERT_TRUE(key_until([&] { return s.row(MSG) == "File changed on disk"; })) << s.dump();
+  // A second later, and later still, it is not said again.
+  s.press("^E");
+  s.settle(1200);
+  s.press("^E");
+  s.settle(200);
+  EXPECT_NE(s.row(MSG), "File changed on disk") << s.dump();
+  EXPECT_EQ(s.row(0), "typedx = 0") << s.dump();
+  s.press("^U 1 ^X^C");
+  EXPECT_EQ(s.wait_exit(), 1);
+  EXPECT_EQ(e2e::read_file(path("app.conf")), "other\n");
+}
+
+// A named pipe whose writer stays open would keep the read waiting: ^G stops
+// it, the lines read so far stay, the buffer is marked truncated.
+TEST_F(FilesE2E, TheAbortKeyStopsTheReadOfAPipe) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  // The writer holds the pipe open from before the editor opens it.
+  const int keep_reader = ::open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(keep_reader, 0);
+  const int writer = ::open(path("fifo").c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, "first\nsecond\n", 13), 13);
+  ::close(keep_reader);  // the data stays in the pipe for the editor
+  e2e::Session s(opts());
+  s.start({});
+  ASSERT_TRUE(s.wait_text("main ()")) << s.dump();
+  // Found from the keys, the read shows its message at once; ^G only once the
+  // read is under way.
+  s.press("^X^F fifo RET");
+  ASSERT_TRUE(s.wait_text("(Reading file)")) << s.dump();
+  s.press("^G");
+  ASSERT_TRUE(s.wait_row(MSG, "(Aborted)")) << s.dump();
+  EXPECT_TRUE(s.wait_row(0, "first")) << s.dump();
+  EXPECT_TRUE(s.wait_row(1, "second")) << s.dump();
+  EXPECT_TRUE(s.wait_text("fifo (Truncated)")) << s.dump();
+  ::close(writer);
+  s.press("^U 1 ^X^C");
+  EXPECT_EQ(s.wait_exit(), 1);
+}

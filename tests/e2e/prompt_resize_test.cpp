@@ -26,7 +26,7 @@ TEST(PromptResizeE2E, QuestionAndAnswerSurviveAResize) {
     const char* more;     // typed after the resize
     const char* after;    // the message line then
   } cases[] = {
-      {"^Sab", "Search ()<Meta>: ab", "c", "Search ()<Meta>: abc"},
+      {"^Sab", "Search ()<Enter>: ab", "c", "Search ()<Enter>: abc"},
       {"M-xfor", ": for", "w", ": forw"},
       {"^X^Fno", "Find file: no", "t", "Find file: not"},
   };
@@ -57,7 +57,7 @@ TEST(PromptResizeE2E, AFunctionKeyInAReplyIsIgnored) {
   ASSERT_TRUE(s.wait_row(0, "one foo two foo")) << s.dump();
   // The search prompt ends with ESC, which starts every arrow key's sequence.
   s.keys("^Sfo<DOWN><RIGHT>o");
-  ASSERT_TRUE(s.wait_row(23, "Search ()<Meta>: foo")) << s.dump();
+  ASSERT_TRUE(s.wait_row(23, "Search ()<Enter>: foo")) << s.dump();
   s.keys("<ESC>");
   s.settle();
   EXPECT_EQ(s.cursor(), (std::pair<int, int>{0, 7})) << s.dump();

@@ -133,9 +133,12 @@ TEST(PlantedLinks, ALockFileThatIsASymbolicLinkIsNeverFollowed) {
     // Refused as a lock error (the start-up message goes with the first
     // redraw): the buffer stays empty and tied to no file.
     ASSERT_TRUE(e.s.wait_text("Quarvel 4.0.15: f.txt")) << e.s.dump();
-    // The file is not taken for editing: nothing can be saved over it either.
+    // The file is not taken for editing: nothing is saved over it either; a
+    // save asks for a name instead.
     e.s.keys("typed^X^S");
-    ASSERT_TRUE(e.s.wait_row(MSG, "No file name")) << e.s.dump();
+    ASSERT_TRUE(e.s.wait_row(MSG, "Write file:")) << e.s.dump();
+    e.s.keys("^G");
+    ASSERT_TRUE(e.s.wait_row(MSG, "(Aborted)")) << e.s.dump();
     e.s.keys("^U1^X^C");
     EXPECT_EQ(e.s.wait_exit(), 1);
     EXPECT_EQ(e2e::read_file(d.at("f.txt")), "text\n");

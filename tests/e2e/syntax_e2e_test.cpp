@@ -184,3 +184,19 @@ TEST(SyntaxE2E, NoColourUnderNoColorOnVt100OrWithSyntaxOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file none of the editor's own definitions names takes one of nano's.
+TEST(SyntaxE2E, NanosSyntaxFilesColourWhatTheEditorsOwnDoNot) {
+  if (access("/usr/share/nano/lua.nanorc", R_OK) != 0) GTEST_SKIP() << "no nano syntax files here";
+  Fixture f;
+  e2e::write_file(f.d.at("t.lua"), "local x = 1\nfunction f() return x end\n");
+  e2e::Session s(f.options());
+  s.start({"t.lua"});
+  ASSERT_TRUE(s.wait_row(0, "local x = 1"));
+  ASSERT_TRUE(s.wait_for([&] { return fg_of(s, "function") >= 0; })) << s.fg_row(1);
+  EXPECT_NE(s.row(22).find("[lua]"), std::string::npos) << s.row(22);
+}
+
+}  // namespace

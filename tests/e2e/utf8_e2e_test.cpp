@@ -64,6 +64,25 @@ TEST(Utf8Session, TypeMoveDeleteAndSaveKeepExactBytes) {
   EXPECT_EQ(f.save_and_quit(), want + "\n");
 }
 
+// Text pasted into a prompt echoes whole characters at their width, as typed
+// text does (not byte by byte), and the reply holds them.
+TEST(Utf8Session, APasteIntoAPromptEchoesWholeCharacters) {
+  Utf8Session f("", true);
+  ASSERT_TRUE(f.s.wait_text("Quarvel")) << f.s.dump();
+  f.s.keys("^X^W");
+  ASSERT_TRUE(f.s.wait_text("Write file:")) << f.s.dump();
+  f.s.send("\x1b[200~\xce\xbb\xe6\x97\xa5x\x1b[201~");
+  // "Write file: " takes 12 columns; the lambda one, the wide character two, x one.
+  ASSERT_TRUE(f.s.wait_cursor(23, 16)) << f.s.dump();
+  EXPECT_EQ(f.s.text_row(23), "Write file: \xce\xbb\xe6\x97\xa5x");
+  // Rubbing out takes the wide character back whole.
+  f.s.keys("<DEL><DEL>");
+  ASSERT_TRUE(f.s.wait_cursor(23, 13)) << f.s.dump();
+  EXPECT_EQ(f.s.text_row(23), "Write file: \xce\xbb");
+  f.s.keys("^G^X^C");
+  EXPECT_EQ(f.s.wait_exit(), 0) << f.s.dump();
+}
+
 TEST(Utf8Session, HardTextShowsWithTheCursorWhereTheUserExpects) {
   const std::string text =
       "e\xcc\x81 wide \xe6\x97\xa5\xe6\x9c\xac end\n"  // a mark, wide characters

@@ -20,8 +20,8 @@ TEST(ModeNamesTest, TablesFollowTheBits) {
       {MODE_SPELL, "SPELL", "Spell", 'S'}, {MODE_EXACT, "EXACT", "Exact", 'E'},
       {MODE_VIEW, "VIEW", "View", 'V'},    {MODE_OVER, "OVER", "Over", 'O'},
       {MODE_MAGIC, "MAGIC", "Magic", 'M'}, {MODE_CRYPT, "CRYPT", "Crypt", 'Y'},
-      {MODE_ASAVE, "ASAVE", "Asave", 'A'}, {MODE_LNUM, "LNUM", "Lnum", 'N'},
-      {MODE_SWRAP, "SWRAP", "Swrap", 'R'},
+      {MODE_ASAVE, "ASAVE", "Asave", 'A'}, {MODE_DOS, "DOS", "DOS", 'D'},
+      {MODE_LNUM, "LNUM", "Lnum", 'N'},    {MODE_SWRAP, "SWRAP", "Swrap", 'R'},
   };
   ASSERT_EQ(std::size(modes), static_cast<size_t>(NUM_MODES));
   for (int i = 0; i < NUM_MODES; ++i) {
@@ -55,6 +55,29 @@ TEST(ModeCommandTest, AddAndDeleteInTheBuffer) {
   EXPECT_EQ(curbp->modes, MODE_MAGIC | MODE_EXACT);
   EXPECT_EQ(gmode, 0);
   EXPECT_EQ(message(), "");
+}
+
+// The line ends are part of the file: changing them changes the buffer.
+TEST(ModeCommandTest, TheDosModeMarksTheBufferChanged) {
+  struct Case {
+    command_function cmd;
+    const char* mode;
+    int start;
+    bool changed;
+  };
+  const Case cases[] = {
+      {setmode, "dos", 0, true},          {delmode, "DOS", MODE_DOS, true},
+      {setmode, "dos", MODE_DOS, false},  {delmode, "dos", 0, false},
+      {setmode, "wrap", 0, false},        {setgmode, "dos", 0, false},
+  };
+  for (const Case& c : cases) {
+    text_buffer({"x"});
+    curbp->modes = c.start;
+    curbp->flags &= ~BUF_CHANGED;
+    EXPECT_EQ(answer(c.cmd, c.mode), TRUE);
+    EXPECT_EQ((curbp->flags & BUF_CHANGED) != 0, c.changed) << c.mode;
+  }
+  gmode = 0;
 }
 
 TEST(ModeCommandTest, GlobalModesLeaveTheBufferAlone) {

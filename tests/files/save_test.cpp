@@ -62,14 +62,40 @@ TEST_F(SaveTest, UnchangedBufferIsNotWritten) {
 }
 
 TEST_F(SaveTest, SaveRefusals) {
-  edit("x\n", "");
-  EXPECT_EQ(filesave(FALSE, 1), STATUS_FALSE);
-  EXPECT_EQ(qvtest::message(), "No file name");
+  // From a command line, and in restricted mode, a buffer without a name
+  // cannot be saved; nothing is asked.
+  for (int from_line : {TRUE, FALSE}) {
+    edit("x\n", "");
+    clexec = from_line;
+    restflag = !from_line;
+    EXPECT_EQ(filesave(FALSE, 1), STATUS_FALSE);
+    EXPECT_EQ(qvtest::message(), "No file name");
+    EXPECT_TRUE(curbp->flags & BUF_CHANGED);
+    clexec = FALSE;
+    restflag = FALSE;
+  }
   edit("x\n", dir.file("v"));
   curbp->modes |= MODE_VIEW;
   EXPECT_EQ(filesave(FALSE, 1), STATUS_FALSE);
   EXPECT_EQ(qvtest::message(), "(Key illegal in VIEW mode)");
   EXPECT_FALSE(std::filesystem::exists(dir.file("v")));
+}
+
+// At the keys, save-file asks for the name a buffer lacks, as write-file does.
+TEST_F(SaveTest, SaveWithoutAFileNameAsksForOneAtTheKeys) {
+  edit("typed\n", "");
+  const std::string fn = dir.file("named");
+  qvtest::type(fn + "\r");
+  EXPECT_EQ(filesave(FALSE, 1), STATUS_TRUE);
+  EXPECT_EQ(qvtest::read_bytes(fn), "typed\n");
+  EXPECT_STREQ(curbp->file_name, fn.c_str());
+  EXPECT_FALSE(curbp->flags & BUF_CHANGED);
+  // An aborted prompt writes nothing and keeps the buffer changed.
+  edit("more\n", "");
+  qvtest::type("\x07");
+  EXPECT_EQ(filesave(FALSE, 1), STATUS_ABORT);
+  EXPECT_TRUE(curbp->flags & BUF_CHANGED);
+  EXPECT_STREQ(curbp->file_name, "");
 }
 
 TEST_F(SaveTest, WriteFileTakesTheNewNameIgnoringViewAndTruncation) {

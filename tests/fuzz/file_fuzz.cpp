@@ -1,5 +1,6 @@
 // Random file contents read into a buffer and written back must give the same
-// bytes, with a newline added after a last line that had none; with the first
+// bytes, with a line end added after a last line that had none (CR LF in a
+// file whose line ends are all CR LF, read in DOS mode); with the first
 // byte odd the buffer is in CRYPT mode with a key taken from the input, and the
 // enciphered file read and written under the same key must also come back
 // byte for byte.
@@ -67,8 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (qv::readin(in.c_str(), qv::FALSE) != qv::TRUE) fail("reading failed", contents, "");
   qvfuzz::check_invariants("reading");
   if (qv::writeout(out.c_str()) != qv::TRUE) fail("writing failed", contents, "");
+  // A file whose every line end is CR LF is read in DOS mode and gets CR LF
+  // after a last line that had no line end too.
+  bool dos = contents.find('\n') != std::string::npos;
+  for (size_t i = contents.find('\n'); dos && i != std::string::npos; i = contents.find('\n', i + 1))
+    dos = i > 0 && contents[i - 1] == '\r';
+  if (((qv::curbp->modes & qv::MODE_DOS) != 0) != dos) fail("line ends taken wrongly", contents, "");
   std::string want = contents;
-  if (!want.empty() && want.back() != '\n') want += '\n';
+  if (!want.empty() && want.back() != '\n') want += dos ? "\r\n" : "\n";
   const std::string got = get(out);
   if (got != want) fail(ciphered ? "enciphered round trip changed the bytes" : "round trip changed the bytes", want, got);
   if (ciphered) {

@@ -278,19 +278,31 @@ TEST(MlReply, FromTheKeyboardEndsWithEnter) {
   EXPECT_STREQ(buf, "ab");
 }
 
-TEST(GetString, EchoPastTheEdgeIsCountedNotSent) {
-  open_screen(24, 12);
-  snapshot_at_end();
-  // "T: " and 8 characters fill columns 0..10; the last column stays unused.
-  press("abcdefghij ^Q ^A");
-  press("DEL DEL DEL");  // rub out ^A (past the edge), j (past), i (past)
-  press("DEL");          // h: shown, really erased
-  char buf[32];
-  qv::getstring("T: ", buf, sizeof buf, qv::KC_CONTROL | '[');
-  EXPECT_EQ(col_at_end, 3 + 7);
-  EXPECT_EQ(line_at_end, "T: abcdefg  ");
-  EXPECT_EQ(cursor_at_end, 10);
-  EXPECT_EQ(trace.find("ij"), std::string::npos) << trace;
+// A reply past the edge shows its end after a "$"; rubbed out until it
+// fits, the prompt and the whole reply come back.
+TEST(GetString, EchoPastTheEdgeScrollsAndComesBack) {
+  struct Case {
+    const char* keys;
+    const char* line;
+    int cursor;
+  };
+  const Case cases[] = {
+      // "T: " and 7 characters fill columns 0..9; the cursor never reaches the last column.
+      {"abcdefg", "T: abcdefg  ", 10},
+      {"abcdefgh", "$abcdefgh   ", 9},  // the prompt is cut first
+      {"abcdefghijklm ^Q ^A", "$ghijklm^A  ", 10},
+      {"abcdefghij ^Q ^A DEL DEL DEL DEL", "T: abcdefg  ", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    open_screen(24, 12);
+    snapshot_at_end();
+    press(c.keys);
+    char buf[32];
+    qv::getstring("T: ", buf, sizeof buf, qv::KC_CONTROL | '[');
+    EXPECT_EQ(line_at_end, c.line);
+    EXPECT_EQ(cursor_at_end, c.cursor);
+  }
 }
 
 TEST(GetName, EchoStopsShortOfTheLastColumn) {

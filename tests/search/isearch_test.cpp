@@ -40,15 +40,17 @@ TEST(Isearch, KeyTable) {
       {"^R goes back to the same match", {"xx abc abc"}, {1, 0}, "", false, 0, "abc ^R ESC", TRUE, {1, 3}, "abc", 0},
       {"second ^R finds the one before", {"abc abc"}, {1, 0}, "", false, 0, "abc ^S ^R ^R ESC", TRUE, {1, 0}, "abc", 0},
       {"^G returns to the start", {"xx abc abc"}, {1, 1}, "", false, 0, "abc ^S ^G", FALSE, {1, 1}, "abc", 0},
-      {"RET is a line break", {"ab", "cd"}, {1, 0}, "", false, 0, "b RET c ESC", TRUE, {2, 1}, "b\nc", 0},
-      {"^J is a line break", {"ab", "cd"}, {1, 0}, "", false, 0, "b LF c ESC", TRUE, {2, 1}, "b\nc", 0},
+      {"RET ends it", {"ab", "cd"}, {1, 0}, "", false, 0, "b RET", TRUE, {1, 2}, "b", 0},
+      {"^J ends it", {"ab", "cd"}, {1, 0}, "", false, 0, "b LF", TRUE, {1, 2}, "b", 0},
+      {"^Q RET is a line break", {"ab", "cd"}, {1, 0}, "", false, 0, "b ^Q RET c RET", TRUE, {2, 1}, "b\nc", 0},
+      {"^Q ^J is a line break", {"ab", "cd"}, {1, 0}, "", false, 0, "b ^Q LF c ESC", TRUE, {2, 1}, "b\nc", 0},
       {"tab is text", {"a\tb"}, {1, 0}, "", false, 0, "TAB b ESC", TRUE, {1, 3}, "\tb", 0},
       {"quoted control character", {"a\x07" "b"}, {1, 0}, "", false, 0, "^Q ^G b ESC", TRUE, {1, 3}, "\x07" "b", 0},
       {"case folded", {"xx ABC"}, {1, 0}, "", false, 0, "abc ESC", TRUE, {1, 6}, "abc", 0},
       {"exact refuses other case", {"a"}, {1, 0}, "", false, MODE_EXACT, "A ESC", TRUE, {1, 0}, "A", 1},
       {"overlapping match is found", {"aaab"}, {1, 0}, "", false, 0, "aab ESC", TRUE, {1, 4}, "aab", 0},
-      {"the last line end is text", {"ab"}, {1, 0}, "", false, 0, "b RET ESC", TRUE, {2, 0}, "b\n", 0},
-      {"nothing after the last line", {"ab"}, {1, 0}, "", false, 0, "b RET RET x ESC", TRUE, {2, 0}, "b\n\nx", 2},
+      {"the last line end is text", {"ab"}, {1, 0}, "", false, 0, "b ^Q RET ESC", TRUE, {2, 0}, "b\n", 0},
+      {"nothing after the last line", {"ab"}, {1, 0}, "", false, 0, "b ^Q RET ^Q RET x RET", TRUE, {2, 0}, "b\n\nx", 2},
       {"reverse typing", {"abc abc"}, {1, 7}, "", true, 0, "abc ESC", TRUE, {1, 4}, "abc", 0},
       {"reverse extension", {"abc abd"}, {1, 7}, "", true, 0, "abc ESC", TRUE, {1, 0}, "abc", 0},
       {"reverse overlapping", {"xaab"}, {1, 4}, "", true, 0, "ab ESC", TRUE, {1, 2}, "ab", 0},
@@ -79,9 +81,9 @@ TEST(Isearch, KeyTable) {
 TEST(Isearch, EchoShowsThePatternPrintably) {
   qvtest::search_screen({"a\tb", "c"});
   qv::strncpy(pat, "5%", PAT_LEN - 1);
-  qvtest::press("a TAB b RET c ESC");
+  qvtest::press("a TAB b ^Q RET c ESC");
   EXPECT_EQ(isearch(FALSE, 1), TRUE);
-  EXPECT_EQ(qvtest::message(), "ISearch:  (5%)<Meta>: a<TAB>b<NL>c");
+  EXPECT_EQ(qvtest::message(), "ISearch:  (5%)<Enter>: a<TAB>b<NL>c");
   EXPECT_EQ(qvtest::dot(), (Pos{2, 1}));
 }
 
@@ -90,7 +92,7 @@ TEST(Isearch, EchoAfterReplayStartsAfresh) {
   pat[0] = '\0';
   qvtest::press("ax BS b ESC");
   EXPECT_EQ(isearch(FALSE, 1), TRUE);
-  EXPECT_EQ(qvtest::message(), "ISearch:  ()<Meta>: ab");
+  EXPECT_EQ(qvtest::message(), "ISearch:  ()<Enter>: ab");
 }
 
 TEST(Isearch, ControlKeyEndsTheSearchAndIsReadNext) {

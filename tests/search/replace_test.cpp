@@ -37,11 +37,11 @@ TEST(Replace, Table) {
       {"case folded", "A a\n", {1, 0}, 0, false, FALSE, 1, "a ESC b ESC", TRUE, "b b\n", "2 substitutions", {1, 3}, 0},
       {"exact", "A a\n", {1, 0}, MODE_EXACT, false, FALSE, 1, "a ESC b ESC", TRUE, "A b\n", "1 substitutions",
        {1, 3}, 0},
-      {"replacement with a line break", "a-b\n", {1, 0}, 0, false, FALSE, 1, "- ESC RET ESC", TRUE, "a\nb\n",
+      {"replacement with a line break", "a-b\n", {1, 0}, 0, false, FALSE, 1, "- ESC ^Q RET ESC", TRUE, "a\nb\n",
        "1 substitutions", {2, 0}, 0},
-      {"pattern ending in a line break joins lines", "a\nb\nc\n", {1, 0}, 0, false, FALSE, 1, "RET ESC SPC ESC", TRUE,
+      {"pattern ending in a line break joins lines", "a\nb\nc\n", {1, 0}, 0, false, FALSE, 1, "^Q RET ESC SPC ESC", TRUE,
        "a b c\n", "2 substitutions", {1, 4}, 0},
-      {"stops after a match on the last line", "xa\nxb\nxc\n", {1, 0}, 0, false, FALSE, 1, "c RET ESC - ESC", TRUE,
+      {"stops after a match on the last line", "xa\nxb\nxc\n", {1, 0}, 0, false, FALSE, 1, "c ^Q RET ESC - ESC", TRUE,
        "xa\nxb\nx-\n", "1 substitutions", {3, 2}, 0},
       {"magic & inserts the match", "foo bar\n", {1, 0}, MODE_MAGIC, false, FALSE, 1, "[a-z][a-z]* ESC <&> ESC",
        TRUE, "<foo> <bar>\n", "2 substitutions", {1, 11}, 0},
@@ -59,7 +59,7 @@ TEST(Replace, Table) {
        ">ab\n>cd\n", "2 substitutions", {2, 2}, 0},
       {"magic pattern error", "ab\n", {1, 0}, MODE_MAGIC, false, FALSE, 1, "[a ESC", FALSE, "ab\n",
        "%Character class not ended", {1, 0}, 0},
-      {"match running to the buffer end", "a\nb\n", {1, 0}, 0, false, FALSE, 1, "b RET ESC X ESC", TRUE, "a\nX\n",
+      {"match running to the buffer end", "a\nb\n", {1, 0}, 0, false, FALSE, 1, "b ^Q LF ESC X ESC", TRUE, "a\nX\n",
        "1 substitutions", {2, 1}, 0},
       {"abort at the pattern prompt", "a\n", {1, 0}, 0, false, FALSE, 1, "a ^G", STATUS_ABORT, "a\n", "(Aborted)",
        {1, 0}, 1},
@@ -78,7 +78,7 @@ TEST(Replace, Table) {
        "2 substitutions", {1, 3}, 1},
       {"U of a magic & replacement", "foo bar\n", {1, 0}, MODE_MAGIC, true, FALSE, 1, "[a-z][a-z]* ESC <&> ESC yUnnny",
        TRUE, "foo <bar>\n", "1 substitutions", {1, 9}, 0},
-      {"U of a line break replacement", "a-b-c\n", {1, 0}, 0, true, FALSE, 1, "- ESC RET ESC yUnn", TRUE, "a-b-c\n",
+      {"U of a line break replacement", "a-b-c\n", {1, 0}, 0, true, FALSE, 1, "- ESC ^Q RET RET yUnn", TRUE, "a-b-c\n",
        "0 substitutions", {1, 4}, 0},
       {"dot returns to the start", "xx a a a\n", {1, 1}, 0, true, FALSE, 1, "a ESC bbbbbbbbbbbbbbbbbbbbbbbb ESC yy.",
        FALSE, "xx bbbbbbbbbbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbbbbbbbbbb a\n", "Aborted!", {1, 1}, 0},
@@ -112,14 +112,14 @@ TEST(Replace, Table) {
 
 TEST(Replace, QueryTextAndHelp) {
   qvtest::editor_with("5% a\n");
-  qvtest::press("a ESC b LF c ESC");
+  qvtest::press("a ESC b ^Q LF c ESC");
   std::vector<std::string> seen;
   static std::vector<std::string>* log = &seen;
   static int (*read)() = term.read_char;
   static int reads = 0;
   term.read_char = [] {
     // The prompts read their keys first; record the message at each answer.
-    if (++reads > 6) log->push_back(qvtest::message());
+    if (++reads > 7) log->push_back(qvtest::message());
     return read();
   };
   qvtest::press("?x ^G");

@@ -12,12 +12,12 @@ TEST(SearchCommands, ForwardThenAgainWithTheOldPattern) {
   qvtest::record_prompt();
   qvtest::press("abc ESC");
   EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
-  EXPECT_EQ(qvtest::prompt_seen, "Search ()<Meta>:");
+  EXPECT_EQ(qvtest::prompt_seen, "Search ()<Enter>:");
   EXPECT_EQ(qvtest::dot(), (Pos{1, 6}));
   qvtest::record_prompt();
   qvtest::press("ESC");  // an empty reply: the same pattern again
   EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
-  EXPECT_EQ(qvtest::prompt_seen, "Search (abc)<Meta>:");
+  EXPECT_EQ(qvtest::prompt_seen, "Search (abc)<Enter>:");
   EXPECT_EQ(qvtest::dot(), (Pos{2, 3}));
   EXPECT_STREQ(patmatch, "abc");
   EXPECT_STREQ(tap, "cba");
@@ -45,17 +45,43 @@ TEST(SearchCommands, CaseFoldingFollowsExactMode) {
   EXPECT_EQ(qvtest::dot(), (Pos{1, 0}));
 }
 
-TEST(SearchCommands, LineBreakTypedAsReturn) {
+// Enter ends a search pattern as the end key does; a line end is typed
+// quoted, as ^Q Enter or ^Q ^J.
+TEST(SearchCommands, EnterEndsThePatternAndALineEndIsQuoted) {
+  struct Case {
+    const char* keys;
+    const char* pat;
+    Pos dot;
+  };
+  const Case cases[] = {
+      {"xb RET", "xb", {2, 2}},
+      {"xb LF", "xb", {2, 2}},
+      {"xb ESC", "xb", {2, 2}},
+      {"^Q RET x RET", "\nx", {2, 1}},
+      {"^Q LF x LF", "\nx", {2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    qvtest::editor_with("ax\nxb\n");
+    qvtest::press(c.keys);
+    EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
+    EXPECT_STREQ(pat, c.pat);
+    EXPECT_EQ(qvtest::dot(), c.dot);
+    EXPECT_TRUE(qvtest::mem.keys.empty());
+  }
+}
+
+TEST(SearchCommands, LineBreakTypedAsQuotedReturn) {
   qvtest::editor_with("ax\nxb\n");
   qvtest::record_prompt();
-  qvtest::press("RET x ESC");
+  qvtest::press("^Q RET x RET");
   EXPECT_EQ(forwsearch(FALSE, 1), TRUE);
   EXPECT_EQ(qvtest::dot(), (Pos{2, 1}));
   EXPECT_STREQ(pat, "\nx");
   qvtest::record_prompt();
-  qvtest::press("ESC");
+  qvtest::press("RET");
   EXPECT_EQ(backsearch(FALSE, 1), TRUE);
-  EXPECT_EQ(qvtest::prompt_seen, "Reverse search (<NL>x)<Meta>:");
+  EXPECT_EQ(qvtest::prompt_seen, "Reverse search (<NL>x)<Enter>:");
   EXPECT_EQ(qvtest::dot(), (Pos{1, 2}));
 }
 
@@ -98,7 +124,7 @@ TEST(SearchCommands, LongOldPatternIsCutInThePrompt) {
   qvtest::record_prompt();
   qvtest::press("^G");
   EXPECT_EQ(forwsearch(FALSE, 1), STATUS_ABORT);
-  EXPECT_EQ(qvtest::prompt_seen, "Search (" + std::string(61, 'p') + "$)<Meta>:");
+  EXPECT_EQ(qvtest::prompt_seen, "Search (" + std::string(61, 'p') + "$)<Enter>:");
 }
 
 TEST(SearchCommands, HuntsRepeatWithoutAsking) {

@@ -97,6 +97,24 @@ TEST_F(Utf8Search, MagicPatternsWorkOnCharacters) {
   EXPECT_EQ(qv::curwp->dot_offset, 9);
 }
 
+// Without EXACT a class folds by the rule of a literal: a member matches what
+// has its upper case (towupper, never onto ASCII), nothing else.
+TEST_F(Utf8Search, AClassFoldsAsALiteralDoes) {
+  const int M = qv::MODE_MAGIC;
+  struct Case { std::string line; std::string literal; std::string cls; int count; } cases[] = {
+      {"\xcf\x83 \xcf\x82 \xce\xa3", "\xcf\x83", "[\xcf\x83]", 3},   // sigma finds the final sigma and the capital
+      {"\xc2\xb5 \xce\xbc \xce\x9c", "\xc2\xb5", "[\xc2\xb5]", 3},   // micro sign and mu
+      {"\xc3\x9f \xe1\xba\x9e", "\xc3\x9f", "[\xc3\x9f]", 1},       // sharp s does not find the capital
+      {"\xc4\xb1 i I", "\xc4\xb1", "[\xc4\xb1]", 1},                 // dotless i never folds onto ASCII
+      {"\xce\xb1 \xce\x91 \xce\xb2", "\xce\xb1", "[\xce\xb1-\xce\xb1]", 2},  // a short range folds too
+  };
+  for (const Case& c : cases) {
+    const size_t literal = all_matches(c.line, c.literal, M).size();
+    EXPECT_EQ(literal, static_cast<size_t>(c.count)) << c.literal;
+    EXPECT_EQ(all_matches(c.line, c.cls, M).size(), literal) << c.cls;
+  }
+}
+
 TEST_F(Utf8Search, ReplaceTakesTheWholeMatchAndTheMatchVariableHoldsIt) {
   search_buffer({"x \xc3\xa9 \xc3\x89 y"});
   qv::strncpy(qv::pat, "\xc3\xa9", qv::PAT_LEN - 1);
