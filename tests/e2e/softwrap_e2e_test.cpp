@@ -278,6 +278,24 @@ TEST(SoftWrapE2E, TypingInAWrappedLineRewritesOnlyTheRowsThatChange) {
   EXPECT_LT(s.since(end_mark).size(), 40u) << s.since(end_mark).size();
 }
 
+TEST(SoftWrapE2E, WithLineNumbersTheRowsFollowTheGutter) {
+  Fixture f;
+  const std::string text = words(300, 3);
+  const std::vector<std::string> want = wrapped(text, WIDTH - 2);  // a gutter of two columns
+  e2e::write_file(f.d.at("t.txt"), text + "\nshort\n");
+  e2e::Session s(f.options());
+  s.start({"t.txt"});
+  ASSERT_TRUE(s.wait_text("short"));
+  s.press("^XM swrap RET ^XM lnum RET");
+  const int n = static_cast<int>(want.size());
+  ASSERT_TRUE(s.wait_row(n, "2 short")) << s.dump();
+  // The number on the line's first row, a blank gutter on the rows after it.
+  EXPECT_EQ(s.row(0), "1 " + trimmed(want[0]));
+  for (int r = 1; r < n; ++r) EXPECT_EQ(s.row(r), "  " + trimmed(want[static_cast<size_t>(r)])) << r;
+  s.press("^E");
+  ASSERT_TRUE(s.wait_cursor(n - 1, 2 + static_cast<int>(want.back().size()))) << s.dump();
+}
+
 TEST(SoftWrapE2E, ALineThatGainsARowScrollsTheRowsBelowDown) {
   Fixture f;
   const std::string text = words(1000, 0);
