@@ -1,9 +1,9 @@
 // The editor as a program: start-up, the command loop with its numeric
-// arguments and key dispatch (execute, declared in core/upcalls.h), the exit
-// commands, signals, keyboard macros, and the commands that need the layers
-// above the text model (prompts, files, macros). Everything below src/app is
-// a library this folder puts together; the command and binding tables that
-// name every command live here too (bindtable.cpp).
+// arguments and key dispatch (execute), the calls up the layers put in place
+// (install_upcalls), the exit commands, signals, keyboard macros, and the
+// commands that need the layers above the text model (prompts, files, macros).
+// Everything below src/app is a library this folder puts together; the command
+// and binding tables that name every command live here too (bindtable.cpp).
 #pragma once
 
 #include "core/core.h"
@@ -22,6 +22,11 @@ bool self_inserts(int c);
 int editcmd();
 // Runs the command loop forever (it is left only through quit).
 void editloop();
+// Runs the command bound to key c with (f, n), or self-inserts c; the status of
+// the command, FALSE for a key bound to nothing that does not insert.
+int execute(int c, int f, int n);
+// Runs the window hook HOOK_WINDOW with (FALSE, 1); its status is ignored.
+void run_window_hook();
 // Handler of the hang-up and termination signals: notes the signal for
 // run_noted_signals.
 void exit_on_signal(int signo);
@@ -31,13 +36,25 @@ void note_size_change(int signo);
 // for a key comes back to look at what was noted.
 void catch_size_signal();
 void catch_exit_signals();
-// run_noted_signals and terminal_lost are declared in core/upcalls.h: the
-// terminal driver and the key reader call them.
+// The safe point for noted signals: a noted size change is applied; a noted
+// hang-up or termination saves the changed buffers and exits with status 0, and
+// then this does not return. The terminal driver reaches it (and terminal_lost)
+// through signal_up (core/upcalls.h).
+void run_noted_signals();
+// The terminal takes no more output: drops all further output, answers every
+// question with the abort key, and notes an exit that the next safe point runs
+// like a hang-up's, ending with status.
+void terminal_lost(int status);
 
 // ---- Start-up ---------------------------------------------------------------
-// Start-up up to the command loop: terminal, first buffers and window, default
-// keys, user variables, the arguments in order, the startup files, the first
-// file's buffer and the -g/+ line or -s search. TRUE.
+// Fills every table of calls up the layers (core/upcalls.h, command_line_up of
+// input/input.h) and points input's names and default_keytab at the command
+// tables of bindtable.cpp. First thing at start; test fixtures run it too.
+void install_upcalls();
+// Start-up up to the command loop: the calls up the layers, terminal, first
+// buffers and window, default keys, user variables, the arguments in order,
+// the startup files, the first file's buffer and the -g/+ line or -s search.
+// TRUE.
 int editor_start(int argc, char** argv);
 // The editor's entry point: editor_start, then the command loop; it leaves only
 // through exit.

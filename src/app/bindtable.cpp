@@ -1,12 +1,13 @@
 // The command name table and the default key bindings: one row per command
 // (its name, its function and what it does) and one row per default key. The
-// rows are constexpr and checked below at compile time; keytab starts as a
-// copy of default_keytab (init_keytab), the listings, completion and lookups
-// read names.
+// rows are constexpr and checked below at compile time. The key reader and the
+// prompts (input) reach them through default_keytab and names, which
+// install_upcalls points here: keytab starts as a copy of default_key_table
+// (init_keytab), the listings, completion and lookups read name_table.
 //
-// A new command is one row in names, placed so that names sharing a beginning
-// stay together, and a row in default_keytab for each key it has by default;
-// NAMES_COUNT and DEFAULT_BINDINGS (input.h) count the rows.
+// A new command is one row in name_table, placed so that names sharing a
+// beginning stay together, and a row in default_key_table for each key it has
+// by default; NAMES_COUNT and DEFAULT_BINDINGS (input.h) count the rows.
 #include "input/input.h"
 
 #include "app/app.h"
@@ -28,7 +29,7 @@ using namespace keys;
 
 // Name completion offers runs of consecutive entries that share a beginning,
 // so names that share a beginning stand together (checked below).
-extern constexpr name_binding names[] = {
+extern constexpr name_binding name_table[] = {
     {"abort-command", ctrlg, "abort the command, prompt or macro in progress"},
     {"add-mode", setmode, "add a mode to the current buffer"},
     {"add-global-mode", setgmode, "add a mode to the modes of new buffers"},
@@ -210,7 +211,7 @@ namespace {
 // The command of a name in `names`, at compile time: a name that is not there
 // stops the build at its row.
 constexpr command_function cmd(const char* name) {
-  for (const name_binding& nb : names) {
+  for (const name_binding& nb : name_table) {
     if (table_check::same_text(nb.name, name) && nb.name[0] != '\0') return nb.command_fn;
   }
   throw "no command of that name";
@@ -219,7 +220,7 @@ constexpr command_function cmd(const char* name) {
 }  // namespace
 
 // Each default key with the command it runs, by the command's name.
-extern constexpr key_binding default_keytab[] = {
+extern constexpr key_binding default_key_table[] = {
     {ctrl('A'), cmd("beginning-of-line")},
     {ctrl('B'), cmd("backward-character")},
     {ctrl('C'), cmd("insert-space")},
@@ -380,15 +381,13 @@ extern constexpr key_binding default_keytab[] = {
     {meta('_'), cmd("redo")},
 };
 
-key_binding keytab[NBINDS];
-
 // ---- What the rows promise, checked at compile time ----------------------------
 namespace {
 
 using namespace table_check;
 
-constexpr int name_rows = static_cast<int>(std::size(names)) - 1;  // the terminator aside
-constexpr int key_rows = static_cast<int>(std::size(default_keytab));
+constexpr int name_rows = static_cast<int>(std::size(name_table)) - 1;  // the terminator aside
+constexpr int key_rows = static_cast<int>(std::size(default_key_table));
 
 static_assert(name_rows == NAMES_COUNT, "NAMES_COUNT counts the rows of names");
 static_assert(key_rows == DEFAULT_BINDINGS, "DEFAULT_BINDINGS counts the rows of default_keytab");
@@ -396,13 +395,13 @@ static_assert(DEFAULT_BINDINGS < NBINDS, "keytab holds the default bindings and 
 
 // Function addresses are not compared here: with the null-pointer sanitizer
 // they are no constants. Every key row has a named command through cmd().
-static_assert(names[name_rows].name[0] == '\0', "names ends with its terminator");
-static_assert(first_failing(names, name_rows,
+static_assert(name_table[name_rows].name[0] == '\0', "names ends with its terminator");
+static_assert(first_failing(name_table, name_rows,
                             [](const name_binding& nb) {
                               return is_lower_name(nb.name) && nb.help != nullptr && nb.help[0] != '\0';
                             }) == NO_BAD_ROW,
               "every command has a lower-case name of words joined by \"-\" and its help");
-static_assert(first_duplicate_name(names, name_rows, [](const name_binding& nb) { return nb.name; }) ==
+static_assert(first_duplicate_name(name_table, name_rows, [](const name_binding& nb) { return nb.name; }) ==
                   NO_BAD_ROW,
               "no command name occurs twice");
 
@@ -434,8 +433,8 @@ constexpr int shared_beginning(const char* a, const char* b) {
 constexpr int first_row_out_of_its_group() {
   for (int i = 0; i < name_rows; ++i) {
     for (int j = i + 2; j < name_rows; ++j) {
-      if (shared_beginning(names[i].name, names[j].name) >
-          shared_beginning(names[i].name, names[j - 1].name))
+      if (shared_beginning(name_table[i].name, name_table[j].name) >
+          shared_beginning(name_table[i].name, name_table[j - 1].name))
         return j;
     }
   }
@@ -447,9 +446,9 @@ static_assert(first_row_out_of_its_group() == NO_BAD_ROW,
 // The numbered macros stand together in numeric order, one per macro buffer.
 constexpr int first_misnumbered_macro() {
   int first = 0;
-  while (first < name_rows && macro_number(names[first].name) != 1) ++first;
+  while (first < name_rows && macro_number(name_table[first].name) != 1) ++first;
   for (int m = 1; m <= MACRO_COUNT; ++m) {
-    if (first + m - 1 >= name_rows || macro_number(names[first + m - 1].name) != m) return first + m - 1;
+    if (first + m - 1 >= name_rows || macro_number(name_table[first + m - 1].name) != m) return first + m - 1;
   }
   return NO_BAD_ROW;
 }
@@ -463,14 +462,14 @@ constexpr bool reads_back(int c) {
   return stock(seq) == c || c == ctrl('X');
 }
 
-static_assert(first_failing(default_keytab, key_rows,
+static_assert(first_failing(default_key_table, key_rows,
                             [](const key_binding& kb) { return kb.key_code > 0 && kb.key_code <= 0xFFF; }) ==
                   NO_BAD_ROW,
               "every default key is a key code");
-static_assert(first_duplicate(default_keytab, key_rows, [](const key_binding& kb) { return kb.key_code; }) ==
+static_assert(first_duplicate(default_key_table, key_rows, [](const key_binding& kb) { return kb.key_code; }) ==
                   NO_BAD_ROW,
               "no key code is bound twice");
-static_assert(first_failing(default_keytab, key_rows,
+static_assert(first_failing(default_key_table, key_rows,
                             [](const key_binding& kb) { return reads_back(kb.key_code); }) == NO_BAD_ROW,
               "every default key reads back from its printed form");
 

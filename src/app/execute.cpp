@@ -62,7 +62,7 @@ void count_for_autosave() {
 
 bool self_inserts(int c) { return getbind(c) == nullptr && printable(c); }
 
-void cknewwindow() { execute(HOOK_WINDOW, FALSE, 1); }
+void run_window_hook() { execute(HOOK_WINDOW, FALSE, 1); }
 
 int execute(int c, int f, int n) {
   if (c == KEY_PASTE) {  // one insertion, whatever the count

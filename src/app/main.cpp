@@ -138,6 +138,7 @@ void goto_or_search(const start_options& opt) {
 }  // namespace
 
 int editor_start(int argc, char** argv) {
+  install_upcalls();
   charinit();
   catch_size_signal();
   vtinit();

@@ -82,7 +82,7 @@ int swbuffer(buffer* bp) {
   wleave(curwp);
   curbp = bp;
   if (bp->active != TRUE) {
-    readin(bp->file_name, TRUE);
+    up_readin(bp->file_name, TRUE);
     bp->dot_line = bp->header->next;
     bp->dot_offset = 0;
     bp->active = TRUE;

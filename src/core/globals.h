@@ -2,12 +2,25 @@
 // the keyboard macro, the command flags and the settings every layer reads.
 // Each global says what it holds and which functions change it ("$name": the
 // variable of that name, set from a macro). Included by core/core.h; the
-// definitions are in globals.cpp, curgoal and overlap beside their motions.
+// definitions are in globals.cpp, curgoal and overlap beside their motions,
+// the tables of calls up the layers in upcalls.cpp.
 // core/core.h includes this file where the records it names are complete and
 // before the helpers that read it: include core/core.h, not this file.
 #pragma once
 
 namespace qv {
+
+// ---- Calls up the layers (core/upcalls.h) --------------------------------------
+extern message_upcalls message_up;  // the message line and its questions; set by install_upcalls
+                                //   (app) and test fixtures
+extern screen_upcalls screen_up;  // the screen's facts and acts; set by install_upcalls (app) and
+                                //   test fixtures
+extern command_upcalls command_up;  // keys and hooks of the command loop; set by install_upcalls
+                                //   (app) and test fixtures
+extern buffer_upcalls buffer_up;  // a buffer read or deleted; set by install_upcalls (app) and test
+                                //   fixtures
+extern signal_upcalls signal_up;  // the editor's signal handling; set by install_upcalls (app) and
+                                //   test fixtures
 
 extern buffer* bheadp;          // first buffer of the list, ordered by name; changed by bfind
                                 //   (link_in_order), zotbuf, core_reset

@@ -1,8 +1,14 @@
 // How the text model reports and asks without knowing the screen: messages on
 // the message line, yes/no questions, the bell and the few facts of the screen
-// that window and motion commands need. The display implements the messages and
-// the screen facts, the prompts implement the question; nothing here draws by
-// itself.
+// that window and motion commands need. The text model defines the messages,
+// the question and the screen facts (core/upcalls.cpp): each goes through its
+// entry of message_up or screen_up (core/upcalls.h), which app fills with the
+// display's and the prompts' functions. Nothing here draws by itself.
+//
+// mlforce, mlerase, screen_pause_count and update are the display's own
+// (display/message.cpp, display/update.cpp): the editing commands call them
+// (their library links the display's, their code does not include it); the
+// text model does not.
 //
 // Message formats are checked at compile time: `mlwrite("(Wrote %d lines)", n)`
 // compiles only when every directive has an argument of its type. Texts that
@@ -94,7 +100,7 @@ struct checked {
 }  // namespace format_check
 
 // The formatter behind mlwrite; ap may carry the arguments (null: a directive
-// that needs one shows its letter). Returns STATUS_TRUE.
+// that needs one shows its letter). Returns STATUS_TRUE (message_up.format).
 int mlformat_args(const char* fmt, va_list* ap);
 int mlwrite_unchecked(const char* fmt, ...);
 
@@ -111,21 +117,22 @@ void mlforce(const char* text);      // mlprompt even when discmd is FALSE
 void mlerase();                      // erase the message line
 
 // Asks question with the yes/no suffix and reads the answer: TRUE for yes,
-// FALSE for no, STATUS_ABORT for the abort key (the prompts implement it).
+// FALSE for no, STATUS_ABORT for the abort key (message_up.yes_no: the prompts).
 int mlyesno(const char* question);
 
 // ---- The screen, as the text model needs to know it ----------------------------
+// These four go through screen_up (core/upcalls.h).
 int screen_last_row();               // index of the message row: the rows above it hold windows
 bool screen_scrolls();               // the terminal can move rows (a page then keeps some lines)
 void screen_beep();                  // rings the bell
-int screen_pause_count();            // updates a shown fence stays on screen ($tpause)
-// Brings the terminal up to date with the windows; does nothing during keyboard
-// macro playback unless force is set. Always STATUS_TRUE.
-int update(int force);
+// After a kill or copy: the whole kill buffer goes to the terminal's clipboard
+// too, where the terminal has one.
+void kill_to_clipboard();
 // ---- Long lines on several screen rows (SWRAP) ---------------------------------
 // A window onto a buffer in SWRAP mode shows a line wider than its text area on
 // as many rows as it needs; in any other window every line takes one row and
-// these count rows as lines. Rows of a line are numbered from 0.
+// these count rows as lines. Rows of a line are numbered from 0. The first four
+// go through screen_up (core/upcalls.h); without the display every line is one row.
 int window_line_rows(const window* wp, const line* lp);  // rows line lp takes in wp
 // The row of lp that shows byte offset `offset` in wp; *col (when not null)
 // gets the offset's display column counted from that row's start.
@@ -138,12 +145,11 @@ int window_row_offset(const window* wp, const line* lp, int row, int col);
 // further than the buffer's first row or its end (the header line, one row);
 // returns the rows moved, never negative.
 int window_move_rows(const window* wp, line** lpp, int* row, int n);
-// What screen row srow, screen column scol (both of the whole screen) show of
-// wp: the line and byte offset a click there means. FALSE when the place lies
-// outside wp's text rows; past the buffer's end it is the header line.
-bool window_position_at(const window* wp, int srow, int scol, line** lpp, int* offset);
-// After a kill or copy: the whole kill buffer goes to the terminal's clipboard
-// too, where the terminal has one.
-void kill_to_clipboard();
+
+// The display's own, for the editing commands.
+int screen_pause_count();            // updates a shown fence stays on screen ($tpause)
+// Brings the terminal up to date with the windows; does nothing during keyboard
+// macro playback unless force is set. Always STATUS_TRUE.
+int update(int force);
 
 }  // namespace qv

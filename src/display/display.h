@@ -63,6 +63,10 @@ void tcapmodes_off();           // bracketed paste off, then ke
 // Puts text on the terminal's clipboard with the description's Ms (OSC 52,
 // base64); false, sending nothing, without Ms or past CLIPBOARD_MAX bytes.
 bool tcapclipboard(const char* text, size_t len);
+// The whole kill buffer to the clipboard (tcapclipboard), where the terminal
+// has one and the text is no longer than CLIPBOARD_MAX; app installs it as
+// screen_up.kill_to_clipboard (core/upcalls.h).
+void send_kill_to_clipboard();
 // A key whose modified sequence has no modifier field of its own (rxvt's
 // ESC O d for Ctrl-Left): its sequence, that of the same key unmodified, and
 // whether Ctrl is held. The description of the terminal in use gives them.
@@ -229,6 +233,17 @@ struct wrap_row {
   int index = -1;
 };
 bool window_wraps(const window* wp);  // wp's buffer is in SWRAP mode
+// What core's window_line_rows, window_offset_row, window_row_start and
+// window_row_offset (core/message.h) ask through screen_up.
+int wrap_line_rows(const window* wp, const line* lp);
+int wrap_offset_row(const window* wp, const line* lp, int offset, int* col);
+int wrap_row_start(const window* wp, const line* lp, int row);
+int wrap_row_offset(const window* wp, const line* lp, int row, int col);
+// What screen row srow, screen column scol (both of the whole screen) show of
+// wp: the line and byte offset a click there means (the gutter: the line's
+// start). FALSE when the place lies outside wp's text rows; past the buffer's
+// end it is the header line. The one mapping from the screen back to the text.
+bool window_position_at(const window* wp, int srow, int scol, line** lpp, int* offset);
 int wrap_width(const window* wp);     // columns of wp's text area, at least 1
 // Steps r to the next row of lp in wp (the first when r is fresh); false past
 // the last. Outside SWRAP a line has one row.
@@ -307,6 +322,14 @@ void modeline(window* wp);      // draws wp's mode line into vscreen
 
 void movecursor(int row, int col);   // moves the cursor unless already there
 // mlwrite, mlprompt, mlforce and mlerase are declared in core/message.h.
+// The message line's formatter behind mlwrite and mlprompt (app installs it as
+// message_up.format): ap may carry the arguments; STATUS_TRUE.
+int display_format(const char* fmt, va_list* ap);
+// The screen facts of core/message.h, installed by app as the entries of
+// screen_up: the message row, whether rows can scroll, the bell.
+int display_last_row();
+bool display_scrolls();
+void display_beep();
 // Shows the last formatted message again (after the screen was cleared),
 // unless a key was read since it was written.
 void mlrestore();

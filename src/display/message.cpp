@@ -140,17 +140,7 @@ void mlerase() {
   mpresf = FALSE;
 }
 
-int mlwrite_unchecked(const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  int s = mlformat(fmt, &ap);
-  va_end(ap);
-  return s;
-}
-
-int mlformat_args(const char* fmt, va_list* ap) { return mlformat(fmt, ap); }
-
-int mlprompt(const char* fmt) { return mlformat(fmt, nullptr); }
+int display_format(const char* fmt, va_list* ap) { return mlformat(fmt, ap); }
 
 void mlseen() { last_message_len = 0; }
 
@@ -168,9 +158,9 @@ void mlrestore() {
   mpresf = TRUE;
 }
 
-int screen_last_row() { return term.last_row; }
-bool screen_scrolls() { return term.scroll != nullptr; }
-void screen_beep() { term.beep(); }
+int display_last_row() { return term.last_row; }
+bool display_scrolls() { return term.scroll != nullptr; }
+void display_beep() { term.beep(); }
 int screen_pause_count() { return term.pause_count; }
 
 void mlforce(const char* text) {

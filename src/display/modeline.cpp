@@ -109,7 +109,7 @@ void count_all_rows(const window* wp) {
   rows_counted = {hdr, text_serial, line_serial, wrap_width(wp), tabmask, wp->top_line, 0, 0};
   for (const line* lp = lforw(hdr); lp != hdr; lp = lforw(lp)) {
     if (lp == wp->top_line) rows_counted.above = rows_counted.total;
-    rows_counted.total += window_line_rows(wp, lp);
+    rows_counted.total += wrap_line_rows(wp, lp);
   }
 }
 
@@ -129,7 +129,7 @@ void row_numbers(const window* wp, long long* before, long long* total) {
     bool found = false;
     while (!found && (fwd != hdr || back != hdr)) {
       if (fwd != hdr) {
-        fwd_rows += window_line_rows(wp, fwd);
+        fwd_rows += wrap_line_rows(wp, fwd);
         fwd = lforw(fwd);
         if (fwd == wp->top_line) {
           c.above += fwd_rows;
@@ -139,7 +139,7 @@ void row_numbers(const window* wp, long long* before, long long* total) {
       if (!found && back != hdr) {
         back = lback(back);
         if (back != hdr) {
-          back_rows += window_line_rows(wp, back);
+          back_rows += wrap_line_rows(wp, back);
           if (back == wp->top_line) {
             c.above -= back_rows;
             found = true;

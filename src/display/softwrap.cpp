@@ -86,7 +86,7 @@ bool next_wrap_row(const window* wp, const line* lp, wrap_row& r) {
   return true;
 }
 
-int window_line_rows(const window* wp, const line* lp) {
+int wrap_line_rows(const window* wp, const line* lp) {
   if (!window_wraps(wp) || lp == wp->buf->header) return 1;
   wrap_row r;
   int n = 0;
@@ -94,7 +94,7 @@ int window_line_rows(const window* wp, const line* lp) {
   return n;
 }
 
-int window_offset_row(const window* wp, const line* lp, int offset, int* col) {
+int wrap_offset_row(const window* wp, const line* lp, int offset, int* col) {
   wrap_row r;
   wrap_row last;
   while (next_wrap_row(wp, lp, r)) {
@@ -112,7 +112,7 @@ int window_offset_row(const window* wp, const line* lp, int offset, int* col) {
   return last.index;
 }
 
-int window_row_start(const window* wp, const line* lp, int row) {
+int wrap_row_start(const window* wp, const line* lp, int row) {
   wrap_row r;
   int start = 0;
   while (next_wrap_row(wp, lp, r)) {
@@ -122,7 +122,7 @@ int window_row_start(const window* wp, const line* lp, int row) {
   return start;
 }
 
-int window_row_offset(const window* wp, const line* lp, int row, int col) {
+int wrap_row_offset(const window* wp, const line* lp, int row, int col) {
   wrap_row r;
   wrap_row found;
   bool last = true;
@@ -151,48 +151,8 @@ int window_row_offset(const window* wp, const line* lp, int row, int col) {
   return last || found.end == found.start ? i : prev;
 }
 
-int window_move_rows(const window* wp, line** lpp, int* row, int n) {
-  const line* hdr = wp->buf->header;
-  line* lp = *lpp;
-  int r = *row;
-  int moved = 0;
-  if (n > 0) {
-    while (moved < n) {
-      const int rows = window_line_rows(wp, lp);
-      if (r + 1 < rows) {
-        const int step = rows - 1 - r < n - moved ? rows - 1 - r : n - moved;
-        r += step;
-        moved += step;
-      } else if (lp != hdr) {
-        lp = lforw(lp);
-        r = 0;
-        ++moved;
-      } else {
-        break;
-      }
-    }
-  } else {
-    while (moved < -n) {
-      if (r > 0) {
-        const int step = r < -n - moved ? r : -n - moved;
-        r -= step;
-        moved += step;
-      } else if (lback(lp) != hdr) {
-        lp = lback(lp);
-        r = window_line_rows(wp, lp) - 1;
-        ++moved;
-      } else {
-        break;
-      }
-    }
-  }
-  *lpp = lp;
-  *row = r;
-  return moved;
-}
-
 int clamp_top_skip(window* wp) {
-  const int rows = window_line_rows(wp, wp->top_line);
+  const int rows = wrap_line_rows(wp, wp->top_line);
   if (wp->top_skip >= rows) wp->top_skip = rows - 1;
   if (wp->top_skip < 0 || !window_wraps(wp)) wp->top_skip = 0;
   return wp->top_skip;
@@ -205,23 +165,23 @@ int rows_to_dot(const window* wp, int limit) {
   // Dot on the row just above the window.
   if (skip == 0 && lback(lp) == wp->dot_line && lp != lforw(hdr)) {
     const line* up = lback(lp);
-    return window_offset_row(wp, up, wp->dot_offset, nullptr) == window_line_rows(wp, up) - 1 ? -1
+    return wrap_offset_row(wp, up, wp->dot_offset, nullptr) == wrap_line_rows(wp, up) - 1 ? -1
                                                                                           : ROWS_FAR;
   }
   int d = -skip;
   while (lp != wp->dot_line) {
     if (lp == hdr || d > limit) return ROWS_FAR;
-    d += window_line_rows(wp, lp);
+    d += wrap_line_rows(wp, lp);
     lp = lforw(lp);
   }
-  return d + window_offset_row(wp, lp, wp->dot_offset, nullptr);
+  return d + wrap_offset_row(wp, lp, wp->dot_offset, nullptr);
 }
 
 bool window_position_at(const window* wp, int srow, int scol, line** lpp, int* offset) {
   if (srow < wp->top_row || srow >= wp->top_row + wp->rows || scol < 0) return false;
   line* lp = wp->top_line;
   int r = window_wraps(wp) ? wp->top_skip : 0;
-  const int rows = window_line_rows(wp, lp);
+  const int rows = wrap_line_rows(wp, lp);
   if (r >= rows) r = rows - 1;
   const int moved = window_move_rows(wp, &lp, &r, srow - wp->top_row);
   *lpp = lp;
@@ -238,7 +198,7 @@ bool window_position_at(const window* wp, int srow, int scol, line** lpp, int* o
   int col = scol - g;
   // The current window's cursor line may show shifted left.
   if (!window_wraps(wp) && wp == curwp && lp == wp->dot_line) col += lbound;
-  *offset = window_row_offset(wp, lp, r, col);
+  *offset = wrap_row_offset(wp, lp, r, col);
   return true;
 }
 

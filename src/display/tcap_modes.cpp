@@ -130,7 +130,7 @@ bool tcapclipboard(const char* text, size_t len) {
   return true;
 }
 
-void kill_to_clipboard() {
+void send_kill_to_clipboard() {
   if (clipboard.empty()) return;
   std::string text;
   for (const kill_chunk* kp = kbufh; kp != nullptr; kp = kp->next) {

@@ -123,7 +123,7 @@ void ttflush() {
       ttclose();  // the user's terminal must not stay raw behind a dead editor
       // Ending here would lose every changed buffer. As after a hang-up, they
       // are saved at the next safe point, and the editor ends with err.
-      terminal_lost(err);
+      up_terminal_lost(err);
       return;
     }
   }
@@ -194,7 +194,7 @@ int ttgetc() {
     kbdpoll = FALSE;
   }
   for (;;) {
-    run_noted_signals();  // noted signals (size change, hang-up, termination) act here
+    up_run_noted_signals();  // noted signals (size change, hang-up, termination) act here
     ssize_t n = read(0, inbuf, sizeof inbuf);
     if (n > 0) {
       inbuf_next = 1;
@@ -210,7 +210,7 @@ int ttgetc() {
     // End of input or a dead terminal: nothing will ever arrive, so this is
     // a hang-up (whose handler saves the changed buffers), not a reason to spin.
     std::raise(SIGHUP);
-    run_noted_signals();
+    up_run_noted_signals();
     std::exit(1);
   }
 }

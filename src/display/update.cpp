@@ -108,7 +108,7 @@ void reframe_wrapped(window* wp) {
   else
     above = wp->rows / 2;
   line* lp = wp->dot_line;
-  int r = window_offset_row(wp, lp, wp->dot_offset, nullptr);
+  int r = wrap_offset_row(wp, lp, wp->dot_offset, nullptr);
   window_move_rows(wp, &lp, &r, -above);
   wp->top_line = lp;
   wp->top_skip = r;
@@ -256,7 +256,7 @@ void updone(window* wp) {
     long long number = gutter_width(wp) > 0 ? top_line_number(wp) : 0;
     while (lp != wp->dot_line) {
       if (lp == wp->buf->header) return;
-      row += window_line_rows(wp, lp) - skip;
+      row += wrap_line_rows(wp, lp) - skip;
       if (row >= end) return;
       skip = 0;
       lp = lforw(lp);
@@ -264,7 +264,7 @@ void updone(window* wp) {
     }
     // A line that gained or lost a row moves the rows below it: a hint lets
     // the terminal scroll them instead of having them rewritten.
-    const int rows_now = window_line_rows(wp, lp);
+    const int rows_now = wrap_line_rows(wp, lp);
     static const window* last_window = nullptr;
     static const line* last_line = nullptr;
     static int last_rows = 0;
@@ -309,7 +309,7 @@ void updpos() {
     const int d = rows_to_dot(curwp, curwp->rows);
     currow = curwp->top_row + (d < 0 || curwp->rows <= 0 ? 0 : d >= curwp->rows ? curwp->rows - 1 : d);
     int col = 0;
-    window_offset_row(curwp, curwp->dot_line, curwp->dot_offset, &col);
+    wrap_offset_row(curwp, curwp->dot_line, curwp->dot_offset, &col);
     curcol = dot_column();
     lbound = curcol - col;
     return;

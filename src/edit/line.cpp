@@ -25,7 +25,7 @@ int newline(int, int n) {
   if (n < 0) return FALSE;
   if (n == 1 && (curbp->modes & MODE_CMODE) && curwp->dot_line != curbp->header) return cinsert();
   if ((curbp->modes & MODE_WRAP) && fillcol > 0 && getccol(FALSE) > fillcol)
-    execute(HOOK_WRAP, FALSE, 1);
+    up_execute(HOOK_WRAP, FALSE, 1);
   for (int i = 0; i < n; ++i) {
     int s = lnewline();
     if (s != TRUE) return s;

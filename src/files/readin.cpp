@@ -38,7 +38,7 @@ int readin(const char* fname, int lockfl) {
     if (cs != STATUS_TRUE) return cs;
     curbp->flags &= ~(BUF_INVISIBLE | BUF_CHANGED);
     qv::strncpy(curbp->file_name, fname, FILE_NAME_LEN - 1);
-    execute(HOOK_READ, FALSE, 1);
+    up_execute(HOOK_READ, FALSE, 1);
     release_keyboard();
     s = ffropen(fname);
     if (s == IO_NOT_FOUND && errno != ENOENT && errno != ENOTDIR) {

@@ -2,9 +2,27 @@
 // lookups by key code, by function and by name.
 #include "input/input.h"
 
+#include <array>
 #include <cstring>
 
 namespace qv {
+
+namespace {
+
+// What the tables hold before app points them at its own: as many rows, none
+// naming a command, so every loop over them ends at once and no index runs past.
+constexpr std::array<name_binding, NAMES_COUNT + 1> no_names = [] {
+  std::array<name_binding, NAMES_COUNT + 1> rows{};
+  for (name_binding& row : rows) row = name_binding{"", nullptr, ""};
+  return rows;
+}();
+constexpr std::array<key_binding, DEFAULT_BINDINGS + 1> no_keys{};
+
+}  // namespace
+
+const key_binding* default_keytab = no_keys.data();
+const name_binding* names = no_names.data();
+key_binding keytab[NBINDS];
 
 int metac = KC_CONTROL | '[';
 int ctlxc = KC_CONTROL | 'X';

@@ -37,7 +37,7 @@ int getckey(int mflag) {
   if (clexec) {
     char tok[KEY_ARG_LEN];
     tok[0] = '\0';
-    if (macarg(tok) != TRUE) tok[0] = '\0';
+    if (up_macarg(tok) != TRUE) tok[0] = '\0';
     return stock(tok);
   }
   return mflag ? get1key() : getcmd();

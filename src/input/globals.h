@@ -10,6 +10,10 @@
 namespace qv {
 
 // ---- Bindings ----------------------------------------------------------------
+extern const key_binding* default_keytab;  // keytab's start contents, DEFAULT_BINDINGS rows; set
+                                //   by install_upcalls (app) to its constexpr table
+extern const name_binding* names;  // the command name table, NAMES_COUNT rows + terminator; set
+                                //   by install_upcalls (app) to its constexpr table
 extern key_binding keytab[NBINDS];  // the key binding table; changed by init_keytab, bindtokey,
                                 //   unbindkey
 
@@ -34,5 +38,7 @@ extern int enter_ends;          // Enter (^M, ^J) ends a reply whose end key is 
 // ---- Replies from a running command line ------------------------------------
 extern int clexec;              // TRUE while a command runs from a command line; changed by docmd,
                                 //   macarg
+extern command_line_upcalls command_line_up;  // the command-line reader of the macro language;
+                                //   set by install_upcalls (app) and test fixtures
 
 }  // namespace qv

@@ -41,10 +41,11 @@ constexpr int NBINDS = 256;           // slots of keytab, one always the termina
 constexpr int DEFAULT_BINDINGS = 156; // default bindings at start
 constexpr int NAMES_COUNT = 173;      // entries of names before its terminator
 
-// The tables themselves are constexpr rows (bindtable.cpp), checked there at
-// compile time; keytab is the run-time copy that bind-to-key changes.
-extern const key_binding default_keytab[];  // its start contents, DEFAULT_BINDINGS rows
-extern const name_binding names[];    // the command name table, NAMES_COUNT rows + terminator
+// The tables themselves are constexpr rows of app (bindtable.cpp: they name
+// every folder's commands), checked there at compile time; this layer reads
+// them through default_keytab and names (input/globals.h), which app points at
+// them at start (install_upcalls). Until then both hold as many rows of no
+// command. keytab is the run-time copy that bind-to-key changes.
 
 // The editor's abort_poll: TRUE when the abort key has been typed ahead (it is
 // taken out of the input), after the bell, the end of a keyboard macro and
@@ -96,7 +97,9 @@ int ectoc(int c);               // raw character of a key code (control and FN b
 // ---- Prompts on the message line ---------------------------------------------
 
 // mlyesno (question + " (y/n)? " until y/Y, n/N or the abort key) is declared
-// in core/message.h, for the text model asks it too.
+// in core/message.h, for the text model asks it too; this is the question on
+// the message line behind it (app installs it as message_up.yes_no).
+int ask_yes_no(const char* question);
 // Asks on the message line for a reply of at most nbuf - 1 characters ended by
 // Enter (mlreply) or by the key code eolchar (mlreplyt); from the running
 // command line instead while one executes. TRUE, FALSE when empty, ABORT.
@@ -160,13 +163,20 @@ void ostring(const char* s);    // sends s at the cursor when discmd; ttcol unch
 // ---- Replies from a running command line -------------------------------------
 // While a command runs from a command line (clexec) every prompt takes its reply
 // from the rest of that line instead of the keyboard. The macro language owns
-// the line and defines nextarg and macarg; the prompts only ask them.
+// the line and defines nextarg and macarg (macro/macro.h); the prompts reach
+// them only through this table, which app fills at start (install_upcalls).
 constexpr int STRING_LEN = 128;     // a token or value area: 127 characters + NUL
-// The single road of prompt replies: from the keyboard (getstring) unless clexec,
-// else the next token of execstr, evaluated and cut to size - 1 characters; TRUE.
-int nextarg(const char* prompt, char* buffer, int size, int terminator);
-// Next token of execstr evaluated into tok (STRING_LEN bytes), clexec or not.
-int macarg(char* tok);
+struct command_line_upcalls {
+  // The single road of prompt replies (macro, nextarg). Empty: the keyboard
+  // (getstring), as when no command line runs.
+  int (*nextarg)(const char* prompt, char* buffer, int size, int terminator);
+  // Next token of the running line evaluated into tok, STRING_LEN bytes (macro,
+  // macarg). Empty: STATUS_FALSE, tok untouched.
+  int (*macarg)(char* tok);
+};
+// The table, command_line_up, is a global of input/globals.h.
+int up_nextarg(const char* prompt, char* buffer, int size, int terminator);  // its entry or getstring
+int up_macarg(char* tok);                     // its entry or STATUS_FALSE
 
 // ---- Help and the search for the editor's own files ---------------------------
 constexpr int PATHNAME_COUNT = 8;

@@ -179,7 +179,7 @@ void ostring(const char* s) {
   while (*s != '\0') put_raw(static_cast<unsigned char>(*s++));
 }
 
-int mlyesno(const char* question) {
+int ask_yes_no(const char* question) {
   // The question may carry text from outside (a name read from a lock file),
   // so it is shown as text, cut to fit the area.
   constexpr const char* suffix = " (y/n)? ";
@@ -211,12 +211,23 @@ int mlyesno(const char* question) {
   }
 }
 
+command_line_upcalls command_line_up = {};
+
+int up_nextarg(const char* prompt, char* buffer, int size, int terminator) {
+  if (command_line_up.nextarg != nullptr) return command_line_up.nextarg(prompt, buffer, size, terminator);
+  return getstring(prompt, buffer, size, terminator);
+}
+
+int up_macarg(char* tok) {
+  return command_line_up.macarg != nullptr ? command_line_up.macarg(tok) : STATUS_FALSE;
+}
+
 int mlreply(const char* prompt, char* buf, int nbuf) {
-  return nextarg(prompt, buf, nbuf, ctoec('\n'));
+  return up_nextarg(prompt, buf, nbuf, ctoec('\n'));
 }
 
 int mlreplyt(const char* prompt, char* buf, int nbuf, int eolchar) {
-  return nextarg(prompt, buf, nbuf, eolchar);
+  return up_nextarg(prompt, buf, nbuf, eolchar);
 }
 
 namespace {

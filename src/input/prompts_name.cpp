@@ -16,7 +16,7 @@ constexpr int NAME_LEN = 128;  // command names typed at getname
 command_function getname() {
   if (clexec) {
     char tok[STRING_LEN];
-    if (macarg(tok) != STATUS_TRUE) return nullptr;
+    if (up_macarg(tok) != STATUS_TRUE) return nullptr;
     return fncmatch(tok);
   }
   char buf[NAME_LEN];

@@ -117,7 +117,13 @@ extern const char* const dname[NUM_DIRECTIVES];  // directive names, table order
 // keeps its opening quote; a token led by an escaped quote is stored in string
 // form (two quotes) so that its value keeps the quote.
 const char* token(const char* src, char* tok, int size);
-// nextarg and macarg, the readers of prompt replies, are declared in input/input.h.
+// The readers of prompt replies, which app installs as command_line_up
+// (input/input.h) so that every prompt takes its reply from the running line.
+// The single road of prompt replies: from the keyboard (getstring) unless clexec,
+// else the next token of execstr, evaluated and cut to size - 1 characters; TRUE.
+int nextarg(const char* prompt, char* buffer, int size, int terminator);
+// Next token of execstr evaluated into tok (STRING_LEN bytes), clexec or not.
+int macarg(char* tok);
 // Runs one command line: optional numeric argument, command name, its arguments.
 // TRUE without running while execlevel > 0; the command's status otherwise.
 int docmd(const char* cline);
@@ -231,6 +237,9 @@ int cbuf40(int f, int n);           // execute-macro-40
 int namedcmd(int f, int n);         // execute-named-command
 int execproc(int f, int n);         // execute-procedure
 int setvar(int f, int n);           // set
+// bp is about to be deleted: a macro or procedure being stored into it stops
+// there. app installs it as buffer_up.deleting (core/upcalls.h).
+void forget_store_target(buffer* bp);
 int storemac(int f, int n);         // store-macro
 int storeproc(int f, int n);        // store-procedure
 

@@ -26,7 +26,7 @@ int begin_store(const char* bname) {
 
 }  // namespace
 
-void forget_store_buffer(buffer* bp) {
+void forget_store_target(buffer* bp) {
   // Store mode outlives the run that began it: it must not fill a freed buffer.
   if (bstore != bp) return;
   mstore = FALSE;

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/app.h"
 #include "core/core.h"
 #include "display/display.h"
 #include "files/files.h"

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "terminfo_entry.h"
 
 namespace {

@@ -124,6 +124,7 @@ void fresh_editor(int rows, int cols, const std::string& keys) {
   setup_process();
   qv::execlevel = 0;
   qv::editor_reset();  // the last input's editor, store mode included
+  qv::install_upcalls();  // the message line, prompts and hooks, as the program has them
   qvtest::install_memterm(rows, cols);
   qv::vtinit();  // grows the screen images when this screen is larger
   qv::sgarbf = qv::TRUE;

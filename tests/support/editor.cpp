@@ -16,6 +16,7 @@ using qv::window;
 void start_editor(int rows, int cols) {
   // A test may start several editors in turn: the previous one goes first.
   qv::editor_reset();
+  qv::install_upcalls();
   install_memterm(rows, cols);
   qv::vtinit();
   qv::edinit("main");
