@@ -5,6 +5,7 @@
 
 #include "display/display.h"
 #include "files/files.h"
+#include "files/journal_files.h"
 #include "input/input.h"
 
 namespace qv {
@@ -17,6 +18,7 @@ int quit(int f, int n) {
       return answer;
     }
   }
+  journal_end_all();  // the user leaves: what is unsaved is given up
   if (lockrel() != TRUE) {
     term.put_char('\n');
     term.put_char('\r');

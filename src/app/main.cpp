@@ -12,6 +12,7 @@
 
 #include "display/display.h"
 #include "files/files.h"
+#include "files/journal_files.h"
 #include "input/input.h"
 #include "macro/macro.h"
 #include "search/search.h"
@@ -140,6 +141,7 @@ void goto_or_search(const start_options& opt) {
 int editor_start(int argc, char** argv) {
   install_upcalls();
   charinit();
+  journal_install();
   catch_size_signal();
   vtinit();
   catch_abort_key();  // a startup file that runs long can be stopped
@@ -154,6 +156,7 @@ int editor_start(int argc, char** argv) {
   discmd = TRUE;
   first_file(opt);
   goto_or_search(opt);
+  journal_offer_buffers();
   // A start on an empty buffer says how to get help and how to leave; the
   // first key takes the message away like any other. A startup file's own
   // message is left standing.

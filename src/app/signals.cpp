@@ -6,9 +6,11 @@
 #include <poll.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include "display/display.h"
 #include "files/files.h"
+#include "files/journal_files.h"
 #include "input/input.h"
 
 namespace qv {
@@ -57,26 +59,19 @@ void detach_terminal() {
   term.read_char = abort_key;
 }
 
-// quick-exit stops at the first save that fails so that the user can act; on
-// a signal nobody can, so a failure must not cost the buffers after it.
-void save_every_changed() {
-  for (buffer* bp = bheadp; bp != nullptr; bp = bp->next) {
-    if ((bp->flags & (BUF_INVISIBLE | BUF_CHANGED | BUF_TRUNCATED)) != BUF_CHANGED) continue;
-    curbp = bp;
-    mlwrite("(Saving %s)", bp->file_name);
-    savebuf(FALSE);  // nobody is there to answer a question
-  }
-}
-
+// A hang-up or termination writes no file: nobody is there to answer the
+// questions a save may need (the file changed on disk, half-finished edits),
+// so the unsaved changes stay in their journals, synced, for the next start
+// to offer back.
 void exit_now() {
-  // A second signal, or a terminal that died while the saves asked something:
-  // no answer can come, so leave at once.
-  if (exiting) quit(TRUE, exit_status);
+  if (exiting) std::_Exit(exit_status);
   exiting = true;
   exit_signal = 0;
   if (terminal_gone()) detach_terminal();
-  save_every_changed();
-  quit(TRUE, exit_status);
+  journal_keep_all();
+  lockrel();
+  vttidy();
+  std::exit(exit_status);
 }
 
 }  // namespace
@@ -97,9 +92,31 @@ void terminal_lost(int status) {
 
 void catch_size_signal() { catch_signal(SIGWINCH, note_size_change); }
 
+namespace {
+
+// A crash: the journals are written already; the terminal is put back and the
+// signal ends the process as it would have.
+void crash_handler(int signo) {
+  tty_restore_now();
+  std::signal(signo, SIG_DFL);
+  std::raise(signo);
+}
+
+}  // namespace
+
 void catch_exit_signals() {
-  catch_signal(SIGHUP, exit_on_signal);
-  catch_signal(SIGTERM, exit_on_signal);
+  for (int signo : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
+    struct sigaction sa {};
+    sa.sa_handler = crash_handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigaction(signo, &sa, nullptr);
+  }
+  // Every signal that would end the editor and can be caught ends it this way.
+  for (int signo : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                    SIGXCPU, SIGPWR}) {
+    catch_signal(signo, exit_on_signal);
+  }
 }
 
 void run_noted_signals() {

@@ -4,6 +4,7 @@
 
 #include "core/chars.h"
 #include "core/message.h"
+#include "core/journal.h"
 #include "core/undo.h"
 
 #include <cstring>
@@ -57,6 +58,7 @@ buffer* bfind(const char* name, int create, int flags) {
   bp->modes = gmode;
   strncpy(bp->name, bname, BUF_NAME_LEN - 1);
   undo_reset(bp);  // a new buffer is unchanged, and that is where its history starts
+  journal_set_base(bp);  // and its empty text is where a journal would start
   link_in_order(bp);
   return bp;
 }
@@ -68,9 +70,15 @@ int bclear(buffer* bp) {
   }
   bp->flags &= static_cast<uint8_t>(~BUF_CHANGED);
   const bool kept = undo_keeps_reading() && bp == curbp;
-  if (kept) undo_record_clear();
+  if (kept) {
+    undo_record_clear();
+    journal_record_clear();
+  }
   while (bp->header->next != bp->header) lfree(bp->header->next);
-  if (!kept) undo_reset(bp);
+  if (!kept) {
+    undo_reset(bp);
+    journal_set_base(bp);  // the text it had is discarded, and so is its journal
+  }
   bp->dot_line = bp->header;
   bp->dot_offset = 0;
   bp->mark_line = nullptr;
@@ -82,9 +90,14 @@ int swbuffer(buffer* bp) {
   wleave(curwp);
   curbp = bp;
   if (bp->active != TRUE) {
-    up_readin(bp->file_name, TRUE);
-    bp->dot_line = bp->header->next;
-    bp->dot_offset = 0;
+    // A buffer for viewing only (-v) takes no lock.
+    up_readin(bp->file_name, (bp->modes & MODE_VIEW) != 0 ? FALSE : TRUE);
+    // The first line, unless the read put dot elsewhere (a recovery puts it
+    // at the last change).
+    if (bp->dot_line == bp->header) {
+      bp->dot_line = bp->header->next;
+      bp->dot_offset = 0;
+    }
     bp->active = TRUE;
     bp->modes |= gmode;
   }
@@ -114,6 +127,8 @@ int zotbuf(buffer* bp) {
   if (blistp == bp) blistp = nullptr;
   forget_store_buffer(bp);
   undo_free(bp);
+  journal_drop(bp);
+  if (journal_hooks.buffer_gone != nullptr) journal_hooks.buffer_gone(bp);
   delete bp;
   return TRUE;
 }

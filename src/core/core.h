@@ -176,6 +176,7 @@ struct kill_chunk {
 };
 
 struct undo_history;
+struct journal_log;
 
 // What a file on disk looked like when a buffer last read or wrote it, so that
 // a save can tell whether another program has changed it since.
@@ -209,6 +210,9 @@ struct buffer {
   undo_history* undo;           // history of the text for undo and redo (core/undo.h); null before its first change
 
   file_stamp disk;              // its file when last read or written
+  journal_log* journal;         // journal of its unsaved changes (core/journal.h); null when none
+  int8_t jbase;                 // TRUE while its text is a base a journal can start from
+  uint64_t jsum;                // checksum of that base text (journal_text_sum)
 };
 
 struct window {

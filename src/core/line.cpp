@@ -6,6 +6,8 @@
 #include "core/undo_history.h"
 
 #include "core/chars.h"
+#include "core/journal.h"
+#include "core/journal_fast.h"
 
 #include <climits>
 #include <cstdint>
@@ -161,8 +163,19 @@ void lchange(int flag) {
 
 void lputline(line* lp, line* at) {
   const int num = undo_line(at);
+  const int jn = journal_line(at);
   llink(lp, at);
-  if (has_newline(lp->text, lp->used)) return undo_forget();
+  const bool raw = has_newline(lp->text, lp->used);
+  if (jn >= 0) {
+    if (raw) {
+      journal_insert(jn, 0, "\n", 1, false, lp, jn);
+      journal_insert(jn, 0, lp->text, lp->used, true, at, jn + 1);
+    } else {
+      journal_insert(jn, 0, lp->text, lp->used, false, lp, jn);
+      journal_insert(jn, lp->used, "\n", 1, false, at, jn + 1);
+    }
+  }
+  if (raw) return undo_forget();
   undo_record(num, 0, nullptr, 0, lp->used + 1L, num + 1, 0, at, num + 1);
 }
 
@@ -170,7 +183,12 @@ void lputc(line* lp, int n, int c) {
   const char old = lp->text[n];
   if (old == static_cast<char>(c)) return;
   const int num = undo_line(lp);
+  const int jn = journal_line(lp);
   lp->text[n] = static_cast<char>(c);
+  if (jn >= 0) {
+    journal_delete(jn, n, 1, jn, n + 1, lp, jn);
+    journal_insert(jn, n, lp->text + n, 1, c == '\n', lp, jn);
+  }
   if (old == '\n' || c == '\n') return undo_forget();
   undo_record(num, n, &old, 1, 1, num, n + 1, lp, num);
 }
@@ -192,11 +210,22 @@ int insert_at_dot(int n, int c, const char* s) {
       return FALSE;
     }
     const int num = undo_line(lp);
+    const int jn = journal_line(lp);
     line* np = lalloc(n);
     if (np == nullptr) return FALSE;
     const bool was_empty = lp->next == lp;
     llink(np, lp);
     fill(np->text, n, c, s);
+    if (jn >= 0) {
+      // A new last line and its line end.
+      if (has_newline(np->text, n)) {
+        journal_insert(jn, 0, "\n", 1, false, np, jn);
+        journal_insert(jn, 0, np->text, n, true, np, jn);
+      } else {
+        journal_insert(jn, 0, np->text, n, false, np, jn);
+        journal_insert(jn, n, "\n", 1, false, np, jn);
+      }
+    }
     curwp->dot_line = np;
     curwp->dot_offset = n;
     // A window onto an empty buffer keeps showing it from its first line;
@@ -220,6 +249,7 @@ int insert_at_dot(int n, int c, const char* s) {
     return FALSE;
   }
   const int num = undo_line(lp);
+  const int jn = journal_line_fast(lp);
   line* np = lp;
   if (lp->used + n > lp->size) {
     // A line that outgrows its room gets half as much again, so that a long
@@ -238,6 +268,7 @@ int insert_at_dot(int n, int c, const char* s) {
     lp->used += n;
   }
   fill(np->text + doto, n, c, s);
+  if (jn >= 0) journal_insert_fast(jn, doto, np->text + doto, n, has_newline(np->text + doto, n), np, jn);
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     if (wp->top_line == lp) wp->top_line = np;
     if (wp->dot_line == lp) {
@@ -269,6 +300,7 @@ int lnewline() {
   line* lp = curwp->dot_line;
   const int doto = curwp->dot_offset;
   const int num = undo_line(lp);
+  const int jn = journal_line(lp);
   line* np = lalloc(doto);
   if (np == nullptr) return FALSE;
   std::memcpy(np->text, lp->text, static_cast<size_t>(doto));
@@ -292,6 +324,7 @@ int lnewline() {
       }
     }
   }
+  if (jn >= 0) journal_insert(jn, doto, "\n", 1, false, lp, jn + 1);
   undo_record(num, doto, nullptr, 0, 1, num + 1, 0, lp, num + 1);
   return TRUE;
 }
@@ -327,6 +360,8 @@ int ldelete(int n, int kflag) {
     } else {
       undo_record(num, doto, lp->text + doto, chunk, 0, num, doto, lp, num);
     }
+    const int jn = journal_line(lp);
+    if (jn >= 0) journal_delete(jn, doto, chunk, jn, doto + chunk, lp, jn);
     std::memmove(lp->text + doto, lp->text + doto + chunk,
                  static_cast<size_t>(lp->used - doto - chunk));
     lp->used -= chunk;
@@ -353,7 +388,9 @@ int ldelnewline() {
     // The line end of the last line is implied by the file format and stays.
     if (lp->used == 0) {
       const int num = undo_line(lp);
+      const int jn = journal_line(lp);
       lfree(lp);
+      if (jn >= 0) journal_delete(jn, 0, 1, jn + 1, 0, curbp->header, jn);
       // The line end given back is the buffer's last, which no change can
       // take away: a record that ends here (the empty line's insertion) must
       // not take this in, or undoing it would have to delete the last line end
@@ -364,6 +401,7 @@ int ldelnewline() {
     return TRUE;
   }
   const int num = undo_line(lp);
+  const int jn = journal_line(lp);
   const int joint = lp->used;
   if (mp->used <= lp->size - lp->used) {
     std::memcpy(lp->text + lp->used, mp->text, static_cast<size_t>(mp->used));
@@ -382,6 +420,7 @@ int ldelnewline() {
     lp->next = mp->next;
     mp->next->prev = lp;
     release(mp);
+    if (jn >= 0) journal_delete(jn, joint, 1, jn + 1, 0, lp, jn);
     undo_record(num, joint, "\n", 1, 0, num, joint, lp, num);
     return TRUE;
   }
@@ -414,6 +453,7 @@ int ldelnewline() {
   }
   release(lp);
   release(mp);
+  if (jn >= 0) journal_delete(jn, joint, 1, jn + 1, 0, jp, jn);
   undo_record(num, joint, "\n", 1, 0, num, joint, jp, num);
   return TRUE;
 }
@@ -430,9 +470,11 @@ int lreplace(int n, const char* s) {
   const int len = static_cast<int>(slen);
   lchange(REDRAW_EDIT);
   undo_replacement(lp, doto, lp->text + doto, n, len);
+  const int jn = journal_line_fast(lp);
   std::memmove(lp->text + doto + len, lp->text + doto + n, static_cast<size_t>(lp->used - doto - n));
   std::memcpy(lp->text + doto, s, slen);
   lp->used += len - n;
+  if (jn >= 0) journal_replace(jn, doto, n, s, len, lp, jn);
   // The positions where ldelete and then the insertion would leave them.
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     if (wp->dot_line == lp && wp->dot_offset >= doto) {

@@ -2,6 +2,7 @@
 // above all) starts from nothing.
 #include "core/core.h"
 
+#include "core/journal.h"
 #include "core/undo.h"
 #include "core/upcalls.h"
 
@@ -17,6 +18,7 @@ void free_buffer(buffer* bp) {
   while (header->next != header) lfree(header->next);
   lfree(header);
   undo_free(bp);
+  journal_drop(bp);
   delete bp;
 }
 

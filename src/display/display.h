@@ -80,6 +80,7 @@ const key_alias* find_key_alias(const char* seq);  // the alias for seq, or null
 // Tty layer.
 void ttopen();                  // save the tty settings, raw mode, buffered output
 void ttclose();                 // restore the saved settings and input flags
+void tty_restore_now();         // the same from a signal handler (a crash): async-signal-safe calls only
 void ttputc(int c);             // append c to the output buffer
 void ttflush();                 // write the output buffer; exits with errno on failure
 int ttgetc();                   // one input character 0..255, the queued one first

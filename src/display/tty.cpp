@@ -2,6 +2,8 @@
 // standard output, single-byte reads and the typeahead test.
 #include "display/display.h"
 
+#include "core/journal.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -91,6 +93,17 @@ void ttopen() {
   term.flush();
   ttrow = 999;
   ttcol = 999;
+}
+
+void tty_restore_now() {
+  // Only calls that are safe in a signal handler.
+  if (have_otermio && raw_on) tcsetattr(0, TCSANOW, &otermio);
+  if (kbdflgs != -1) fcntl(0, F_SETFL, kbdflgs);
+  static const char leave[] = "\r\n";
+  if (raw_on) {
+    ssize_t ignored = write(1, leave, sizeof leave - 1);
+    static_cast<void>(ignored);
+  }
 }
 
 void ttclose() {
@@ -195,6 +208,16 @@ int ttgetc() {
   }
   for (;;) {
     up_run_noted_signals();  // noted signals (size change, hang-up, termination) act here
+    // The journals hold every change before the wait, and are synced during
+    // it when a sync falls due.
+    if (journal_waiting != 0 && journal_hooks.write_all != nullptr) journal_hooks.write_all();
+    const int sync_in = journal_hooks.sync_wait != nullptr ? journal_hooks.sync_wait() : -1;
+    if (sync_in >= 0) {
+      struct pollfd p {0, POLLIN, 0};
+      const int ready = sync_in == 0 ? 0 : poll(&p, 1, sync_in);
+      if (ready == 0) journal_hooks.sync_all();
+      if (ready <= 0) continue;  // synced, or a signal to look at
+    }
     ssize_t n = read(0, inbuf, sizeof inbuf);
     if (n > 0) {
       inbuf_next = 1;

@@ -1,6 +1,8 @@
 // update: from the windows' redraw flags to the least terminal output.
 #include "display/display.h"
 
+#include "core/journal.h"
+
 #include "core/chars.h"
 
 namespace qv {
@@ -160,6 +162,9 @@ void update_window(window* wp) {
 
 int update(int force) {
   if (!force && kbdmode == KBD_PLAY) return STATUS_TRUE;
+  // What the screen is about to show is in the journal first: a kill after
+  // it showed loses none of it.
+  if (journal_waiting != 0 && journal_hooks.write_all != nullptr) journal_hooks.write_all();
   if (term.move == nullptr || term.put_char == nullptr) return STATUS_TRUE;  // no terminal yet
   fit_images();
   if (vscreen == nullptr) return STATUS_TRUE;

@@ -178,6 +178,12 @@ int lockrel();
 void lock_forget();
 // TRUE: lock taken; FALSE: the user overrides another's lock; ABORT: refused or error.
 int lock(const char* fname);
+// The lock of fname, taken by lockchk, is given back now (its lock file goes).
+void lock_release(const char* fname);
+// Whether the last lockchk that returned ABORT did so because the user
+// declined another's lock (not for an error); the text of that error otherwise.
+extern int lock_declined;
+const char* lock_error_text();
 // Removes the lock file of fname; TRUE, or FALSE after an error message.
 int unlock(const char* fname);
 // Shows errstr, " - " and the system's reason for errno.
@@ -185,6 +191,12 @@ void lckerror(const char* errstr);
 // Takes the lock file of fname: null when taken (or no lock is possible),
 // else the holder's text or an error text beginning with "LOCK". Static area.
 const char* dolock(const char* fname);
+// The lock file the last dolock took (open, advisory lock held) is handed to
+// the caller: its descriptor, and its name into name (LOCK_NAME_LEN bytes);
+// -1 when there is none (advisory locks do not work there).
+int lock_claim(char* name);
+// Removes the lock file name when it is still the one fd holds, and closes fd.
+void lock_drop(int fd, const char* name);
 // Removes the lock file of fname: null, or an error text. Static area.
 const char* undolock(const char* fname);
 

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/journal.h"
 #include "core/undo.h"
 #include "display/display.h"
+#include "files/journal_files.h"
 #include "input/input.h"
 
 namespace qv {
@@ -27,16 +29,29 @@ bool not_writable(const char* fn) {
 
 int readin(const char* fname, int lockfl) {
   int s = IO_OK;
+  bool offer = false;
+  // Declined another's lock: the file is shown for viewing only. No lock
+  // could be made (an error): the file is edited without one, and told so.
+  bool view_only = false;
+  const char* no_lock = nullptr;
+  const int for_editing = lockfl;
   if (lockfl && lockchk(fname) == STATUS_ABORT) {
-    // Another user holds the file: the buffer must not be tied to it.
-    curbp->file_name[0] = '\0';
-    s = IO_ERROR;
-  } else {
+    if (lock_declined) {
+      view_only = true;
+    } else {
+      no_lock = lock_error_text();
+    }
+    lockfl = FALSE;
+  }
+  {
     int ks = resetkey();
     if (ks != STATUS_TRUE) return ks;
     int cs = bclear(curbp);
     if (cs != STATUS_TRUE) return cs;
     curbp->flags &= ~(BUF_INVISIBLE | BUF_CHANGED);
+    // The lines read are the text a journal starts from, not changes of it.
+    const bool kept = undo_keeps_reading();
+    if (!kept) curbp->jbase = FALSE;
     qv::strncpy(curbp->file_name, fname, FILE_NAME_LEN - 1);
     up_execute(HOOK_READ, FALSE, 1);
     release_keyboard();
@@ -68,10 +83,24 @@ int readin(const char* fname, int lockfl) {
     }
     // The text read is where undo begins, unless the read is one change of a
     // text that keeps its history.
-    if (!undo_keeps_reading()) undo_reset(curbp);
+    if (!kept) undo_reset(curbp);
+    if (!kept && (s == IO_OK || s == IO_EOF || s == IO_NOT_FOUND) && (curbp->flags & BUF_TRUNCATED) == 0) {
+      journal_set_base(curbp);
+      // Changes an editor that is gone left of this file: a user at the keys
+      // is asked; a startup file or macro reads on and the journal stays.
+      offer = for_editing != 0 && !view_only;
+    }
   }
   take_keyboard();
   wrewind(curbp);  // every window onto it starts again at the top of its new text
+  if (view_only) {
+    curbp->modes |= MODE_VIEW;
+    for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+      if (wp->buf == curbp) wp->flags |= REDRAW_MODE;
+    }
+  }
+  if (no_lock != nullptr) mlwrite("(No lock: %s)", no_lock);
+  if (offer) journal_offer(clexec == FALSE && kbdmode != KBD_PLAY ? TRUE : FALSE);
   if (s == IO_ABORTED) return STATUS_ABORT;
   return s == IO_NOT_FOUND || s == IO_ERROR ? STATUS_FALSE : STATUS_TRUE;
 }

@@ -1,10 +1,18 @@
 // Saving without ever destroying the file on disk: the new contents go to a
 // temporary file beside the target, which replaces the target only once it is
 // complete and on disk. A full disk or an I/O error thus leaves the original.
+// A temporary file is ".NAME.qvXXXXXX" and holds an advisory lock while its
+// save runs: one that nobody holds was left by a save that was killed, and the
+// next save of that file removes it.
 #include "files/files.h"
 
+#include "files/journal_files.h"
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +31,7 @@ struct replacement {
   bool in_place = false;  // the open stream writes the target itself, from its start
   std::string target;     // the file it will replace
   std::string temp;       // the temporary file
+  int copy = -1;          // in place: the copy of the old text in the journal directory
 };
 replacement pending;  // the file being written now: set when opened, cleared when closed
 
@@ -53,18 +62,65 @@ mode_t creation_mask() {
   return m;
 }
 
+// Removes the temporary files of earlier saves of base in dir that were killed:
+// files of ours of the temporary name that no running save holds.
+void remove_left_temps(const std::string& dir, const std::string& prefix) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  while (struct dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    if (n.size() != prefix.size() + 6 || n.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string path = dir + n;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+  ::closedir(d);
+}
+
+// Copies the extended attributes of from (ACLs among them) to the open fd;
+// false when one cannot be copied.
+bool copy_attributes(const std::string& from, int fd) {
+  const ssize_t n = ::listxattr(from.c_str(), nullptr, 0);
+  if (n < 0) return errno == ENOTSUP;
+  if (n == 0) return true;
+  std::string names(static_cast<size_t>(n), '\0');
+  const ssize_t got = ::listxattr(from.c_str(), names.data(), names.size());
+  if (got < 0) return false;
+  names.resize(static_cast<size_t>(got));
+  for (size_t at = 0; at < names.size();) {
+    const std::string name = names.c_str() + at;
+    at += name.size() + 1;
+    if (name.empty()) continue;
+    const ssize_t len = ::getxattr(from.c_str(), name.c_str(), nullptr, 0);
+    if (len < 0) return false;
+    std::string value(static_cast<size_t>(len), '\0');
+    const ssize_t vlen = ::getxattr(from.c_str(), name.c_str(), value.data(), value.size());
+    if (vlen < 0 || ::fsetxattr(fd, name.c_str(), value.data(), static_cast<size_t>(vlen), 0) != 0) return false;
+  }
+  return true;
+}
+
 // A temporary file beside target with the permissions (and owner) that target
-// has, or that a newly created target would get. -1 when that cannot be done.
+// has, or that a newly created target would get, and its extended attributes
+// and ACL. -1 when that cannot be done.
 int make_temp(const std::string& target, const struct stat* st, std::string& temp) {
   size_t slash = target.rfind('/');
   std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   if (base.empty()) return -1;
   if (slash == std::string::npos) dir += "/";
-  temp = dir + "." + base.substr(0, TEMP_BASE_CHARS) + ".qvXXXXXX";
+  const std::string prefix = "." + base.substr(0, TEMP_BASE_CHARS) + ".qv";
+  remove_left_temps(dir, prefix);
+  temp = dir + prefix + "XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return -1;
-  bool ok = true;
+  bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
   if (st != nullptr) {
     // An owner or group that cannot be kept would change who the file belongs to.
     if ((st->st_uid != ::geteuid() || st->st_gid != ::getegid()) &&
@@ -73,6 +129,8 @@ int make_temp(const std::string& target, const struct stat* st, std::string& tem
     }
     // After fchown, which may clear set-id bits.
     if (ok && ::fchmod(fd, st->st_mode & 07777) != 0) ok = false;
+    // The ACL after the mode, so that its mask stays the file's own.
+    if (ok && !copy_attributes(target, fd)) ok = false;
   } else if (::fchmod(fd, 0666 & ~creation_mask()) != 0) {
     ok = false;
   }
@@ -146,7 +204,15 @@ FILE* replace_open(const char* fn) {
   if (resolve_links(fn, target)) {
     if (FILE* fp = open_replacement(target)) return fp;
   }
-  return open_in_place(fn);
+  // Written in itself: the old text is kept, synced, until the new one is on disk.
+  const int copy = journal_copy_before_write(fn);
+  FILE* fp = open_in_place(fn);
+  if (fp == nullptr) {
+    journal_copy_done(copy);
+    return nullptr;
+  }
+  pending.copy = copy;
+  return fp;
 }
 
 int replace_close(FILE* fp, int keep) {
@@ -157,8 +223,18 @@ int replace_close(FILE* fp, int keep) {
       const long end = std::ftell(fp);
       ok = end >= 0 && ::ftruncate(::fileno(fp), end) == 0;
     }
+    // On disk before the save is reported.
+    struct stat st;
+    if (ok && ::fstat(::fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && ::fdatasync(::fileno(fp)) != 0) ok = false;
+    const int copy = pending.copy;
     pending = replacement{};
     if (std::fclose(fp) != 0) ok = false;
+    // A failed write leaves the copy: the file may be damaged.
+    if (ok) {
+      journal_copy_done(copy);
+    } else if (copy >= 0) {
+      ::close(copy);
+    }
     return ok ? STATUS_TRUE : STATUS_FALSE;
   }
   replacement r = pending;
@@ -173,6 +249,14 @@ int replace_close(FILE* fp, int keep) {
     ::unlink(r.temp.c_str());
     errno = saved;
     return STATUS_FALSE;
+  }
+  // The new name is on disk too: a power cut cannot bring the old file back.
+  const size_t slash = r.target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : r.target.substr(0, slash);
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
   }
   return STATUS_TRUE;
 }

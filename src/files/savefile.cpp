@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/undo.h"
+#include "files/journal_files.h"
 #include "display/display.h"
 #include "input/input.h"
 
@@ -17,6 +18,7 @@ namespace {
 void mark_saved() {
   curbp->flags &= ~BUF_CHANGED;
   undo_saved(curbp);
+  journal_saved(curbp);
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     if (wp->buf == curbp) wp->flags |= REDRAW_MODE;
   }

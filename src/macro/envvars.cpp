@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "core/core.h"
+#include "core/journal.h"
 #include "core/table_check.h"
 #include "display/display.h"
 #include "edit/edit.h"
@@ -130,6 +131,18 @@ int write_tab(const char* value) {
   return TRUE;
 }
 
+// Journals off: the running ones end (their files go), and none starts until
+// it is on again and a buffer is next read or saved.
+int write_journal(const char* value) {
+  journal_enabled = stol(value);
+  if (journal_enabled == FALSE) {
+    for (buffer* bp = bheadp; bp != nullptr; bp = bp->next) {
+      if (bp->journal != nullptr) journal_drop(bp);
+    }
+  }
+  return TRUE;
+}
+
 // The scroll operation can be taken away, not given back.
 int write_scroll(const char* value) {
   if (stol(value) == FALSE) term.scroll = nullptr;
@@ -207,6 +220,7 @@ extern constexpr env_var envars[] = {
        set_syntax(stol(v));
        return TRUE;
      }},
+    {"journal", read_truth<&journal_enabled>, write_journal},
 };
 
 namespace {

@@ -77,7 +77,7 @@ extern const char errorm[];     // "ERROR"
 extern const char truem[];      // "TRUE"
 extern const char falsem[];     // "FALSE"
 
-constexpr int NUM_ENVARS = 43;
+constexpr int NUM_ENVARS = 44;
 constexpr int NUM_FUNCS = 39;
 constexpr int NUM_DIRECTIVES = 10;
 

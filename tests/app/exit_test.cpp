@@ -114,35 +114,41 @@ TEST(QuickExitTest, ExitsWhenNothingIsLeftChanged) {
   rmdir(dir.c_str());
 }
 
-TEST(ExitSignalTest, SavesInListOrderAtTheNextSafePointAndExitsZero) {
-  for (int signo : {SIGHUP, SIGTERM}) {
+// Every signal that would end the editor ends it at the next safe point with
+// status 0, and no file is written: the changed buffers' files stay as they
+// were on disk (their unsaved changes are in the journals).
+TEST(ExitSignalTest, EndsAtTheNextSafePointWithStatusZeroAndWritesNoFile) {
+  for (int signo : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                    SIGXCPU, SIGPWR}) {
     start_editor();
     const qvtest::TempDir tmp("qv_exit_");
-  const std::string& dir = tmp.path;
+    const std::string& dir = tmp.path;
+    qvtest::write_bytes(dir + "/a", "old a\n");
     changed("a", dir);
-    changed("b", dir + "/missing");  // fails: the saves go on all the same
-    changed("c", dir);
-    changed("t", dir, BUF_TRUNCATED);  // still changed: quit asks, then goes anyway
+    changed("c", dir);  // a file that is not there stays not there
     catch_exit_signals();
     EXPECT_EXIT(
         {
           std::raise(signo);
           thisflag = 0;  // the handler only noted it: the editor goes on here
           run_noted_signals();
+          std::_Exit(101);  // not reached
         },
-        testing::ExitedWithCode(0), "");
-    EXPECT_EQ(qvtest::read_bytes(dir + "/a"), "a text\n");
-    EXPECT_EQ(qvtest::read_bytes(dir + "/c"), "c text\n");
-    EXPECT_FALSE(exists(dir + "/t"));
+        testing::ExitedWithCode(0), "")
+        << "signal " << signo;
+    EXPECT_EQ(qvtest::read_bytes(dir + "/a"), "old a\n") << "signal " << signo;
+    EXPECT_FALSE(exists(dir + "/c")) << "signal " << signo;
     std::remove((dir + "/a").c_str());
-    std::remove((dir + "/c").c_str());
-    rmdir(dir.c_str());
+  }
+  for (int signo : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                    SIGXCPU, SIGPWR}) {
+    std::signal(signo, SIG_DFL);
   }
 }
 
-// A terminal that dies under the editor's output: the changed buffers are
-// saved as after a hang-up before the editor ends with the error number.
-TEST(ExitSignalTest, FailedTerminalOutputSavesBeforeEndingWithTheErrorNumber) {
+// A terminal that dies under the editor's output: the editor ends with the
+// error number, and writes no file either.
+TEST(ExitSignalTest, FailedTerminalOutputEndsWithTheErrorNumberAndWritesNoFile) {
   start_editor();
   const qvtest::TempDir tmp("qv_exit_");
   const std::string& dir = tmp.path;
@@ -160,8 +166,7 @@ TEST(ExitSignalTest, FailedTerminalOutputSavesBeforeEndingWithTheErrorNumber) {
         std::_Exit(101);  // not reached
       },
       testing::ExitedWithCode(EPIPE), "");
-  EXPECT_EQ(qvtest::read_bytes(dir + "/a"), "a text\n");
-  std::remove((dir + "/a").c_str());
+  EXPECT_FALSE(exists(dir + "/a"));
 }
 
 TEST(ExitSignalTest, NothingHappensWithoutASignal) {

@@ -7,21 +7,34 @@
 
 namespace {
 
-TEST(CoreSession, TerminationSavesChangedBuffersAndExitsZero) {
+// Termination writes no file: the change stays in the journal, and the next
+// start on the file offers it back.
+TEST(CoreSession, TerminationWritesNoFileAndTheNextStartRecovers) {
   for (int signo : {SIGTERM, SIGHUP}) {
     e2e::TempDir d("qvcore");
     e2e::write_file(d.path + "/a", "alpha\n");
     e2e::write_file(d.path + "/b", "beta\n");
-    e2e::Session s(e2e::home_in(d.path));
-    s.start({"a", "b"});
-    ASSERT_TRUE(s.wait_text("alpha")) << s.dump();
-    s.keys("A");
-    ASSERT_TRUE(s.wait_text("Aalpha")) << s.dump();
-    s.settle();
-    kill(s.pid(), signo);  // the editor is waiting for a key
-    EXPECT_EQ(s.wait_exit(), 0);
-    EXPECT_EQ(e2e::read_file(d.path + "/a"), "Aalpha\n");
+    e2e::Options o = e2e::home_in(d.path);
+    o.env.push_back({"XDG_STATE_HOME", d.path + "/state"});
+    {
+      e2e::Session s(o);
+      s.start({"a", "b"});
+      ASSERT_TRUE(s.wait_text("alpha")) << s.dump();
+      s.keys("A");
+      ASSERT_TRUE(s.wait_text("Aalpha")) << s.dump();
+      s.settle();
+      kill(s.pid(), signo);  // the editor is waiting for a key
+      EXPECT_EQ(s.wait_exit(), 0);
+    }
+    EXPECT_EQ(e2e::read_file(d.path + "/a"), "alpha\n");
     EXPECT_EQ(e2e::read_file(d.path + "/b"), "beta\n");
+    EXPECT_FALSE(e2e::file_exists(d.path + "/a.lock~"));
+    e2e::Session s(o);
+    s.start({"a"});
+    ASSERT_TRUE(s.wait_text("Recover unsaved changes of ")) << s.dump();
+    s.keys("y");
+    ASSERT_TRUE(s.wait_text("(Recovered 1 changes)")) << s.dump();
+    ASSERT_TRUE(s.wait_text("Aalpha")) << s.dump();
   }
 }
 
@@ -41,7 +54,7 @@ bool read_until(int fd, std::string* out, const std::string& text) {
   return true;
 }
 
-TEST(CoreSession, ARealHangUpStillSavesTheChangedBuffers) {
+TEST(CoreSession, ARealHangUpWritesNoFileAndKeepsTheJournal) {
   e2e::TempDir d("qvcore");
   e2e::write_file(d.path + "/a", "alpha\n");
   int master = -1;
@@ -52,6 +65,7 @@ TEST(CoreSession, ARealHangUpStillSavesTheChangedBuffers) {
     if (chdir(d.path.c_str()) != 0) _exit(126);
     setenv("TERM", "xterm", 1);
     setenv("HOME", d.path.c_str(), 1);
+    setenv("XDG_STATE_HOME", (d.path + "/state").c_str(), 1);
     execl(QV_BINARY, QV_BINARY, "a", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -62,12 +76,19 @@ TEST(CoreSession, ARealHangUpStillSavesTheChangedBuffers) {
   ASSERT_TRUE(read_until(master, &out, "X"));
   close(master);  // the terminal goes away: the editor gets a hang-up and dead reads
   int st = 0;
-  // The save syncs the file, which can take long on a loaded machine.
+  // The journal is synced, which can take long on a loaded machine.
   for (int i = 0; i < 3000 && waitpid(pid, &st, WNOHANG) == 0; ++i) usleep(10000);
   ASSERT_TRUE(WIFEXITED(st));
   EXPECT_EQ(WEXITSTATUS(st), 0);
-  EXPECT_EQ(e2e::read_file(d.path + "/a"), "Xalpha\n");
+  EXPECT_EQ(e2e::read_file(d.path + "/a"), "alpha\n");
   EXPECT_FALSE(e2e::file_exists(d.path + "/a.lock~"));
+  e2e::Options o = e2e::home_in(d.path);
+  o.env.push_back({"XDG_STATE_HOME", d.path + "/state"});
+  e2e::Session s(o);
+  s.start({"a"});
+  ASSERT_TRUE(s.wait_text("Recover unsaved changes of ")) << s.dump();
+  s.keys("y");
+  ASSERT_TRUE(s.wait_text("Xalpha")) << s.dump();
 }
 
 TEST(CoreSession, BadArgumentsDoNoHarm) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <set>
 
 #include "e2e/harness.h"
@@ -32,42 +34,58 @@ bool is_directory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// a, b and c read and changed; then b is made unsavable (a directory takes its
-// place), and `end` ends the session some way.
-void three_changed_one_unsavable(const std::function<void(e2e::Session&)>& end, const char* how) {
+// a, b and c read and changed; then b's file is replaced by a directory, and
+// `end` ends the session some way. No file is written, no lock is left, and
+// the changes of a and c come back at the next start on them.
+void three_changed_end_keeps_journals(const std::function<void(e2e::Session&)>& end, const char* how) {
   SCOPED_TRACE(how);
   Dir d;
+  e2e::TempDir state("qvstate");
   e2e::write_file(d.at("a"), "alpha\n");
   e2e::write_file(d.at("b"), "beta\n");
   e2e::write_file(d.at("c"), "gamma\n");
-  e2e::Session s(e2e::home_in(d.path));
-  s.start({"a", "b", "c"});
-  ASSERT_TRUE(s.wait_row(0, "alpha")) << s.dump();
-  s.keys("A");
-  ASSERT_TRUE(s.wait_row(0, "Aalpha")) << s.dump();
-  s.keys("^X^Fb<RET>");
-  ASSERT_TRUE(s.wait_row(0, "beta")) << s.dump();
-  s.keys("B");
-  ASSERT_TRUE(s.wait_row(0, "Bbeta")) << s.dump();
-  s.keys("^X^Fc<RET>");
-  ASSERT_TRUE(s.wait_row(0, "gamma")) << s.dump();
-  s.keys("C");
-  ASSERT_TRUE(s.wait_row(0, "Cgamma")) << s.dump();
-  s.settle();
-  ASSERT_EQ(::unlink(d.at("b").c_str()), 0);
-  ASSERT_EQ(::mkdir(d.at("b").c_str(), 0755), 0);
-  end(s);
-  EXPECT_EQ(s.wait_exit(), 0) << s.dump();
-  EXPECT_EQ(e2e::read_file(d.at("a")), "Aalpha\n");
-  EXPECT_EQ(e2e::read_file(d.at("c")), "Cgamma\n");
+  e2e::Options o = e2e::home_in(d.path);
+  o.env.push_back({"XDG_STATE_HOME", state.path});
+  {
+    e2e::Session s(o);
+    s.start({"a", "b", "c"});
+    ASSERT_TRUE(s.wait_row(0, "alpha")) << s.dump();
+    s.keys("A");
+    ASSERT_TRUE(s.wait_row(0, "Aalpha")) << s.dump();
+    s.keys("^X^Fb<RET>");
+    ASSERT_TRUE(s.wait_row(0, "beta")) << s.dump();
+    s.keys("B");
+    ASSERT_TRUE(s.wait_row(0, "Bbeta")) << s.dump();
+    s.keys("^X^Fc<RET>");
+    ASSERT_TRUE(s.wait_row(0, "gamma")) << s.dump();
+    s.keys("C");
+    ASSERT_TRUE(s.wait_row(0, "Cgamma")) << s.dump();
+    s.settle();
+    ASSERT_EQ(::unlink(d.at("b").c_str()), 0);
+    ASSERT_EQ(::mkdir(d.at("b").c_str(), 0755), 0);
+    end(s);
+    EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+  }
+  EXPECT_EQ(e2e::read_file(d.at("a")), "alpha\n");
+  EXPECT_EQ(e2e::read_file(d.at("c")), "gamma\n");
   EXPECT_TRUE(is_directory(d.at("b")));
   EXPECT_EQ(entries(d.path), (std::set<std::string>{"a", "b", "c"}));  // no locks, no temporaries
+  for (const auto& [file, text] : {std::pair{"a", "Aalpha"}, std::pair{"c", "Cgamma"}}) {
+    e2e::Session s(o);
+    s.start({file});
+    ASSERT_TRUE(s.wait_text("Recover unsaved changes of ")) << s.dump();
+    s.keys("y");
+    ASSERT_TRUE(s.wait_row(0, text)) << s.dump();
+  }
 }
 
-TEST(FaultSignals, EveryChangedBufferIsSavedPastOneThatFails) {
-  three_changed_one_unsavable([](e2e::Session& s) { kill(s.pid(), SIGHUP); }, "hang-up");
-  three_changed_one_unsavable([](e2e::Session& s) { kill(s.pid(), SIGTERM); }, "termination");
-  three_changed_one_unsavable(
+TEST(FaultSignals, EveryWayOfEndingKeepsTheJournalsAndWritesNoFile) {
+  three_changed_end_keeps_journals([](e2e::Session& s) { kill(s.pid(), SIGHUP); }, "hang-up");
+  three_changed_end_keeps_journals([](e2e::Session& s) { kill(s.pid(), SIGTERM); }, "termination");
+  for (int signo : {SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR}) {
+    three_changed_end_keeps_journals([signo](e2e::Session& s) { kill(s.pid(), signo); }, strsignal(signo));
+  }
+  three_changed_end_keeps_journals(
       [](e2e::Session& s) {
         // The terminal goes away: the pty's master is closed (its number then
         // reads the end of /dev/null, so the session sees the end of output).

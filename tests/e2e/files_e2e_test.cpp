@@ -2,6 +2,9 @@
 // read whole, two sessions on one file (enciphered, or locked), signals and a
 // full disk. (Plain sessions of keys and checks are cases under cases/.)
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -72,7 +75,9 @@ TEST_F(FilesE2E, QuickExitSkipsATruncatedBufferAndAsksBeforeLeavingIt) {
   EXPECT_TRUE(std::filesystem::is_directory(path("big.txt")));
 }
 
-TEST_F(FilesE2E, HangUpAndTerminationSaveChangedBuffersAndExit) {
+// A hang-up or termination leaves the file alone, even where a save would
+// have asked nothing: the change waits in the journal.
+TEST_F(FilesE2E, HangUpAndTerminationLeaveTheFileAloneAndExit) {
   for (int sig : {SIGHUP, SIGTERM}) {
     SCOPED_TRACE(sig);
     e2e::write_file(path("h.txt"), "h\n");
@@ -83,7 +88,7 @@ TEST_F(FilesE2E, HangUpAndTerminationSaveChangedBuffersAndExit) {
     ASSERT_TRUE(s.wait_row(0, "xh")) << s.dump();
     kill(s.pid(), sig);
     EXPECT_EQ(s.wait_exit(), 0);
-    EXPECT_EQ(e2e::read_file(path("h.txt")), "xh\n");
+    EXPECT_EQ(e2e::read_file(path("h.txt")), "h\n");
     EXPECT_FALSE(e2e::file_exists(path("h.txt.lock~")));
   }
 }
@@ -104,9 +109,11 @@ TEST_F(FilesE2E, SecondEditorIsAskedAboutTheLock) {
   second.start({"shared.txt"});
   ASSERT_TRUE(second.wait_row(MSG, "File in use by " + holder + ", override? (y/n)?")) << second.dump();
   second.keys("n");
-  // Refused: the buffer is empty and tied to no file.
-  ASSERT_TRUE(second.wait_for([&] { return second.row(MSG).find("override") == std::string::npos; }));
-  EXPECT_EQ(second.row(0), "");
+  // Declined: the file is shown for viewing only.
+  ASSERT_TRUE(second.wait_row(0, "shared")) << second.dump();
+  ASSERT_TRUE(second.wait_for([&] { return second.row(22).find("(View)") != std::string::npos; })) << second.dump();
+  second.keys("x");
+  ASSERT_TRUE(second.wait_row(MSG, "(Key illegal in VIEW mode)")) << second.dump();
   second.keys("^X^C");
   EXPECT_EQ(second.wait_exit(), 0);
   EXPECT_TRUE(e2e::file_exists(path("shared.txt.lock~")));  // the first still holds it
@@ -114,6 +121,51 @@ TEST_F(FilesE2E, SecondEditorIsAskedAboutTheLock) {
   first.keys("^X^C");
   EXPECT_EQ(first.wait_exit(), 0);
   EXPECT_FALSE(e2e::file_exists(path("shared.txt.lock~")));
+}
+
+// Editors started at once on one file: exactly one gets the lock, every
+// other one is asked.
+TEST_F(FilesE2E, OfThirtyEditorsStartedAtOnceExactlyOneGetsTheLock) {
+  e2e::write_file(path("race.txt"), "race\n");
+  std::vector<std::unique_ptr<e2e::Session>> sessions;
+  for (int i = 0; i < 30; ++i) sessions.push_back(std::make_unique<e2e::Session>(opts()));
+  for (auto& s : sessions) s->start({"race.txt"});
+  int asked = 0, holders = 0;
+  for (auto& s : sessions) {
+    ASSERT_TRUE(s->wait_for([&] {
+      return s->row(MSG).find("override?") != std::string::npos || s->row(0) == "race";
+    }, 10000)) << s->dump();
+    s->settle(50);
+    if (s->row(MSG).find("override?") != std::string::npos) {
+      ++asked;
+    } else {
+      ++holders;
+    }
+  }
+  EXPECT_EQ(holders, 1);
+  EXPECT_EQ(asked, 29);
+}
+
+// A file beside which no lock file can be made opens all the same, with its
+// text and its name, and nothing is made there.
+TEST_F(FilesE2E, AFileWhereNoLockCanBeMadeOpensWithoutOne) {
+  e2e::Session s(opts());
+  s.start({"/proc/self/maps"});
+  ASSERT_TRUE(s.wait_text("Quarvel 4.0.15: maps")) << s.dump();
+  ASSERT_TRUE(s.wait_for([&] { return s.row(0).find("-") != std::string::npos; })) << s.dump();
+  EXPECT_FALSE(e2e::file_exists("/proc/self/maps.lock~"));
+}
+
+// Killing a buffer gives its lock back at once.
+TEST_F(FilesE2E, KillingABufferReleasesItsLock) {
+  e2e::write_file(path("k.txt"), "k\n");
+  e2e::Session s(opts());
+  s.start({"k.txt"});
+  ASSERT_TRUE(s.wait_row(0, "k")) << s.dump();
+  ASSERT_TRUE(e2e::file_exists(path("k.txt.lock~")));
+  s.step("^Xbmain<RET>");
+  s.step("^Xkk.txt<RET>");
+  ASSERT_TRUE(s.wait_for([&] { return !e2e::file_exists(path("k.txt.lock~")); })) << s.dump();
 }
 
 TEST_F(FilesE2E, FullDiskSaveKeepsTheOriginal) {

@@ -169,9 +169,15 @@ Session::~Session() {
   if (master_ >= 0) close(master_);
   if (vt_) vterm_free(vt_);
   remove_tree(terminfo_dir_);
+  remove_tree(state_dir_);
 }
 
 void Session::start(const std::vector<std::string>& args) {
+  // The editor's journals go to a directory of the session's own, never the
+  // user's, unless the test names one (to restart on what a session left).
+  bool named_state = false;
+  for (const auto& kv : opt_.env) named_state = named_state || kv.first == "XDG_STATE_HOME";
+  if (!named_state && state_dir_.empty()) state_dir_ = make_temp_dir("qvstate");
   if (!opt_.terminfo.empty()) {
     terminfo_dir_ = make_temp_dir("qvti");
     compile_terminfo(opt_.terminfo, terminfo_dir_);
@@ -199,6 +205,7 @@ void Session::start(const std::vector<std::string>& args) {
     unsetenv("LC_ALL");
     unsetenv("LC_CTYPE");
     setenv("LANG", opt_.utf8 ? "C.UTF-8" : "C", 1);
+    if (!state_dir_.empty()) setenv("XDG_STATE_HOME", state_dir_.c_str(), 1);
     for (const auto& [k, v] : opt_.env) setenv(k.c_str(), v.c_str(), 1);
     if (!opt_.cwd.empty() && chdir(opt_.cwd.c_str()) != 0) _exit(126);
     std::vector<char*> argv;

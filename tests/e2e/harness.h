@@ -222,6 +222,8 @@ class Session {
   std::string output_;            // every byte the program wrote
   std::string held_;              // UTF-8: a character's first bytes, the rest still to come
   std::string terminfo_dir_;      // compiled terminfo entry, removed at the end
+  std::string state_dir_;         // the session's own XDG_STATE_HOME (journals), removed at the end,
+                                  //   unless the options name one
 };
 
 }  // namespace e2e

@@ -130,18 +130,15 @@ TEST(PlantedLinks, ALockFileThatIsASymbolicLinkIsNeverFollowed) {
     ASSERT_EQ(::symlink(d.at("victim").c_str(), d.at("f.txt.lock~").c_str()), 0);
     Editor e(d);
     e.s.start({"f.txt"});
-    // Refused as a lock error (the start-up message goes with the first
-    // redraw): the buffer stays empty and tied to no file.
-    ASSERT_TRUE(e.s.wait_text("Quarvel 4.0.15: f.txt")) << e.s.dump();
-    // The file is not taken for editing: nothing is saved over it either; a
-    // save asks for a name instead.
+    // No lock can be made there: the file is edited without one, and the
+    // link is neither followed nor removed.
+    ASSERT_TRUE(e.s.wait_text("(No lock: LOCK ERROR: not a regular file")) << e.s.dump();
+    ASSERT_TRUE(e.s.wait_row(0, "text")) << e.s.dump();
     e.s.keys("typed^X^S");
-    ASSERT_TRUE(e.s.wait_row(MSG, "Write file:")) << e.s.dump();
-    e.s.keys("^G");
-    ASSERT_TRUE(e.s.wait_row(MSG, "(Aborted)")) << e.s.dump();
+    ASSERT_TRUE(e.s.wait_row(MSG, "(Wrote 1 line)")) << e.s.dump();
     e.s.keys("^U1^X^C");
     EXPECT_EQ(e.s.wait_exit(), 1);
-    EXPECT_EQ(e2e::read_file(d.at("f.txt")), "text\n");
+    EXPECT_EQ(e2e::read_file(d.at("f.txt")), "typedtext\n");
     if (c.target_exists) {
       EXPECT_EQ(e2e::read_file(d.at("victim")), "precious\n");
     } else {

@@ -74,4 +74,19 @@ TEST_F(ShellFixture, SuspendStopsAndContinueRepaints) {
   ASSERT_TRUE(s.wait_row(0, "abcd")) << s.dump();
 }
 
+// Without a shell that would resume it (the editor leads its own session, as
+// under `tmux new 'quarvel f'` or `ssh -t host quarvel f`), suspending would
+// leave the terminal cooked under an editor that never resumes: it refuses.
+TEST_F(ShellFixture, SuspendWithoutJobControlIsRefused) {
+  e2e::Session s(options());
+  s.start({});
+  ASSERT_TRUE(ready(s)) << s.dump();
+  s.keys("abc");
+  ASSERT_TRUE(s.wait_row(0, "abc"));
+  s.keys("^XD");
+  ASSERT_TRUE(s.wait_text("(Cannot suspend: no job control)")) << s.dump();
+  s.keys("d");
+  ASSERT_TRUE(s.wait_row(0, "abcd")) << s.dump();  // still raw: d went in as text
+}
+
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(LockTest, TakesAFreeLockWithUserAndHostReadableByAll) {
 
 TEST_F(LockTest, ReportsTheHolderOfAnotherLockFromItsFirst128Bytes) {
   std::string fn = dir.file("f");
-  qvtest::write_bytes(fn + ".lock~", "alice@elsewhere");
+  qvtest::held_lock held(fn + ".lock~", "alice@elsewhere");
   EXPECT_STREQ(dolock(fn.c_str()), "alice@elsewhere");
   qvtest::write_bytes(fn + ".lock~", std::string(200, 'h'));
   EXPECT_EQ(std::string(dolock(fn.c_str())), std::string(128, 'h'));
@@ -104,7 +104,7 @@ TEST_F(LockTest, OtherOpenFailuresCannotAccessTheLockFile) {
 
 TEST_F(LockTest, HolderTextBeginningWithLockIsTakenForAnError) {
   std::string fn = dir.file("f");
-  qvtest::write_bytes(fn + ".lock~", "LOCKSMITH@host");
+  qvtest::held_lock held(fn + ".lock~", "LOCKSMITH@host");
   EXPECT_EQ(lock(fn.c_str()), STATUS_ABORT);
   EXPECT_EQ(message().rfind("LOCKSMITH@host - ", 0), 0u) << message();
 }
@@ -138,16 +138,53 @@ TEST_F(LockTest, HundredAndFirstFileIsRefused) {
   EXPECT_TRUE(dir.entries().empty());  // every lock file is gone
 }
 
-TEST_F(LockTest, LockFileThatCannotBeRemovedFailsTheRelease) {
+// Only the lock file this editor holds is removed: one put in its place
+// (another editor's, or anything else) stays.
+TEST_F(LockTest, ALockFileThatReplacedOursIsLeftAlone) {
   std::string fn = dir.file("f");
   ASSERT_EQ(lockchk(fn.c_str()), STATUS_TRUE);
-  // Replace our lock file by a non-empty directory: unlink fails with EISDIR.
   std::string lk = fn + ".lock~";
   ::unlink(lk.c_str());
   ::mkdir(lk.c_str(), 0755);
-  EXPECT_EQ(lockrel(), STATUS_FALSE);
-  EXPECT_EQ(message(), "LOCK ERROR: cannot remove lock file - Is a directory");
+  EXPECT_EQ(lockrel(), STATUS_TRUE);
   EXPECT_EQ(numlocks, 0);
+  struct stat st;
+  EXPECT_EQ(::stat(lk.c_str(), &st), 0);
+  ::rmdir(lk.c_str());
+  ASSERT_EQ(lockchk(fn.c_str()), STATUS_TRUE);
+  ::unlink(lk.c_str());
+  qvtest::write_bytes(lk, "bob@there");
+  EXPECT_EQ(lockrel(), STATUS_TRUE);
+  EXPECT_EQ(qvtest::read_bytes(lk), "bob@there");
+}
+
+// A lock file whose advisory lock nobody holds was left by an editor that is
+// gone: it is taken over without a question, and named in the message.
+TEST_F(LockTest, AStaleLockIsTakenOverWithoutAQuestion) {
+  std::string fn = dir.file("f");
+  qvtest::write_bytes(fn + ".lock~", "carol@gone\x01");
+  EXPECT_EQ(lockchk(fn.c_str()), STATUS_TRUE);
+  EXPECT_EQ(message(), "(Stale lock of carol@gone? taken over)");
+  EXPECT_EQ(numlocks, 1);
+  EXPECT_NE(qvtest::read_bytes(fn + ".lock~"), "carol@gone\x01");
+  // Held now: a second editor (another descriptor) finds it in use.
+  EXPECT_NE(dolock(fn.c_str()), nullptr);
+  EXPECT_EQ(lockrel(), STATUS_TRUE);
+  EXPECT_FALSE(qvtest::file_exists(fn + ".lock~"));
+}
+
+// A link and its target share one lock, beside the target.
+TEST_F(LockTest, ALinkAndItsTargetShareTheLock) {
+  std::string target = dir.file("target");
+  std::string link = dir.file("link");
+  qvtest::write_bytes(target, "t\n");
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  ASSERT_EQ(lockchk(link.c_str()), STATUS_TRUE);
+  EXPECT_TRUE(qvtest::file_exists(target + ".lock~"));
+  EXPECT_FALSE(qvtest::file_exists(link + ".lock~"));
+  EXPECT_NE(dolock(target.c_str()), nullptr);  // in use
+  EXPECT_EQ(lockrel(), STATUS_TRUE);
+  EXPECT_FALSE(qvtest::file_exists(target + ".lock~"));
 }
 
 }  // namespace

@@ -125,23 +125,26 @@ TEST_F(ReadinTest, UnreadableFileIsAReadErrorNotANewFile) {
   EXPECT_EQ(qvtest::read_bytes(fn), "contents\n");
 }
 
-TEST_F(ReadinTest, RefusedLockEmptiesTheFileNameAndKeepsTheText) {
+// Declining another's lock shows the file for viewing only.
+TEST_F(ReadinTest, RefusedLockShowsTheFileInViewMode) {
   qvtest::set_text("kept\n");
   std::string fn = dir.file("theirs");
   qvtest::write_bytes(fn, "their text\n");
-  qvtest::write_bytes(fn + ".lock~", "alice@elsewhere");
+  qvtest::held_lock held(fn + ".lock~", "alice@elsewhere");
   qv::strncpy(curbp->file_name, "before", FILE_NAME_LEN - 1);
   qvtest::type("n");
-  EXPECT_EQ(readin(fn.c_str(), TRUE), STATUS_FALSE);
-  EXPECT_STREQ(curbp->file_name, "");
-  EXPECT_EQ(qvtest::buffer_text(), "kept\n");
+  EXPECT_EQ(readin(fn.c_str(), TRUE), STATUS_TRUE);
+  EXPECT_STREQ(curbp->file_name, fn.c_str());
+  EXPECT_EQ(qvtest::buffer_text(), "their text\n");
+  EXPECT_NE(curbp->modes & MODE_VIEW, 0);
+  EXPECT_EQ(numlocks, 0);
   EXPECT_EQ(qvtest::read_bytes(fn + ".lock~"), "alice@elsewhere");
 }
 
 TEST_F(ReadinTest, OverriddenLockReadsAndLeavesTheOtherLock) {
   std::string fn = dir.file("theirs");
   qvtest::write_bytes(fn, "their text\n");
-  qvtest::write_bytes(fn + ".lock~", "alice@elsewhere");
+  qvtest::held_lock held(fn + ".lock~", "alice@elsewhere");
   qvtest::type("y");
   EXPECT_EQ(readin(fn.c_str(), TRUE), STATUS_TRUE);
   EXPECT_EQ(qvtest::buffer_text(), "their text\n");

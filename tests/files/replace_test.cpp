@@ -3,10 +3,16 @@
 // original byte for byte as it was.
 #include <gtest/gtest.h>
 
+#include <sys/xattr.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "files/files.h"
+#include "files/journal_files.h"
+#include "support/editor.h"
 #include "support/tempfiles.h"
 
 namespace qv {
@@ -51,6 +57,95 @@ TEST(SafeSave, ReplacesTheFileKeepingItsModeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(qvtest::read_bytes(fn), "new\ntext\n");
   EXPECT_EQ(mode_of(fn), 0640u);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"notes.txt"});
+}
+
+// A temporary file left by a save that was killed goes at the next save of
+// that file; one whose save still runs (its advisory lock held) stays.
+TEST(SafeSave, TemporaryFilesOfKilledSavesGoAtTheNextSave) {
+  TempDir dir;
+  std::string fn = dir.file("notes.txt");
+  qvtest::write_bytes(fn, ORIGINAL);
+  qvtest::write_bytes(dir.file(".notes.txt.qvAAAAAA"), "left by a killed save");
+  qvtest::held_lock running(dir.file(".notes.txt.qvBBBBBB"), "a save that still runs");
+  qvtest::write_bytes(dir.file(".other.qvCCCCCC"), "another file's");
+  ASSERT_EQ(save_lines(fn, {"new"}), IO_OK);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{".notes.txt.qvBBBBBB", ".other.qvCCCCCC", "notes.txt"}));
+}
+
+// Extended attributes and the ACL come along to the new file, the ACL's mask
+// with them (the group gains nothing).
+TEST(SafeSave, ExtendedAttributesAndTheAclAreKept) {
+  TempDir dir;
+  std::string fn = dir.file("notes.txt");
+  qvtest::write_bytes(fn, ORIGINAL);
+  ::chmod(fn.c_str(), 0640);
+  if (::setxattr(fn.c_str(), "user.note", "kept", 4, 0) != 0) GTEST_SKIP() << "no user attributes here";
+  // An ACL giving user 65534 rw under a mask of r, as `setfacl -m u:65534:rw,m::r`
+  // sets it: the kernel's form of the attribute (version 2, then tag, permission, id).
+  const auto entry = [](std::string& a, uint16_t tag, uint16_t perm, uint32_t id) {
+    for (int i = 0; i < 2; ++i) a.push_back(static_cast<char>(tag >> (8 * i)));
+    for (int i = 0; i < 2; ++i) a.push_back(static_cast<char>(perm >> (8 * i)));
+    for (int i = 0; i < 4; ++i) a.push_back(static_cast<char>(id >> (8 * i)));
+  };
+  std::string acl_value("\x02\x00\x00\x00", 4);
+  entry(acl_value, 0x01, 6, 0xFFFFFFFF);  // the owner
+  entry(acl_value, 0x02, 6, 65534);       // a named user
+  entry(acl_value, 0x04, 4, 0xFFFFFFFF);  // the group
+  entry(acl_value, 0x10, 4, 0xFFFFFFFF);  // the mask
+  entry(acl_value, 0x20, 0, 0xFFFFFFFF);  // others
+  const bool acl = ::setxattr(fn.c_str(), "system.posix_acl_access", acl_value.data(), acl_value.size(), 0) == 0;
+  char before[512];
+  const ssize_t acl_len = acl ? ::getxattr(fn.c_str(), "system.posix_acl_access", before, sizeof before) : -1;
+  const mode_t mode = mode_of(fn);
+  const ino_t ino = inode_of(fn);
+  ASSERT_EQ(save_lines(fn, {"new"}), IO_OK);
+  EXPECT_EQ(qvtest::read_bytes(fn), "new\n");
+  EXPECT_NE(inode_of(fn), ino);  // by rename
+  char value[16] = {};
+  EXPECT_EQ(::getxattr(fn.c_str(), "user.note", value, sizeof value), 4);
+  EXPECT_STREQ(value, "kept");
+  EXPECT_EQ(mode_of(fn), mode);
+  EXPECT_TRUE(acl) << "the file system takes no ACL";
+  if (acl_len > 0) {
+    char after[512];
+    ASSERT_EQ(::getxattr(fn.c_str(), "system.posix_acl_access", after, sizeof after), acl_len);
+    EXPECT_EQ(std::string(before, static_cast<size_t>(acl_len)), std::string(after, static_cast<size_t>(acl_len)));
+  }
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"notes.txt"});
+}
+
+// A file written in itself has a synced copy of its old text in the journal
+// directory while the write runs; it goes when the write is done. One left by
+// a write that was killed is told of when the file is next read.
+TEST(SafeSave, WritingInPlaceKeepsACopyOfTheOldTextUntilTheNewIsOnDisk) {
+  TempDir dir;
+  TempDir state;
+  setenv("XDG_STATE_HOME", state.path.c_str(), 1);
+  std::string fn = dir.file("linked");
+  qvtest::write_bytes(fn, ORIGINAL);
+  ASSERT_EQ(::link(fn.c_str(), dir.file("other link").c_str()), 0);
+  ASSERT_EQ(save_lines(fn, {"new"}), IO_OK);
+  EXPECT_EQ(qvtest::read_bytes(fn), "new\n");
+  const auto copies = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(state.path + "/quarvel")) {
+      if (e.path().extension() == ".qvs") names.push_back(e.path());
+    }
+    return names;
+  };
+  EXPECT_TRUE(copies().empty());
+  const int copy = journal_copy_before_write(fn.c_str());
+  ASSERT_GE(copy, 0);
+  ::close(copy);  // as a kill in the middle of the write would
+  ASSERT_EQ(copies().size(), 1u);
+  const std::string kept = qvtest::read_bytes(copies()[0]);
+  EXPECT_EQ(kept.substr(kept.find('\n') + 1), "new\n");
+  qvtest::start_editor();
+  ASSERT_EQ(readin(fn.c_str(), TRUE), TRUE);
+  EXPECT_EQ(qvtest::message().rfind("(A save of this file was cut short: its old text is in ", 0), 0u)
+      << qvtest::message();
+  lockrel();
+  unsetenv("XDG_STATE_HOME");
 }
 
 TEST(SafeSave, NewFileGetsTheUsualCreationMode) {

@@ -7,6 +7,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -62,6 +63,24 @@ inline std::string read_bytes(const std::string& fn) {
   s << in.rdbuf();
   return s.str();
 }
+
+// A lock file holding text that a running editor holds: the advisory lock on
+// it is taken (through a descriptor of its own) while the object lives.
+struct held_lock {
+  int fd = -1;
+  held_lock(const std::string& fn, const std::string& text) {
+    write_bytes(fn, text);
+    fd = ::open(fn.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) ::flock(fd, LOCK_EX);
+  }
+  ~held_lock() {
+    if (fd >= 0) ::close(fd);
+  }
+  held_lock(const held_lock&) = delete;
+  held_lock& operator=(const held_lock&) = delete;
+};
+
+inline bool file_exists(const std::string& fn) { return ::access(fn.c_str(), F_OK) == 0; }
 
 inline bool is_root() { return ::geteuid() == 0; }
 
