@@ -12,7 +12,7 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$dir" --target fuzz_all -j"$(nproc)"
 mkdir -p "$dir/findings"
 pids=()
-targets=(keys cmdline pattern file syntax journal)
+targets=(keys cmdline pattern file journal syntax)
 for t in "${targets[@]}"; do
   work="$dir/corpus-$t"
   rm -rf "$work"

@@ -209,6 +209,7 @@ extern constexpr env_var envars[] = {
     {"overlap", read_number<&overlap>, write_number<&overlap>},
     {"jump", read_number<&scrollcount>, write_number<&scrollcount>},
     {"scroll", [] { return ltos(term.scroll != nullptr); }, write_scroll},
+    {"journal", read_truth<&journal_enabled>, write_journal},
     {"showpos", read_truth<&showpos>,
      [](const char* v) {
        showpos = stol(v);
@@ -220,7 +221,6 @@ extern constexpr env_var envars[] = {
        set_syntax(stol(v));
        return TRUE;
      }},
-    {"journal", read_truth<&journal_enabled>, write_journal},
 };
 
 namespace {
