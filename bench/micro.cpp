@@ -203,6 +203,28 @@ void BM_UpdateAfterTypedChar(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateAfterTypedChar)->Arg(10)->Arg(100000);
 
+// A redraw (sgarbf) of a window whose rows show range(0) bytes of one line each:
+// dot at the end of the first, so that its row is shifted. Costs the rows'
+// columns and the walk to dot, not the lines' length beyond it.
+void BM_UpdateLongLines(benchmark::State& state) {
+  const size_t len = static_cast<size_t>(state.range(0));
+  std::string one;
+  for (size_t i = 0; one.size() < len; ++i) one += (i % 23 == 0) ? '\x01' : static_cast<char>('a' + i % 26);
+  std::string text;
+  for (int r = 0; r < 30; ++r) text += one + "\n";
+  editor_with(text);
+  dot_to(1, 0);
+  qv::curwp->dot_offset = qv::llength(qv::curwp->dot_line);
+  for (auto _ : state) {
+    qv::sgarbf = qv::TRUE;
+    qv::curwp->flags |= qv::REDRAW_HARD;
+    qv::update(qv::FALSE);
+  }
+  state.counters["bytes/s"] = benchmark::Counter(static_cast<double>(len) * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_UpdateLongLines)->Arg(100)->Arg(1000000)->Arg(10000000);
+
 // ---- Command lines ----------------------------------------------------------------------
 
 void BM_DocmdSimple(benchmark::State& state) {

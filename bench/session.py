@@ -132,6 +132,7 @@ class Session:
         self.rusage = None
         self.status = None
         self.hwm = 0
+        self.t_exit = None
         self.t_start = time.monotonic()
         pid, fd = pty.fork()
         if pid == 0:
@@ -212,8 +213,13 @@ class Session:
                 pid, status, ru = os.wait4(self.pid, os.WNOHANG)
                 if pid:
                     self.status, self.rusage = status, ru
+                    self.t_exit = time.monotonic()
                     break
-                self.pump(0.05)
+                if not self.pump(0.05):
+                    # End of output: the program is gone or going; wait for it.
+                    _, self.status, self.rusage = os.wait4(self.pid, 0)
+                    self.t_exit = time.monotonic()
+                    break
         if self.rusage is None:
             os.kill(self.pid, signal.SIGKILL)
             _, self.status, self.rusage = os.wait4(self.pid, 0)
@@ -263,14 +269,14 @@ def editors(quarvel):
                ctl("w") + FIND_WORD + CR,
                ctl("\\") + OLD_WORD + CR + NEW_WORD + CR + "A", "Replaced %d occurrences" % (LINES // 2),
                ctl("o") + CR, "Wrote %d lines" % LINES, end=ESC + "/"),
-        Editor("emacs", ["/usr/bin/emacs", "-nw", "-Q"], ctl("x") + ctl("c"), ctl("v"),
+        Editor("emacs", ["/usr/bin/emacs", "-nw", "-Q", "--eval", "(setq large-file-warning-threshold nil)"], ctl("x") + ctl("c"), ctl("v"),
                ctl("s") + FIND_WORD + CR,
                ESC + "%" + OLD_WORD + CR + NEW_WORD + CR + "!", "Replaced %d occurrences" % (LINES // 2),
                ctl("x") + ctl("s"), "Wrote ", end=ESC + ">"),
     ]
 
 
-PACKAGES = {"vim": "vim", "nano": "nano", "emacs": "emacs-nox"}
+PACKAGES = {"vim": "vim", "nano": "nano", "emacs": "emacs-nox", "stress-ng": "stress-ng"}
 
 
 def install_missing(names):
@@ -521,6 +527,93 @@ def run_task(ed, task, master, lines_file=True):
         shutil.rmtree(d, ignore_errors=True)
 
 
+# ---- whole sessions: from the start to the exit, no pause between keys ------
+
+def whole_session(ed, task, master):
+    """One session of task (open, end, search or save) from the editor's start to
+    its exit: each key as soon as the screen shows the one before it done."""
+    d = tempfile.mkdtemp(prefix="qvwhole")
+    try:
+        target = os.path.join(d, "big.txt")
+        shutil.copyfile(master, target)
+        s = Session(ed.argv + [os.path.basename(target)], d, env_for(d))
+        try:
+            first_screen(s)
+            if task == "end":
+                s.send(ed.end)
+                last = "%06d " % LINES
+                if not s.wait_for(lambda: s.has(last, range(ROWS - 1)), 60):
+                    raise Fail("last line never showed\n" + s.dump())
+            elif task == "search":
+                s.send(ed.search)
+                if not s.wait_for(lambda: s.has(FIND_WORD, range(ROWS - 1)), 60):
+                    raise Fail("found line never showed\n" + s.dump())
+            elif task == "save":
+                s.send(ed.change)
+                if not s.wait_for(lambda: s.has("x000001 "), 10):
+                    raise Fail("change not shown\n" + s.dump())
+                s.send(ed.save)
+                if not s.wait_for(lambda: s.has(ed.saved, range(ROWS - 3, ROWS)), 60):
+                    raise Fail("no saved message\n" + s.dump())
+            s.finish(ed.quit, timeout=30)
+            if s.t_exit is None or not os.WIFEXITED(s.status):
+                raise Fail("did not quit\n" + s.dump())
+        finally:
+            if s.rusage is None:
+                s.finish()
+        if task == "save":
+            with open(target, "rb") as f:
+                data = f.read()
+            if not data.startswith(b"x000001 ") or len(data) != os.path.getsize(master) + 1:
+                raise Fail("saved file differs")
+        ru = s.rusage
+        return {"wall": s.t_exit - s.t_start, "cpu": ru.ru_utime + ru.ru_stime, "rss": s.hwm, "bytes": len(s.out)}
+    finally:
+        shutil.rmtree(d, ignore_errors=True)
+
+
+def p90(values):
+    v = sorted(values)
+    return v[max(0, -(-len(v) * 9 // 10) - 1)]
+
+
+def whole_part(eds, tasks, runs, master):
+    """Sessions from start to exit; the editors take turns run by run, so that
+    a change in the machine's load falls on all of them alike."""
+    print("\n== whole sessions, start to exit (median / p90 of %d runs)" % runs, flush=True)
+    for task in tasks:
+        res = {ed.name: [] for ed in eds}
+        failed = set()
+        for _ in range(runs):
+            for ed in eds:
+                if ed.name in failed:
+                    continue
+                try:
+                    res[ed.name].append(whole_session(ed, task, master))
+                except Fail as e:
+                    print("  %s %s FAILED: %s" % (ed.name, task, e), flush=True)
+                    failed.add(ed.name)
+        for ed in eds:
+            rs = res[ed.name]
+            if ed.name in failed or not rs:
+                continue
+            print("  %-7s %-8s wall %8.1f / %8.1f ms [%0.1f-%0.1f]  cpu %7.1f ms  rss %7.1f MB" % (
+                task, ed.name, stats([r["wall"] for r in rs])[0] * 1000, p90([r["wall"] for r in rs]) * 1000,
+                min(r["wall"] for r in rs) * 1000, max(r["wall"] for r in rs) * 1000,
+                stats([r["cpu"] for r in rs])[0] * 1000, stats([r["rss"] for r in rs])[0] / 1024), flush=True)
+        q = res.get("quarvel")
+        if not q or "quarvel" in failed:
+            continue
+        for ed in eds:
+            a = res[ed.name]
+            if ed.name == "quarvel" or ed.name in failed or not a:
+                continue
+            w = lambda rs: [r["wall"] for r in rs]
+            print("  %-7s quarvel/%-6s wall median %.2f  p90 %.2f  rss %.2f" % (
+                task, ed.name, stats(w(q))[0] / stats(w(a))[0], p90(w(q)) / p90(w(a)),
+                stats([r["rss"] for r in q])[0] / stats([r["rss"] for r in a])[0]), flush=True)
+
+
 # ---- statistics and output -------------------------------------------------
 
 def stats(values):
@@ -669,15 +762,59 @@ def main():
     ap.add_argument("--find-line", type=int, default=FIND_LINE)
     ap.add_argument("--no-growth", action="store_true")
     ap.add_argument("--no-install", action="store_true")
+    ap.add_argument("--also", action="append", default=[], metavar="NAME=PATH",
+                    help="another build of Quarvel to run as editor NAME (e.g. before=old/quarvel)")
+    ap.add_argument("--load", default="", metavar="ARGS",
+                    help="keep the machine busy meanwhile with stress-ng ARGS (e.g. '--vm 2 --vm-bytes 1500M'; "
+                         "stress-ng is installed from Debian when missing)")
+    ap.add_argument("--whole", action="store_true",
+                    help="time open, end, search and save from the start to the exit instead")
     a = ap.parse_args()
     LINES, FIND_LINE = a.lines, a.find_line
     FIND_WORD = "zebra%d" % FIND_LINE
     names = a.only.split(",")
     if not a.no_install:
-        install_missing(names)
+        install_missing(names + (["stress-ng"] if a.load else []))
+    load = None
+    if a.load:
+        load = subprocess.Popen(["stress-ng"] + a.load.split() + ["--timeout", "0"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        print("load: stress-ng %s (pid %d)" % (a.load, load.pid))
+        time.sleep(2)
+    try:
+        run_all(a, eds_for(a, names))
+    finally:
+        if load is not None:
+            load.terminate()
+            load.wait()
+
+
+def eds_for(a, names):
     eds = [e for e in editors(os.path.abspath(a.quarvel)) if e.name in names and os.path.exists(e.argv[0])]
+    for also in a.also:
+        name, path = also.split("=", 1)
+        e = editors(os.path.abspath(path))[0]
+        e.name = name
+        eds.insert(1, e)
+    return eds
+
+
+def machine_state():
+    """The load average and the kernel's count of faults that stalled to compact memory."""
+    stalls = "?"
+    try:
+        for l in open("/proc/vmstat"):
+            if l.startswith("compact_stall "):
+                stalls = l.split()[1]
+    except OSError:
+        pass
+    return "load average %s; compaction stalls so far %s" % (" ".join(open("/proc/loadavg").read().split()[:3]), stalls)
+
+
+def run_all(a, eds):
     print("machine: %s, %d cpus; %s" % (open("/proc/cpuinfo").read().split("model name")[1].split("\n")[0].strip(": \t"),
                                          os.cpu_count(), time.strftime("%Y-%m-%d %H:%M")))
+    print("before: " + machine_state(), flush=True)
     for e in eds:
         if e.name != "quarvel":
             v = subprocess.run(e.argv[:1] + ["--version"], capture_output=True, text=True).stdout.split("\n")[0]
@@ -687,9 +824,13 @@ def main():
         master = os.path.join(d, "big.txt")
         make_file(master, LINES)
         print("file: %d lines, %d bytes; %d runs each; medians [min-max]" % (LINES, os.path.getsize(master), a.runs))
-        main_part(eds, [t for t in a.tasks.split(",") if t in TASKS], a.runs, master)
+        if a.whole:
+            whole_part(eds, [t for t in a.tasks.split(",") if t in ("open", "end", "search", "save")], a.runs, master)
+        else:
+            main_part(eds, [t for t in a.tasks.split(",") if t in TASKS], a.runs, master)
     finally:
         shutil.rmtree(d, ignore_errors=True)
+    print("after: " + machine_state(), flush=True)
     q = [e for e in eds if e.name == "quarvel"]
     if q and not a.no_growth:
         growth_part(q[0], a.runs)

@@ -35,6 +35,9 @@ void note_size_change(int signo);
 // Install those handlers, without restarting interrupted reads, so that a wait
 // for a key comes back to look at what was noted.
 void catch_size_signal();
+// Forgets signals noted and not yet acted on, and an exit in progress (the
+// handlers stay installed): part of editor_reset.
+void signals_reset();
 void catch_exit_signals();
 // The safe point for noted signals: a noted size change is applied; a noted
 // hang-up or termination saves the changed buffers and exits with status 0, and
@@ -45,6 +48,21 @@ void run_noted_signals();
 // question with the abort key, and notes an exit that the next safe point runs
 // like a hang-up's, ending with status.
 void terminal_lost(int status);
+
+// ---- Mouse -------------------------------------------------------------------
+struct mouse_report;
+// Acts on the mouse event m (execute gives it KEY_MOUSE): a left press in a
+// window's text makes that window current and moves dot to the character
+// under the pointer (a second one soon on the same cell marks the word
+// there); a press on a mode line makes its window current; a motion with the
+// button held sets the mark where the press was and moves dot, scrolling the
+// window a line when the pointer is above or below it; the wheel scrolls the
+// window under the pointer three lines. Other buttons do nothing. TRUE.
+int mouse_action(const mouse_report& m);
+void mouse_reset();  // forgets a drag going on and the last press (editor_reset)
+// Ends a drag: any other key comes between the press and the next motion
+// (the text the drag began on may be gone).
+void mouse_drag_end();
 
 // ---- Start-up ---------------------------------------------------------------
 // Fills every table of calls up the layers (core/upcalls.h, command_line_up of
@@ -63,10 +81,14 @@ int editor_main(int argc, char** argv);
 // Runs a startup file ("" for the default) if found; TRUE when none is found.
 int startup(const char* sfname);
 
-// Gives back all the editor's heap state, subsystem by subsystem (text model,
-// screen images, patterns, macro store, user variables, lock table,
-// completions), leaving it as before edinit and vtinit. For tests, which start
-// clean with it; the terminal is neither touched nor closed.
+// Puts the whole editor back as it starts, layer by layer (each layer's
+// *_reset): every setting and table at its start value (global modes, fill
+// column, tabs, bindings, prefix keys, user and $ variables, search and
+// replace patterns and their compiled forms, keyboard macro, kill buffer,
+// `term` with the screen size, flags) and all heap state given back (text
+// model, screen images, macro store, lock table, completions), as before edinit
+// and vtinit. For tests, which start clean with it, so that any test can run
+// after any other in one process; the terminal is neither touched nor closed.
 void editor_reset();
 
 // ---- Commands (f: an argument was given, n: the count) ----

@@ -65,6 +65,12 @@ bool self_inserts(int c) { return getbind(c) == nullptr && printable(c); }
 void run_window_hook() { execute(HOOK_WINDOW, FALSE, 1); }
 
 int execute(int c, int f, int n) {
+  if (c == KEY_MOUSE) {  // a position, not a key: no count, no hook
+    thisflag = 0;
+    const int status = mouse_action(mouse_event);
+    lastflag = thisflag;
+    return status;
+  }
   if (c == KEY_PASTE) {  // one insertion, whatever the count
     const int status = insert_paste(pasted_text.data(), pasted_text.size());
     lastflag = 0;

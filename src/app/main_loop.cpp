@@ -22,7 +22,16 @@ int append_digit(int n, int d) { return n > (INT_MAX - d) / 10 ? INT_MAX : n * 1
 // next command runs first: keys that arrive faster than the screen can follow
 // (auto-repeat, a remote link) all run, and the screen catches up once they are
 // drained.
+bool clicked = false;  // the last command was a press of a mouse button
+
 void redisplay_unless_pending() {
+  // A click shows at once: its release is waiting behind it already, and
+  // nothing of a burst of keys is gained by waiting for that.
+  if (clicked) {
+    clicked = false;
+    update(FALSE);
+    return;
+  }
   if (typahead()) {
     redisplay_deferred = TRUE;  // update clears it
     return;
@@ -95,6 +104,7 @@ int editcmd() {
   lastflag = saved;
   redisplay_unless_pending();
   int c = getcmd();
+  if (c != KEY_MOUSE) mouse_drag_end();
   // The last key of a burst: the screen catches up before the command runs, so
   // that a prompt it asks waits below an up-to-date screen.
   if (redisplay_deferred) redisplay_unless_pending();
@@ -119,6 +129,7 @@ int editcmd() {
   if (kbdmode != KBD_PLAY) undo_boundary(!f && self_inserts(c));
   clear_interrupt();  // or one that stopped the command hook
   hide_match();  // a match found shows until the next command
+  clicked = c == KEY_MOUSE && !mouse_event.release && !mouse_event.motion && mouse_event.button == MOUSE_LEFT;
   const int s = execute(c, f, n);
   hide_stale_region();
   return s;

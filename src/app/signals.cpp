@@ -22,6 +22,17 @@ volatile std::sig_atomic_t size_signal = 0;  // window-size change noted by note
 bool exiting = false;  // exit_now is saving: a second call leaves at once
 int exit_status = 0;  // of an exit noted by terminal_lost; a signal's is 0
 
+}  // namespace
+
+void signals_reset() {
+  exit_signal = 0;
+  size_signal = 0;
+  exiting = false;
+  exit_status = 0;
+}
+
+namespace {
+
 void catch_signal(int signo, void (*handler)(int)) {
   struct sigaction sa {};
   sa.sa_handler = handler;

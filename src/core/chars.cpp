@@ -4,6 +4,7 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 #include <cwctype>
 
@@ -11,14 +12,15 @@
 
 namespace qv {
 
-int utf8mode = FALSE;
+int locale_is_utf8() {
+  const char* set = nl_langinfo(CODESET);
+  return set != nullptr && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0) ? TRUE
+                                                                                             : FALSE;
+}
 
 void charinit() {
   std::setlocale(LC_CTYPE, "");
-  const char* set = nl_langinfo(CODESET);
-  utf8mode = set != nullptr && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0)
-                 ? TRUE
-                 : FALSE;
+  utf8mode = locale_is_utf8();
 }
 
 int utf8_decode(const char* s, int n, wchar_t* wc) {
@@ -146,6 +148,71 @@ int char_encode(int c, char* out) {
   std::mbstate_t st{};
   const size_t r = std::wcrtomb(out, static_cast<wchar_t>(c), &st);
   return r == static_cast<size_t>(-1) ? 0 : static_cast<int>(r);
+}
+
+namespace {
+
+// The columns of the eight bytes at s when they are ASCII without a tab (a
+// control character two columns, others one) and the byte after them (when
+// there is one) starts a character of its own, so that none of them begins a
+// sequence with what follows; -1 otherwise.
+int ascii_run_width(const char* s, int left) {
+  uint64_t w;
+  std::memcpy(&w, s, 8);
+  constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+  const uint64_t t = w ^ (0x09 * ones);
+  if (((w & highs) | ((t - ones) & ~t & highs)) != 0) return -1;  // a byte 0x80.. or a tab
+  if (left > 8 && static_cast<unsigned char>(s[8]) >= 0x80) return -1;
+  // Exact byte by byte (no carry leaves a byte under 0x80): the high bit of
+  // b + 0x60 is clear for b under 0x20, that of b + 1 set for 0x7F only.
+  const uint64_t below = ~(w + 0x60 * ones) & highs;
+  const uint64_t del = (w + ones) & highs;
+  return 8 + __builtin_popcountll(below | del);
+}
+
+}  // namespace
+
+int column_walk(const char* s, int used, int* off, int col, int end) {
+  int i = *off;
+  while (i < end) {
+    const int w = end - i >= 8 ? ascii_run_width(s + i, used - i) : -1;
+    if (w >= 0) {
+      col += w;
+      i += 8;
+      continue;
+    }
+    col = char_column(col, s + i, used - i);
+    i = char_next(s, used, i);
+  }
+  *off = i;
+  return col;
+}
+
+int column_at(const char* s, int used, int end) {
+  int off = 0;
+  return column_walk(s, used, &off, 0, end);
+}
+
+int offset_past_column_from(const char* s, int used, int from, int col, int goal, int* start) {
+  int i = from;
+  while (i < used) {
+    const int w = used - i >= 8 && col + 16 <= goal ? ascii_run_width(s + i, used - i) : -1;
+    if (w >= 0) {
+      col += w;
+      i += 8;
+      continue;
+    }
+    const int next = char_column(col, s + i, used - i);
+    if (next > goal) break;
+    col = next;
+    i = char_next(s, used, i);
+  }
+  *start = col;
+  return i;
+}
+
+int offset_past_column(const char* s, int used, int goal, int* start) {
+  return offset_past_column_from(s, used, 0, 0, goal, start);
 }
 
 int text_width(const char* s, int n) {

@@ -21,6 +21,7 @@ namespace qv {
 // Reads the locale (setlocale of LC_CTYPE from the environment) and sets
 // utf8mode when its character set is UTF-8.
 void charinit();
+int locale_is_utf8();  // TRUE when the C library's present character set is UTF-8
 
 // How a character shows on the screen.
 constexpr int SHOW_PLAIN = 0;   // one byte stored as it is (ASCII, or 0xA0..0xFF in the byte mode)
@@ -91,6 +92,20 @@ int char_encode(int c, char* out);
 
 // Display columns of the n bytes of text s shown from column 0.
 int text_width(const char* s, int n);
+// The column where the character at byte end of s (used bytes) begins: the
+// columns of the characters before it shown from column 0. Runs of plain
+// printable ASCII go eight bytes a step, so finding dot's column in a very
+// long line stays cheap.
+int column_at(const char* s, int used, int end);
+// The first character of s (used bytes) that reaches past column goal: its
+// offset, and in *start the column where it begins (at most goal); used, with
+// the width of the whole text in *start, when the text ends first.
+int offset_past_column(const char* s, int used, int goal, int* start);
+// The same two walks from a character start other than the text's: from
+// offset *off (from), which shows at column col. column_walk stops at the first
+// character start at or past end, leaves it in *off and gives its column.
+int column_walk(const char* s, int used, int* off, int col, int end);
+int offset_past_column_from(const char* s, int used, int from, int col, int goal, int* start);
 // Where the NUL-terminated text s may be cut to at most max bytes without
 // splitting a character: its length when it is no longer.
 int char_cut(const char* s, int max);

@@ -91,6 +91,11 @@ constexpr int KBD_MAX = 256;        // entries of kbdm; 255 can be recorded
 // functions below, and naming a field there fails to compile. The layout is the
 // same either way (every field has the same access).
 // The text is a flexible array member, which g++ and clang take as an extension.
+// The record is packed (alignment 1): the line store puts each record right
+// after the text of the one before, so a line costs its 24 bytes and its text
+// and nothing for alignment; the links are then read unaligned, which costs
+// nothing on the machines the editor runs on. Never take the address of a
+// field (a line** into a record would be misaligned).
 struct line;
 inline line* lforw(const line* lp);
 inline line* lback(const line* lp);
@@ -106,7 +111,7 @@ inline void lsetlength(line* lp, int n);
 #ifdef __clang__
 #pragma GCC diagnostic ignored "-Wc99-extensions"
 #endif
-struct line {
+struct __attribute__((packed)) line {
 #ifndef QV_CORE_INTERNAL
  private:
 #endif
@@ -287,7 +292,12 @@ void clear_interrupt();
 // New unlinked line with used = length and a capacity of length rounded up to a
 // multiple of LINE_QUANTUM (at least LINE_QUANTUM); null after "(OUT OF MEMORY)".
 line* lalloc(int length);
-// Storage behind lalloc: an unlinked line record with its text (capacity size)
+// lalloc with the room of exactly length bytes (and what the store's alignment
+// adds), for a line read from a file: most are never changed, and a change
+// that does not fit grows the line by the usual rule.
+line* lalloc_exact(int length);
+// Storage behind lalloc: an unlinked line record with its text (capacity size,
+// or the few bytes more that the alignment of the next record leaves)
 // in one piece; null when memory is out.
 line* line_store_alloc(int size);
 // Gives back the storage of a line from line_store_alloc; false (nothing done)
@@ -368,6 +378,11 @@ int addline(const char* text);   // appends a line to "*List*"; FALSE when out o
 // with its buffer) and the kill buffer; the lists and curbp, curwp, blistp and
 // swindow become null. Asks nothing.
 void core_reset();
+// Puts the core's settings and flags back to their start values: global modes,
+// fill column, tabs, auto-save, the search pattern, the keyboard macro, the
+// command flags, restricted mode, message switches, the goal column, the page
+// overlap, the abort poll and the undo recorder's state. Frees nothing.
+void core_settings_reset();
 
 // ---- Refusals and the commands every layer shares ------------------------------
 int rdonly();                    // VIEW refusal: beep, "(Key illegal in VIEW mode)", FALSE

@@ -2,8 +2,9 @@
 // the keyboard macro, the command flags and the settings every layer reads.
 // Each global says what it holds and which functions change it ("$name": the
 // variable of that name, set from a macro). Included by core/core.h; the
-// definitions are in globals.cpp, curgoal and overlap beside their motions,
-// the tables of calls up the layers in upcalls.cpp.
+// definitions are in globals.cpp, with core_settings_reset, which puts the
+// settings back to their start values; the tables of calls up the layers are
+// in upcalls.cpp.
 // core/core.h includes this file where the records it names are complete and
 // before the helpers that read it: include core/core.h, not this file.
 #pragma once

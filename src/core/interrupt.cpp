@@ -7,8 +7,6 @@
 
 namespace qv {
 
-int (*abort_poll)() = nullptr;
-
 namespace {
 
 constexpr long POLL_INTERVAL_NS = 2 * 1000 * 1000;  // the keyboard is looked at this often at most

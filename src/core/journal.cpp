@@ -17,6 +17,13 @@ int journal_enabled = TRUE;
 int journal_replaying = FALSE;
 long journal_waiting = 0;
 
+void journal_state_reset() {
+  journal_hooks = journal_hooks_table{};  // as before journal_install
+  journal_enabled = TRUE;
+  journal_replaying = FALSE;
+  journal_waiting = 0;
+}
+
 namespace {
 
 constexpr size_t NUMBER_ROOM = 10;

@@ -74,6 +74,9 @@ extern journal_hooks_table journal_hooks;  // set by the program at start; empty
 extern int journal_enabled;   // $journal: FALSE starts no journal (the ones running stop)
 extern int journal_replaying; // TRUE while a journal is replayed: its changes are not recorded again
 extern long journal_waiting;  // journals with records waiting to be written
+// The hooks empty and the switches as at start; after core_reset (whose
+// buffers end their journals through the hooks): part of editor_reset.
+void journal_state_reset();
 
 // ---- Bases ----------------------------------------------------------------------------
 // bp's text is now its base (read from its file, saved, or a new empty

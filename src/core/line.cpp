@@ -84,9 +84,10 @@ void fill(char* p, int n, int c, const char* s) {
 
 }  // namespace
 
-line* lalloc(int length) {
-  const int size = length < 0 ? 0 : capacity_for(length);
-  line* lp = size == 0 ? nullptr : line_store_alloc(size);
+namespace {
+
+line* new_line(int length, int size) {
+  line* lp = size < 0 ? nullptr : line_store_alloc(size);
   if (lp == nullptr) {
     mlwrite("(OUT OF MEMORY)");
     return nullptr;
@@ -96,6 +97,15 @@ line* lalloc(int length) {
   ++line_serial;
   return lp;
 }
+
+}  // namespace
+
+line* lalloc(int length) {
+  const int size = length < 0 ? 0 : capacity_for(length);
+  return new_line(length, size == 0 ? -1 : size);
+}
+
+line* lalloc_exact(int length) { return new_line(length, length < 0 ? -1 : length); }
 
 void llink(line* lp, line* at) {
   ++ring_serial;

@@ -7,8 +7,11 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -25,19 +28,27 @@ constexpr size_t OWN_BLOCK_OVER = 0;
 constexpr size_t OWN_BLOCK_OVER = BLOCK_SIZE / 8;  // larger lines get a block of their own
 #endif
 constexpr size_t ALIGN = alignof(line);  // records follow each other without a gap
-// Once this much is stored, shared blocks are huge pages (where the system
-// offers them): a large file is read with one fault per 2 MiB instead of one per
-// 4 KiB page; a small buffer keeps small blocks and little memory.
-constexpr size_t HUGE_BLOCK = 2 * 1024 * 1024;
-constexpr size_t HUGE_AFTER = 2 * 1024 * 1024;
+// Once this much is stored, shared blocks are large: a big file is read with a
+// few dozen mappings; a small buffer keeps small blocks and little memory.
+constexpr size_t LARGE_BLOCK = 2 * 1024 * 1024;
+constexpr size_t LARGE_AFTER = 2 * 1024 * 1024;
+// The pages of a large block are made present this much at a time, just ahead
+// of the records carved from it: one request instead of a fault per page,
+// and no more memory resident than the records need.
+constexpr size_t PRESENT_STEP = 256 * 1024;
+// Huge pages only once this much is stored: a huge page is resident whole, and
+// in a buffer of a few megabytes the last one's unused part would be a large
+// share of its memory.
+constexpr size_t HUGE_AFTER = 16 * 1024 * 1024;
 size_t shared_bytes = 0;  // in shared blocks now
 
 // Opens every block; the lines follow it.
-struct alignas(ALIGN) block {
-  size_t size;  // of the whole block
-  size_t used;  // bytes carved so far, this record included
-  size_t live;  // lines in it not yet freed
-  bool mapped;  // a shared block (mapped), or one line's own (from malloc)
+struct block {
+  size_t size;     // of the whole block
+  size_t used;     // bytes carved so far, this record included
+  size_t live;     // lines in it not yet freed
+  size_t present;  // bytes from the start made present so far
+  bool mapped;     // a shared block (mapped), or one line's own (from malloc)
 };
 
 std::vector<block*> blocks;  // ordered by address, for finding a line's block
@@ -62,34 +73,60 @@ void unmap(block* b) {
   }
 }
 
-// A block of HUGE_BLOCK bytes on a huge-page boundary, present; null when the
-// system has no memory for it (the caller then maps an ordinary block).
-void* map_huge() {
-  const size_t span = 2 * HUGE_BLOCK;
-  void* m = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (m == MAP_FAILED) return nullptr;
-  char* start = static_cast<char*>(m);
-  char* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + HUGE_BLOCK - 1) & ~(HUGE_BLOCK - 1));
-  if (aligned > start) munmap(start, static_cast<size_t>(aligned - start));
-  char* end = aligned + HUGE_BLOCK;
-  if (start + span > end) munmap(end, static_cast<size_t>(start + span - end));
-  madvise(aligned, HUGE_BLOCK, MADV_HUGEPAGE);
+// Whether a large block may ask for huge pages without a fault stalling for
+// them: where the kernel's defrag setting (the word in brackets) is "defer" or
+// "never", a fault in a region marked MADV_HUGEPAGE takes a huge page only when
+// one is free (the kernel compacts later, in the background). With "always",
+// "madvise" and "defer+madvise" the fault itself compacts (and reclaims)
+// memory when no huge page is free, which takes up to hundreds of milliseconds
+// as the machine's memory is fragmented: the blocks then have ordinary pages,
+// made present a step at a time, whose cost does not depend on the state of
+// the machine's memory.
+bool huge_pages_without_stall() {
+  static int known = -1;
+  if (known < 0) {
+    known = 0;
+    if (std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/defrag", "r")) {
+      char text[128] = {};
+      const size_t n = std::fread(text, 1, sizeof text - 1, f);
+      std::fclose(f);
+      text[n] = '\0';
+      if (std::strstr(text, "[defer]") != nullptr || std::strstr(text, "[never]") != nullptr) known = 1;
+    }
+  }
+  return known == 1;
+}
+
+// Makes the pages of b present up to at least upto bytes (in PRESENT_STEP
+// steps); where the system cannot, the pages come with their first use.
+void make_present(block* b, size_t upto) {
 #ifdef MADV_POPULATE_WRITE
-  madvise(aligned, HUGE_BLOCK, MADV_POPULATE_WRITE);
+  while (b->present < upto && b->present < b->size) {
+    const size_t n = std::min(PRESENT_STEP, b->size - b->present);
+    if (madvise(reinterpret_cast<char*>(b) + b->present, n, MADV_POPULATE_WRITE) != 0) {
+      b->present = b->size;  // not offered: faults do it
+      return;
+    }
+    b->present += n;
+  }
+#else
+  (void)upto;
+  b->present = b->size;
 #endif
-  return aligned;
 }
 
 // A new block of at least size bytes in the list; null when memory is out.
-// Shared blocks are mapped with their pages present: they are filled in order
-// at once when a file is read, and one request is cheaper than a fault per page.
+// Shared blocks are mapped; a small one with its pages present at once (it is
+// filled at once when a file is read), a large one step by step.
 block* add_block(size_t size, bool shared) {
   void* m = nullptr;
-  if (shared && shared_bytes >= HUGE_AFTER) {
-    m = map_huge();
-    if (m != nullptr) size = HUGE_BLOCK;
-  }
-  if (m != nullptr) {
+  bool large = false;
+  if (shared && shared_bytes >= LARGE_AFTER) {
+    size = LARGE_BLOCK;
+    large = true;
+    m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+    if (shared_bytes >= HUGE_AFTER && huge_pages_without_stall()) madvise(m, size, MADV_HUGEPAGE);
   } else if (shared) {
     m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (m == MAP_FAILED) return nullptr;
@@ -97,7 +134,8 @@ block* add_block(size_t size, bool shared) {
     m = std::malloc(size);
     if (m == nullptr) return nullptr;
   }
-  block* b = new (m) block{size, sizeof(block), 0, shared};
+  block* b = new (m) block{size, sizeof(block), 0, large ? 0 : size, shared};
+  if (large) make_present(b, sizeof(block));
   if (shared) shared_bytes += size;
   try {
     const char* p = static_cast<const char*>(m);
@@ -131,9 +169,12 @@ line* line_store_alloc(int size) {
   if (b == nullptr) return nullptr;
   char* p = reinterpret_cast<char*>(b) + b->used;
   b->used += bytes;
+  if (b->used > b->present) make_present(b, b->used);
   ++b->live;
   line* lp = new (p) line{};
-  lp->size = size;
+  // The bytes up to the next record are this line's room too.
+  const size_t room = bytes - sizeof(line);
+  lp->size = room > static_cast<size_t>(INT_MAX) ? size : static_cast<int>(room);
   return lp;
 }
 

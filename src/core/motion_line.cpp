@@ -6,8 +6,6 @@
 
 namespace qv {
 
-int curgoal = 0;
-
 namespace {
 
 // The goal of a run of row motions: the column in the row where it started.

@@ -4,8 +4,6 @@
 
 namespace qv {
 
-int overlap = 0;
-
 namespace {
 
 // Lines moved by a page command; 0 moves nothing.

@@ -15,7 +15,10 @@ namespace {
 void free_buffer(buffer* bp) {
   forget_store_buffer(bp);
   line* header = bp->header;
-  while (header->next != header) lfree(header->next);
+  // Last line first: the line store keeps its blocks in address order, as the
+  // lines of a file read are, and takes a freed block out of the end of its
+  // table in no time (a block per line under AddressSanitizer).
+  while (header->prev != header) lfree(header->prev);
   lfree(header);
   undo_free(bp);
   journal_drop(bp);

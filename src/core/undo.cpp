@@ -833,6 +833,13 @@ void undo_forget() {
   mlwrite("(Undo history lost: a newline inside a line)");
 }
 
+void undo_state_reset() {
+  undo_enabled = TRUE;
+  group_depth = 0;
+  typed_run = 0;
+  keep_reading = 0;
+}
+
 void undo_record_clear() {
   line* header = curbp->header;
   if (header->next == header) return;

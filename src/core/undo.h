@@ -83,6 +83,9 @@ bool undo_keeps_reading();  // one of those lives
 // A change the history cannot describe was made (a newline byte inside a
 // line, which reads back as a line end): curbp's history goes.
 void undo_forget();
+// Recording switched on and no group, typed run or reader open: the state of
+// a fresh start (editor_reset; the histories go with their buffers).
+void undo_state_reset();
 // Before curbp's lines are all freed while reading is kept (bclear):
 // records the deletion of its whole text.
 void undo_record_clear();

@@ -58,8 +58,16 @@ void spal(const char* palette);           // palettes are not supported: nothing
 // screen is taken (key_open) and off when it is left (close).
 constexpr size_t CLIPBOARD_MAX = 100000;  // longest text sent to the clipboard
 void tcapmodes(const char* name);
-void tcapmodes_on();            // ks, then bracketed paste on
-void tcapmodes_off();           // bracketed paste off, then ke
+void tcapmodes_on();            // ks, bracketed paste on, then mouse reporting (tcapmouse)
+void tcapmodes_off();           // mouse reporting off, bracketed paste off, then ke
+// Turns the terminal's SGR mouse reporting on (when it has a mouse and
+// mouse_enabled holds) or off; sends nothing when it already is so.
+void tcapmouse(int on);
+void highlight_reset();            // no match, region or search shown (display_reset)
+void syntax_reset();               // no definitions read, $syntax by the terminal (display_reset)
+void line_numbers_reset();         // no counts kept, $showpos FALSE (display_reset)
+void tcapmodes_reset();          // the mouse settings back to their start values (display_reset)
+int mouse_reporting();          // TRUE while the terminal reports the mouse
 // Puts text on the terminal's clipboard with the description's Ms (OSC 52,
 // base64); false, sending nothing, without Ms or past CLIPBOARD_MAX bytes.
 bool tcapclipboard(const char* text, size_t len);
@@ -87,6 +95,9 @@ int ttgetc();                   // one input character 0..255, the queued one fi
 int ttake(int c);                // take_key of the tty: c out of the typed-ahead input
 int typahead();                 // TRUE when an input character is waiting (never blocks)
 int ttwait(int ms);             // TRUE when an input character is waiting or comes within ms
+// The input character after the one typahead read ahead (kbdq), when it was
+// read from the terminal with it; -1 when none is held. Reads nothing.
+int ttpeek_after();
 
 // ---- Faces -----------------------------------------------------------------
 // A face is how a cell is drawn: foreground and background colour, bold,
@@ -189,15 +200,30 @@ void vttidy();
 // Frees both images (vscreen and pscreen become null); the next vtinit or
 // vtgrow allocates them afresh. The terminal is not touched.
 void vtfree();
+// Frees both images and puts every setting and state of the display back to
+// its start value: `term` (size and the termcap driver's operations), the
+// driver's capability flags, the redisplay's positions and flags, $jump,
+// $flicker, the message line's cursor and saved text, the read-ahead key. The
+// terminal is not touched; the next vtinit opens it again.
+void display_reset();
+// The parts of display_reset kept by the capability layer and the message line.
+void tcap_reset();
+void message_reset();
+// Drops input read ahead and output not yet flushed, and forgets that raw mode
+// is on, so that the next open reads the terminal's settings afresh.
+void tty_reset();
 void vtmove(int row, int col);  // sets vtrow, vtcol
 void vtputc(int c);             // stores the byte c (0..255) at the virtual cursor, expanded
 // Stores the n bytes of text s at the virtual cursor character by character
 // (in UTF-8 mode a character of several bytes as one glyph of its width).
 void vtputtext(const char* s, int n);
+// vtputtext of a row of text: stops at the right edge once its "$" is there,
+// so a row costs the columns shown; vtcol past the edge is then not exact.
+void vtputrow(const char* s, int n);
 void vtputs(const char* s);     // vtputtext of a NUL-terminated text
-// Stores the n bytes of s like vtputtext, byte i's character in face faces[i]
-// (faces null: all in the default face).
-void vtputfaced(const char* s, const face* faces, int n);
+// Stores the n bytes of s like vtputtext (with clip: like vtputrow), byte i's
+// character in face faces[i] (faces null: all in the default face).
+void vtputfaced(const char* s, const face* faces, int n, bool clip);
 void blank_cells(video* vp, int from, int to);  // spaces in the default face
 void vteeol();                  // blanks the rest of the virtual row
 
@@ -289,6 +315,8 @@ void highlight_window(window* wp);
 // After wp was reframed: brings its rows' syntax states up to date, asking
 // for a full redraw of wp when a row's state changed (syntax.h).
 void syntax_window(window* wp);
+// Whether a syntax colours wp's rows (on, and wp's buffer has one).
+bool syntax_active(const window* wp);
 // Syntax colouring of line lp of wp's buffer into out, one face per byte;
 // false when it colours nothing there.
 bool syntax_faces(const window* wp, const line* lp, face* out);
@@ -315,6 +343,31 @@ bool gutter_changed(const window* wp);
 // width columns at the start of row.
 void draw_gutter(int row, long long number, int width);
 long long dot_line_number(const window* wp);    // number of wp's dot line, from 1
+
+// ---- From the screen to the text -------------------------------------------
+// Read the screen as the last update drew it (the mouse points at that).
+// The window whose text rows or mode line hold screen row row (the mode line
+// when *mode_line comes back true), or null: the message line, or no row.
+window* window_at_row(int row, bool* mode_line);
+// The screen column where the text of wp's rows begins: after the gutter of
+// line numbers in LNUM mode (gutter_width), else 0; the one place the mouse
+// asks.
+int text_left(const window* wp);
+// The line column shown at the first text column of screen row row of wp: on
+// the cursor row of a line shown shifted left ("$" at its start), the shift
+// (lbound); else 0.
+int row_shift(const window* wp, int row);
+// The line shown on screen row row of wp (counted from top_line; the header
+// line below the end of the buffer).
+line* line_at_row(const window* wp, int row);
+// The byte offset of the character of lp that the display column col shows:
+// any cell of a character gives its start (both cells of a wide one, every
+// column of a tab or of "^X"); past the line's end, its end.
+int offset_at_column(const line* lp, int col);
+// The text position that screen (row, col) shows in wp, into *lp and *offset:
+// the start of the line left of the text area, the end of the buffer (header,
+// 0) below it. False when row is no text row of wp.
+bool screen_position(const window* wp, int row, int col, line** lp, int* offset);
 
 // ---- Mode lines ------------------------------------------------------------
 void modeline(window* wp);      // draws wp's mode line into vscreen

@@ -26,6 +26,9 @@ extern int term_colours;        // palette colours the terminal shows (0: none, 
 extern int term_truecolour;     // the terminal takes 24-bit colours; changed by tcapopen
 extern int paste_enabled;       // bracketed paste is turned on with the screen; changed by
                                 //   tcapmodes
+extern int mouse_capable;       // the terminal can report the mouse; changed by tcapmodes
+extern int mouse_enabled;       // mouse reporting wanted with the screen ($mouse, TRUE at start);
+                                //   changed by $mouse
 
 extern terminal term;           // the terminal in use: its size and operations; size changed by
                                 //   tcapopen, vtgrow, newsize, newwidth, fit_images; operations by
@@ -54,6 +57,8 @@ extern int scrflags;            // REDRAW_DELETED / REDRAW_INSERTED hints of one
 extern int displaying;          // TRUE while update runs; changed by update
 extern int redisplay_deferred;  // commands ran without a redisplay (input was waiting); set by
                                 //   redisplay_unless_pending, cleared by update
+extern int screen_drawn;         // updgar has drawn the whole screen once; set by updgar, cleared
+                                //   by display_reset
 extern int scrollcount;         // lines a window jumps when dot leaves it by one; changed by $jump
 extern int chg_width;           // width noted by a size change during update; 0 none; changed by
                                 //   newscreensize, spawncli

@@ -195,6 +195,14 @@ void highlight_window(window* wp) {
 const face* line_faces(const window* wp, const line* lp) {
   const int len = llength(lp);
   if (len == 0) return nullptr;
+  // Faces cost the line's length: a line nothing paints (the usual case
+  // without colours, or a huge line) costs nothing here.
+  const bool isearching = !isearch_pattern.empty() && wp == curwp;
+  bool covered_line = false;
+  if (cover_wp == wp && cover_top == wp->top_line) {
+    for (const covered& c : cover) covered_line = covered_line || c.lp == lp;
+  }
+  if (!isearching && !covered_line && !syntax_active(wp)) return nullptr;
   bool any = false;
   faces_out.assign(static_cast<size_t>(len), 0);
   face* out = faces_out.data();
@@ -212,6 +220,16 @@ const face* line_faces(const window* wp, const line* lp) {
     }
   }
   return any ? out : nullptr;
+}
+
+void highlight_reset() {
+  match_span = text_span{};
+  isearch_pattern.clear();
+  last_state = highlight_state{};
+  cover_wp = nullptr;
+  cover_top = nullptr;
+  cover.clear();
+  faces_out.clear();
 }
 
 }  // namespace qv

@@ -145,4 +145,10 @@ long long dot_line_number(const window* wp) {
   return line_number(hdr, wp->dot_line);
 }
 
+void line_numbers_reset() {
+  showpos = FALSE;
+  for (numbered_window& s : slots) s = numbered_window{};
+  clock = 0;
+}
+
 }  // namespace qv

@@ -142,6 +142,12 @@ void mlerase() {
 
 int display_format(const char* fmt, va_list* ap) { return mlformat(fmt, ap); }
 
+void message_reset() {
+  ttrow = ttcol = 999;
+  last_message_len = 0;
+  last_message[0] = '\0';
+}
+
 void mlseen() { last_message_len = 0; }
 
 const char* mllast() {

@@ -346,6 +346,12 @@ void syntax_window(window* wp) {
   sync(wp, *d);
 }
 
+bool syntax_active(const window* wp) {
+  if (!syntax_enabled()) return false;
+  auto it = runs.find(wp);
+  return it != runs.end() && it->second.def != nullptr;
+}
+
 bool syntax_faces(const window* wp, const line* lp, face* out) {
   if (!syntax_enabled()) return false;
   auto it = runs.find(wp);
@@ -355,6 +361,15 @@ bool syntax_faces(const window* wp, const line* lp, face* out) {
   const uint64_t state = at != run.index.end() ? run.states[at->second] : 0;
   syntax_scan(*run.def, terminated(lp), llength(lp), state, out);
   return true;
+}
+
+void syntax_reset() {
+  syntax_setting = -1;
+  defs.clear();
+  defs_read = 0;
+  choices.clear();
+  runs.clear();
+  scratch.clear();
 }
 
 }  // namespace qv

@@ -16,11 +16,19 @@ extern "C" int tigetflag(const char* capname);
 
 namespace qv {
 
-terminal term = {
+namespace {
+
+// The terminal as the editor starts: no size until tcapopen reads one, the
+// termcap driver's operations. term starts as it, and tcap_reset puts it back.
+constexpr terminal TERM_START = {
     0,  0,  0,  0,  8,  64, 10,
     tcapopen, tcapclose, tcapkopen, tcapkclose, ttgetc, ttputc, ttflush, tcapmove,
     tcapeeol, tcapeeop, tcapbeep, tcaprev, tcapcres, nullptr, ttake, tcapface,
 };
+
+}  // namespace
+
+terminal term = TERM_START;
 
 int term_colours = 0;
 int term_truecolour = FALSE;
@@ -346,6 +354,18 @@ void tcapopen() {
 namespace {
 bool screen_taken = false;
 }  // namespace
+
+void tcap_reset() {
+  term = TERM_START;
+  eolexist = TRUE;
+  revexist = FALSE;
+  sres[0] = '\0';
+  region_bottom = -1;
+  standout_state = -1;
+  screen_taken = false;
+  term_colours = 0;
+  term_truecolour = FALSE;
+}
 
 void tcapclose() {
   // A region bounded by a screen made smaller with change-screen-size would

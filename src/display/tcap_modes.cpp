@@ -1,6 +1,7 @@
 // What today's terminals add to the basic description: keypad mode, bracketed
-// paste, the clipboard (OSC 52) and the keys whose modifiers come in a form of
-// their own terminal's. All of it is read from the terminal description.
+// paste, mouse reporting, the clipboard (OSC 52) and the keys whose modifiers
+// come in a form of their own terminal's. All of it is read from the terminal
+// description (or, for paste and mouse, known from the terminal's name).
 #include "display/display.h"
 
 #include <resolv.h>
@@ -17,6 +18,18 @@
 namespace qv {
 
 int paste_enabled = FALSE;
+int mouse_capable = FALSE;
+int mouse_enabled = TRUE;
+
+namespace {
+
+// SGR mouse reporting: clicks (1000), drags (1002), in the SGR form (1006)
+// that carries any column and tells a release from a press.
+constexpr const char* MOUSE_ON = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr const char* MOUSE_OFF = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+bool mouse_sent = false;  // the terminal reports the mouse: the modes went out
+
+}  // namespace
 
 namespace {
 
@@ -89,6 +102,11 @@ void tcapmodes(const char* name) {
     paste_off = "\x1b[?2004l";
   }
   paste_enabled = paste_on.empty() ? FALSE : TRUE;
+  // A description that names a mouse key (kmous) or an xterm mouse mode (XM)
+  // has a mouse; so do the terminals that paste by name.
+  mouse_capable = terminfo_string("kmous") != nullptr || terminfo_string("XM") != nullptr || paste_by_name(name)
+                      ? TRUE
+                      : FALSE;
   clipboard = copy_of(terminfo_string("Ms"));
   aliases.clear();
   for (const modified_key& k : MODIFIED_KEYS) {
@@ -103,11 +121,28 @@ void tcapmodes(const char* name) {
 void tcapmodes_on() {
   putpad(keypad_on.empty() ? nullptr : keypad_on.c_str());
   putpad(paste_on.empty() ? nullptr : paste_on.c_str());
+  tcapmouse(TRUE);
 }
 
 void tcapmodes_off() {
+  tcapmouse(FALSE);
   putpad(paste_off.empty() ? nullptr : paste_off.c_str());
   putpad(keypad_off.empty() ? nullptr : keypad_off.c_str());
+}
+
+void tcapmouse(int on) {
+  const bool want = on && mouse_capable && mouse_enabled;
+  if (want == mouse_sent) return;
+  putpad(want ? MOUSE_ON : MOUSE_OFF);
+  mouse_sent = want;
+}
+
+int mouse_reporting() { return mouse_sent ? TRUE : FALSE; }
+
+void tcapmodes_reset() {
+  mouse_capable = FALSE;
+  mouse_enabled = TRUE;
+  mouse_sent = false;
 }
 
 const key_alias* find_key_alias(const char* seq) {

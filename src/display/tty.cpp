@@ -59,6 +59,15 @@ void wait_writable() {
 
 }  // namespace
 
+void tty_reset() {
+  inbuf_next = inbuf_end = 0;
+  tobuf_used = 0;
+  // A new session's open reads the user's settings afresh, whatever the last
+  // one left (the terminal itself is not touched).
+  raw_on = false;
+  have_otermio = false;
+}
+
 void rtfrmshell(int) {
   term.open();
   term.key_open();  // the screen, keypad and paste modes as before the stop
@@ -185,6 +194,11 @@ int typahead() {
   kbdq = inbuf[inbuf_next++];
   kbdqp = TRUE;
   return TRUE;
+}
+
+int ttpeek_after() {
+  if (!kbdqp || !inbuf_has()) return -1;
+  return inbuf[inbuf_next];
 }
 
 int ttwait(int ms) {

@@ -8,10 +8,15 @@
 namespace qv {
 
 int redisplay_deferred = FALSE;
+int screen_drawn = FALSE;
 
 namespace {
 
-void putline(const window* wp, const line* lp) { vtputfaced(ltext(lp), line_faces(wp, lp), llength(lp)); }
+// Draws lp from the virtual cursor with its faces; the row's end clips it, so
+// that drawing costs the columns shown, whatever the line's length.
+void putline(const window* wp, const line* lp) {
+  vtputfaced(ltext(lp), line_faces(wp, lp), llength(lp), true);
+}
 
 // Row `row` of wp shows line lp (nothing past the end), after a gutter of g
 // columns with its number; tab stops count from the text's first column.
@@ -307,6 +312,50 @@ void updall(window* wp) {
   }
 }
 
+namespace {
+
+// Where updpos's walk to dot passed, for updext to start from: the offset and
+// column of a character start every STEP bytes or so, the last MARKS of them
+// (a ring), so that a shifted row finds its first character without walking
+// the line again from its start.
+constexpr int STEP = 4096;
+constexpr int MARKS = 16;
+struct column_mark {
+  int off;
+  int col;
+};
+column_mark marks[MARKS];
+int marks_made = 0;        // marks written by the last walk
+const line* marks_of = nullptr;  // its line
+
+int dot_column(const line* dp, int end) {
+  const char* t = ltext(dp);
+  const int used = llength(dp);
+  marks_of = dp;
+  marks_made = 0;
+  int off = 0;
+  int col = 0;
+  while (off < end) {
+    marks[marks_made % MARKS] = {off, col};
+    ++marks_made;
+    col = column_walk(t, used, &off, col, end - off > STEP ? off + STEP : end);
+  }
+  return col;
+}
+
+// The latest mark of dp's walk at or left of column goal; the line's start when none.
+column_mark mark_before(const line* dp, int goal) {
+  if (dp == marks_of) {
+    for (int k = marks_made - 1; k >= 0 && k >= marks_made - MARKS; --k) {
+      const column_mark& m = marks[k % MARKS];
+      if (m.col <= goal) return m;
+    }
+  }
+  return {0, 0};
+}
+
+}  // namespace
+
 void updpos() {
   if (window_wraps(curwp)) {
     // The cursor stands on dot's row; lbound is the line column at that
@@ -326,7 +375,9 @@ void updpos() {
     ++currow;
     lp = lforw(lp);
   }
-  curcol = dot_column();
+  const line* dp = curwp->dot_line;
+  const int end = curwp->dot_offset < llength(dp) ? curwp->dot_offset : llength(dp);
+  curcol = dot_column(dp, end);
   if (curcol >= term.cols - gutter_width(curwp) - 1 && curwp->rows > 0) {
     vscreen[currow]->flags |= ROW_CHANGED | ROW_EXTENDED;
     updext();
@@ -341,8 +392,16 @@ void updext() {
   int r = (curcol - (term.cols - g)) % shift + term.margin;
   lbound = curcol - r + 1;
   taboff = lbound - g;
-  vtmove(currow, g - lbound);
-  putline(curwp, curwp->dot_line);
+  // Drawing starts at the first character that reaches into the shown part
+  // (one that begins left of it shows only what is right of the edge).
+  const line* lp = curwp->dot_line;
+  int start = 0;
+  const column_mark m = mark_before(lp, lbound);
+  const int from = offset_past_column_from(ltext(lp), llength(lp), m.off, m.col, lbound, &start);
+  vtmove(currow, g + start - lbound);
+  const face* faces = line_faces(curwp, lp);
+  vtputfaced(ltext(lp) + from, faces != nullptr ? faces + from : nullptr, llength(lp) - from, true);
+  marks_of = nullptr;  // the line may change before the next walk
   vteeol();
   taboff = 0;
   if (g > 0) draw_gutter(currow, dot_line_number(curwp), g);
@@ -375,9 +434,8 @@ void updgar() {
   // written while the redisplay waited for the input to drain (it may come
   // from a later command than the one that spoilt the screen): others were
   // seen already, and a full redraw leaves the message line empty.
-  static bool drawn_once = false;
-  const bool keep_message = (!drawn_once || redisplay_deferred) && mpresf;
-  drawn_once = true;
+  const bool keep_message = (!screen_drawn || redisplay_deferred) && mpresf;
+  screen_drawn = TRUE;
   for (int row = 0; row < term.last_row; ++row) {
     vscreen[row]->flags |= ROW_CHANGED;
     vscreen[row]->flags &= ~ROW_REVERSE;

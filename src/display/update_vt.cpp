@@ -22,7 +22,8 @@ int lbound = 0;
 int taboff = 0;
 int scrflags = 0;
 int displaying = FALSE;
-int scrollcount = 1;
+constexpr int SCROLLCOUNT_START = 1;  // $jump as the editor starts: one line
+int scrollcount = SCROLLCOUNT_START;
 int chg_width = 0;
 int chg_height = 0;
 int flickcode = 0;
@@ -115,6 +116,28 @@ void vtfree() {
   free_image(pscreen, alloc_rows);
   vscreen = pscreen = nullptr;
   alloc_rows = alloc_cols = 0;
+}
+
+void display_reset() {
+  vtfree();
+  tcap_reset();
+  tcapmodes_reset();
+  highlight_reset();
+  syntax_reset();
+  line_numbers_reset();
+  vtface = 0;
+  message_reset();
+  tty_reset();
+  vtrow = vtcol = currow = curcol = 0;
+  lbound = taboff = scrflags = 0;
+  displaying = redisplay_deferred = screen_drawn = FALSE;
+  scrollcount = SCROLLCOUNT_START;
+  chg_width = chg_height = 0;
+  flickcode = 0;
+  kbdqp = FALSE;
+  kbdq = 0;
+  paste_enabled = FALSE;
+  mlrepaint = nullptr;
 }
 
 void vttidy() {
@@ -262,12 +285,28 @@ void vtputc(int c) {
   vtstore(c);
 }
 
-void vtputtext(const char* s, int n) {
+namespace {
+
+// The characters of s (n bytes) at the virtual cursor. With clip, the first
+// character that would go past the right edge only puts the row's "$" and
+// ends the work: drawing a row then costs the columns shown, whatever the
+// line's length, and vtcol is past the edge without counting the rest.
+void put_text(const char* s, int n, bool clip) {
   if (!utf8mode) {
-    for (int i = 0; i < n; ++i) vtputc(static_cast<unsigned char>(s[i]));
+    for (int i = 0; i < n; ++i) {
+      if (clip && vtcol >= term.cols) {
+        vtfull(1);
+        return;
+      }
+      vtputc(static_cast<unsigned char>(s[i]));
+    }
     return;
   }
   for (int i = 0; i < n;) {
+    if (clip && vtcol >= term.cols) {
+      vtfull(1);
+      return;
+    }
     const unsigned char b = static_cast<unsigned char>(s[i]);
     if (b < 0x80 && (i + 1 >= n || static_cast<unsigned char>(s[i + 1]) < 0x80)) {
       vtputc(b);
@@ -284,22 +323,33 @@ void vtputtext(const char* s, int n) {
   }
 }
 
+}  // namespace
+
+void vtputtext(const char* s, int n) { put_text(s, n, false); }
+
+void vtputrow(const char* s, int n) { put_text(s, n, true); }
+
 void vtputs(const char* s) { vtputtext(s, static_cast<int>(std::strlen(s))); }
 
-void vtputfaced(const char* s, const face* faces, int n) {
+void vtputfaced(const char* s, const face* faces, int n, bool clip) {
   if (faces == nullptr) {
-    vtputtext(s, n);
+    put_text(s, n, clip);
     return;
   }
-  // Runs of one face go through vtputtext whole, so that a character of
+  // Runs of one face go through put_text whole, so that a character of
   // several bytes is never split (every byte of it has the face of its first).
   for (int i = 0; i < n;) {
+    if (clip && vtcol >= term.cols) {
+      vtface = 0;
+      vtfull(1);  // the row is full: its "$", and nothing more to walk
+      break;
+    }
     int j = i + 1;
     while (j < n && faces[j] == faces[i]) ++j;
     if (utf8mode)
       while (j < n && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
     vtface = faces[i];
-    vtputtext(s + i, j - i);
+    put_text(s + i, j - i, clip);
     i = j;
   }
   vtface = 0;

@@ -13,6 +13,8 @@
 
 namespace qv {
 
+void edit_reset();              // the layer's state as it starts (justflag clear)
+
 // ---- Buffer modes --------------------------------------------------------------
 extern const char* const cname[8];              // colour names, accepted and ignored
 // Body of the four mode commands: prompts for a mode name and sets or clears it

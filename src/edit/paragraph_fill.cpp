@@ -12,6 +12,8 @@ namespace qv {
 
 int justflag = 0;
 
+void edit_reset() { justflag = 0; }
+
 namespace {
 
 // How the words are put back: the left margin of continuation lines and

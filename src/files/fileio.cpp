@@ -99,6 +99,27 @@ int ffwopen(const char* fn) {
   return IO_OK;
 }
 
+void files_reset() {
+  if (ffp != nullptr) {
+    // A write left open is given up: the file on disk stays as it was.
+    FILE* fp = ffp;
+    ffp = nullptr;
+    if (writing) replace_close(fp, FALSE);
+    else std::fclose(fp);
+  }
+  writing = false;
+  std::free(fline);
+  fline = nullptr;
+  flen = flinelen = 0;
+  eofflag = FALSE;
+  cryptflag = FALSE;
+  dosflag = FALSE;
+  flinemax = FLINE_MAX;
+  ffwsize = -1;
+  crypt(nullptr, 0);
+  lock_forget();
+}
+
 int ffclose() {
   std::free(fline);
   fline = nullptr;

@@ -51,6 +51,12 @@ int ffwopen(const char* fn);
 // put in place; on any failure the original stays as it was, "Error closing file"
 // is shown (unless a write error was already reported) and IO_ERROR returned.
 int ffclose();
+// Puts the file layer back as it starts: an open file is closed (a write in
+// progress is given up, the file on disk unchanged), the line buffer freed,
+// the cipher and CR LF line ends switched off, the cipher reseeded, the
+// longest line FLINE_MAX again, the lock table forgotten (the lock files stay
+// on disk).
+void files_reset();
 // Writes nbuf bytes (enciphered under cryptflag) and a newline (CR LF under
 // dosflag); IO_OK, or
 // IO_ERROR after "Write I/O error". After an error the file will not be put in place.

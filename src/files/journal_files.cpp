@@ -818,3 +818,17 @@ void journal_offer_buffers() {
 }
 
 }  // namespace qv
+
+namespace qv {
+
+void journal_files_reset() {
+  // A new session finds its journal directory afresh ($XDG_STATE_HOME or HOME
+  // may differ); the journals on disk stay.
+  if (dir_fd >= 0) ::close(dir_fd);
+  dir_fd = -1;
+  dir_name.clear();
+  dir_failure.clear();
+  declined.clear();
+}
+
+}  // namespace qv

@@ -16,6 +16,9 @@ extern long journal_sync_calls;   // fdatasync calls made for journals so far
 
 // Sets the text model's journal hooks to this layer (once, at start).
 void journal_install();
+// Forgets the journal directory found and the journals declined (part of
+// editor_reset, after the buffers are freed); the files on disk stay.
+void journal_files_reset();
 // Writes the waiting records of every journal (one write each); a journal
 // that cannot be written goes, with "(Journal off: <reason>)".
 void journal_write_all();

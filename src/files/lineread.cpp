@@ -132,9 +132,10 @@ int ffgetline() {
 
 namespace {
 
-// A new unlinked line holding the n bytes of text; null after "(OUT OF MEMORY)".
+// A new unlinked line holding the n bytes of text, with exactly their room (a
+// line read from a file); null after "(OUT OF MEMORY)".
 line* line_of(const char* text, int n) {
-  line* lp = lalloc(n);
+  line* lp = lalloc_exact(n);
   if (lp != nullptr) lfill(lp, 0, text, n);
   return lp;
 }

@@ -25,6 +25,14 @@ bool not_writable(const char* fn) {
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(fn, W_OK) != 0;
 }
 
+// Whether fn is there and is not a regular file (a device, a FIFO, a socket,
+// a link to one): such a file is never edited in place, so no lock file is
+// made beside it (that would be a file of the editor's in /dev).
+bool not_regular(const char* fn) {
+  struct stat st;
+  return ::stat(fn, &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 int readin(const char* fname, int lockfl) {
@@ -35,6 +43,7 @@ int readin(const char* fname, int lockfl) {
   bool view_only = false;
   const char* no_lock = nullptr;
   const int for_editing = lockfl;
+  if (lockfl && not_regular(fname)) lockfl = FALSE;
   if (lockfl && lockchk(fname) == STATUS_ABORT) {
     if (lock_declined) {
       view_only = true;

@@ -18,16 +18,34 @@ constexpr std::array<name_binding, NAMES_COUNT + 1> no_names = [] {
 }();
 constexpr std::array<key_binding, DEFAULT_BINDINGS + 1> no_keys{};
 
+// The prefix keys as the editor starts; the definitions and input_reset read them.
+constexpr int METAC_START = KC_CONTROL | '[';
+constexpr int CTLXC_START = KC_CONTROL | 'X';
+constexpr int REPTC_START = KC_CONTROL | 'U';
+constexpr int ABORTC_START = KC_CONTROL | 'G';
+
 }  // namespace
 
 const key_binding* default_keytab = no_keys.data();
 const name_binding* names = no_names.data();
 key_binding keytab[NBINDS];
 
-int metac = KC_CONTROL | '[';
-int ctlxc = KC_CONTROL | 'X';
-int reptc = KC_CONTROL | 'U';
-int abortc = KC_CONTROL | 'G';
+int metac = METAC_START;
+int ctlxc = CTLXC_START;
+int reptc = REPTC_START;
+int abortc = ABORTC_START;
+
+void input_reset() {
+  init_keytab();
+  metac = METAC_START;
+  ctlxc = CTLXC_START;
+  reptc = REPTC_START;
+  abortc = ABORTC_START;
+  keyboard_reset();
+  prompts_reset();
+  helpdir_reset();
+  complete_file_close();
+}
 
 void init_keytab() {
   int i = 0;
@@ -52,6 +70,13 @@ command_function getbind(int c) {
 const char* getfname(command_function fn) {
   for (const name_binding* np = names; np->command_fn != nullptr; ++np) {
     if (np->command_fn == fn) return np->name;
+  }
+  return nullptr;
+}
+
+const char* getfhelp(command_function fn) {
+  for (const name_binding* np = names; np->command_fn != nullptr; ++np) {
+    if (np->command_fn == fn) return np->help;
   }
   return nullptr;
 }

@@ -40,7 +40,12 @@ int getckey(int mflag) {
     if (up_macarg(tok) != TRUE) tok[0] = '\0';
     return stock(tok);
   }
-  return mflag ? get1key() : getcmd();
+  if (mflag) return get1key();
+  // A click while the key is asked for is no key to describe or bind.
+  int c;
+  do c = getcmd();
+  while (c == KEY_MOUSE);
+  return c;
 }
 
 int unbindchar(int c) {

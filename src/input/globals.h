@@ -25,6 +25,8 @@ extern int abortc;              // abort key (^G); changed by bindtokey (prefix_
 // ---- Key reader -------------------------------------------------------------
 extern int lastkey;             // last raw character read from the terminal; changed by tgetc,
                                 //   $lastkey
+extern mouse_report mouse_event;  // the last mouse report read; changed by getcmd and
+                                //   sequence_key when they give KEY_MOUSE
 extern std::string pasted_text;  // the text of the last paste read, as the terminal sent it;
                                 //   changed by read_paste (getcmd)
 

@@ -27,11 +27,17 @@ const char* const pathname[PATHNAME_COUNT] = {
 #endif
 const char* helpdir[HELPDIR_COUNT] = {QV_HELP_INSTALL_DIR, QV_HELP_SOURCE_DIR};
 
+void helpdir_reset() {
+  helpdir[0] = QV_HELP_INSTALL_DIR;
+  helpdir[1] = QV_HELP_SOURCE_DIR;
+}
+
 namespace {
 
 constexpr int FLOOK_LEN = FILE_NAME_LEN;  // the candidate path area
 constexpr int BLIST_LINE = 80;     // one line of the binding list
 constexpr int BLIST_NAME_COL = 28; // keys start in this column
+constexpr int BLIST_HELP_COL = 38; // a command's help starts here on its first line
 
 char fspec[FLOOK_LEN];             // the candidate path flook builds and returns
 
@@ -110,8 +116,27 @@ int deskey(int, int) {
   ostring(keyname);
   ostring(" ");
   const char* name = nullptr;
-  if (command_function fn = getbind(c)) name = getfname(fn);
-  ostring(name != nullptr ? name : "Not Bound");
+  const char* what = nullptr;
+  if (command_function fn = getbind(c)) {
+    name = getfname(fn);
+    what = getfhelp(fn);
+  }
+  if (name == nullptr) {
+    ostring("Not Bound");
+    return STATUS_TRUE;
+  }
+  ostring(name);
+  // The command's help after a colon, cut to what the row has left (ostring
+  // does not move ttcol: the row's length is counted here).
+  const int shown = ttcol + static_cast<int>(std::strlen(keyname) + 1 + std::strlen(name));
+  const int room = term.cols - 1 - shown - 2;
+  if (what != nullptr && *what != '\0' && room > 0) {
+    char text[BLIST_LINE + 1];
+    qv::strncpy(text, what, room < BLIST_LINE ? room : BLIST_LINE);
+    for (size_t n = std::strlen(text); n > 0 && text[n - 1] == ' ';) text[--n] = '\0';
+    ostring(": ");
+    ostring(text);
+  }
   return STATUS_TRUE;
 }
 
@@ -151,6 +176,17 @@ int buildlist(int type, const char* mstring) {
   show_list_buffer(bp);
 
   char outseq[BLIST_LINE + 16];
+  // The help goes on the command's first line, from BLIST_HELP_COL (or one
+  // space after a long name and key), cut to the line.
+  auto add_help = [&outseq](const char* what) {
+    size_t len = std::strlen(outseq);
+    if (what == nullptr || *what == '\0' || len + 1 >= BLIST_LINE - 1) return;
+    do outseq[len++] = ' ';
+    while (len < BLIST_HELP_COL);
+    qv::strncpy(outseq + len, what, BLIST_LINE - 1 - static_cast<int>(len));
+    len = std::strlen(outseq);
+    while (outseq[len - 1] == ' ') outseq[--len] = '\0';  // a cut between two words
+  };
   for (const name_binding* np = names; np->command_fn != nullptr; ++np) {
     if (!type && !strinc(np->name, mstring)) continue;
     qv::strncpy(outseq, np->name, BLIST_LINE - 1);
@@ -160,6 +196,7 @@ int buildlist(int type, const char* mstring) {
       if (kp->command_fn != np->command_fn) continue;
       while (len < BLIST_NAME_COL) outseq[len++] = ' ';
       cmdstr(kp->key_code, outseq + len);
+      if (!any_key) add_help(np->help);
       std::strcat(outseq, "\n");
       if (linstr(outseq) != STATUS_TRUE) return STATUS_FALSE;
       any_key = true;
@@ -167,6 +204,7 @@ int buildlist(int type, const char* mstring) {
       outseq[0] = '\0';
     }
     if (!any_key) {
+      add_help(np->help);
       std::strcat(outseq, "\n");
       if (linstr(outseq) != STATUS_TRUE) return STATUS_FALSE;
     }

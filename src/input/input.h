@@ -19,6 +19,31 @@ namespace qv {
 // so that nothing can be bound to it.
 constexpr int UNKNOWN_KEY = KC_SPEC | '?';
 constexpr int KEY_PASTE = 0x1000;
+// A mouse event (an SGR mouse report, ESC [ < b ; x ; y M or m), then in
+// mouse_event; outside the key codes too, and never recorded in a keyboard
+// macro.
+constexpr int KEY_MOUSE = 0x2000;
+
+// The button field of a report: 0 left, 1 middle, 2 right, 3 none (a motion
+// without a button), MOUSE_WHEEL plus 0 (up) or 1 (down) for the wheel;
+// the modifier and motion bits are kept apart.
+constexpr int MOUSE_LEFT = 0;
+constexpr int MOUSE_WHEEL = 0x40;
+constexpr int MOUSE_WHEEL_UP = MOUSE_WHEEL;
+constexpr int MOUSE_WHEEL_DOWN = MOUSE_WHEEL + 1;
+constexpr int MOUSE_SHIFT = 0x04;
+constexpr int MOUSE_ALT = 0x08;
+constexpr int MOUSE_CTRL = 0x10;
+constexpr int MOUSE_MOTION = 0x20;
+
+struct mouse_report {
+  int button;                   // the button or wheel, as above
+  int modifiers;                // MOUSE_SHIFT, MOUSE_ALT, MOUSE_CTRL held
+  bool motion;                  // the pointer moved with the button held (a drag)
+  bool release;                 // the button was let go ("m")
+  int row;                      // screen row, 0 at the top
+  int col;                      // screen column, 0 at the left
+};
 
 // Hook keys run through execute at fixed moments.
 constexpr int HOOK_COMMAND = 0x0A43;
@@ -58,9 +83,18 @@ void catch_abort_key();
 // Bindings stand together from slot 0 up to the first entry without a function;
 // no key code occurs twice.
 void init_keytab();             // keytab = the default bindings, then the terminator
+// Puts every setting of the layer back to its start value: keytab (the default
+// bindings), the prefix keys, the key reader's last and pushed-back keys and
+// paste, the prompt settings ($disinp, clexec, enter_ends), the help directories, and
+// forgets the last completion.
+void input_reset();
+void keyboard_reset();          // the key reader's part of input_reset
+void prompts_reset();           // the prompts' part of input_reset
+void helpdir_reset();           // helpdir back to where the build put the help file
 key_binding* find_binding(int c);  // the keytab entry of key code c, or null
 command_function getbind(int c);  // command bound to key code c, or null
 const char* getfname(command_function fn);  // first name of fn in `names`, or null
+const char* getfhelp(command_function fn);  // the one-line help of that row, or null
 command_function fncmatch(const char* fname);  // command named exactly fname, or null
 // cmdstr and stock, the printed key notation and its reader: input/keycode.h.
 // Name of the command bound to the named key, or "ERROR".
@@ -87,7 +121,10 @@ int tgetseq(int c, char out[4]);
 // One complete key: meta, ^X and escape sequences resolved. Every CSI
 // (ESC [ ...) and SS3 (ESC O ...) sequence is read whole, with its parameters;
 // a modifier parameter holding Ctrl adds KC_CONTROL (ESC [ 1 ; 5 C is FN^C).
-// A paste (ESC [ 2 0 0 ~ ... ESC [ 2 0 1 ~) gives KEY_PASTE.
+// A paste (ESC [ 2 0 0 ~ ... ESC [ 2 0 1 ~) gives KEY_PASTE, a mouse report
+// KEY_MOUSE (taken out of the keyboard macro being recorded, prefixes typed
+// before it too); a report cut short (a pause inside it, or a byte that cannot
+// belong to it) is dropped whole, and that byte read as the next key.
 int getcmd();
 // Bytes of pasted_text before its first line end (CR or LF).
 size_t pasted_line_length();
@@ -126,7 +163,8 @@ int unecho_last(const char* s, int n);
 // After an ESC read raw (in a prompt): whether "[" or "O" is already waiting
 // (typed ahead, or next in the keyboard macro played), so that the ESC starts
 // a function key's sequence; sequence_key then reads that sequence whole and
-// gives its code without the prefix meanings (KEY_PASTE with pasted_text).
+// gives its code without the prefix meanings (KEY_PASTE with pasted_text,
+// KEY_MOUSE for a mouse report whole or cut short, for no prompt acts on one).
 bool sequence_follows();
 int sequence_key();
 // While one lives, a resize that redraws the screen shows the question and the

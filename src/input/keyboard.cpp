@@ -1,7 +1,8 @@
 // The key reader: raw characters from the terminal (or a keyboard macro being
 // played) become key codes, with the meta and ^X prefixes folded in and every
 // escape sequence a key sends read whole (CSI and SS3 with their parameters
-// and modifiers), and a bracketed paste read as one key with its text.
+// and modifiers), a bracketed paste read as one key with its text, and an SGR
+// mouse report read as one event that is never typed and never recorded.
 #include "input/input.h"
 
 #include <cstdlib>
@@ -20,6 +21,10 @@ namespace {
 constexpr int ESC = KC_CONTROL | '[';
 constexpr size_t SEQUENCE_MAX = 32;  // longest sequence kept; longer ones mean nothing
 constexpr int PASTE_PAUSE_MS = 2000;  // a paste whose end does not come ends there
+// A terminal writes a mouse report at once: a pause inside one means it was
+// cut short, and the report is dropped.
+constexpr int MOUSE_PAUSE_MS = 500;
+constexpr int MOUSE_BROKEN = -3;  // a mouse report cut short or garbled: dropped whole
 
 int pushed_back = -1;  // a raw character tgetc hands out again, or -1
 
@@ -70,10 +75,16 @@ int ctlx_prefix() {
 // (ESC [ [ A) take one byte more; rxvt's shifted keys end in "$" (ESC [ 7 $).
 // False for a broken sequence: a byte of no such kind ends it, and an ESC
 // among them is handed out again as the start of the next key.
+bool read_mouse_report(std::string& body);
+
 bool read_sequence(int intro, std::string& body) {
   bool fits = true;
   for (;;) {
     const int c = tgetc();
+    if (intro == '[' && body.empty() && c == '<') {
+      body += '<';
+      return read_mouse_report(body);
+    }
     if (c == 0x1B) {
       pushed_back = c;
       return false;
@@ -88,6 +99,82 @@ bool read_sequence(int intro, std::string& body) {
     if (c == '$' && intro == '[' && body.size() > 1 && body.find_first_not_of("0123456789$") == std::string::npos)
       return fits;
   }
+}
+
+// Whether the next byte of a mouse report may be waited for: it is on its
+// way (typed ahead, played back, pushed back), or comes before the pause that
+// means the report was cut.
+bool report_continues() {
+  if (kbdmode == KBD_PLAY || pushed_back >= 0) return true;
+  if (term.read_char != ttgetc) return true;
+  return ttwait(MOUSE_PAUSE_MS) == TRUE;
+}
+
+// The rest of an SGR mouse report after ESC [ <: digits and ";" up to its
+// final "M" (press) or "m" (release). False for a report cut short: a pause,
+// or a byte that cannot be part of one, which is handed out again as the
+// start of the next key (a key typed after a cut report is not lost).
+// One too long to be a report is read to its end all the same, and dropped.
+bool read_mouse_report(std::string& body) {
+  bool fits = true;
+  for (;;) {
+    if (!report_continues()) return false;
+    const int c = tgetc();
+    if ((c >= '0' && c <= '9') || c == ';') {
+      if (body.size() < SEQUENCE_MAX)
+        body += static_cast<char>(c);
+      else
+        fits = false;
+      continue;
+    }
+    if (c == 'M' || c == 'm') {
+      body += static_cast<char>(c);
+      return fits;
+    }
+    pushed_back = c;
+    return false;
+  }
+}
+
+// Reads "<b;x;yM" (or "m") into mouse_event; false when it is no report.
+bool parse_mouse(const std::string& body, mouse_report& m) {
+  int v[3] = {0, 0, 0};
+  int count = 0;
+  int digits = 0;
+  for (size_t i = 1; i + 1 < body.size(); ++i) {
+    const char c = body[i];
+    if (c == ';') {
+      if (digits == 0 || ++count > 2) return false;
+      digits = 0;
+    } else {
+      if (++digits > 5) return false;
+      v[count] = v[count] * 10 + (c - '0');
+    }
+  }
+  if (count != 2 || digits == 0 || v[1] < 1 || v[2] < 1) return false;
+  m.button = v[0] & (0x03 | MOUSE_WHEEL | 0x80);
+  m.modifiers = v[0] & (MOUSE_SHIFT | MOUSE_ALT | MOUSE_CTRL);
+  m.motion = (v[0] & MOUSE_MOTION) != 0;
+  m.release = body.back() == 'm';
+  m.col = v[1] - 1;
+  m.row = v[2] - 1;
+  return true;
+}
+
+// The X10 form ESC [ M b x y (three raw bytes), which a terminal that knows
+// the mouse modes but not the SGR form might send: read and dropped.
+int drop_x10_report() {
+  for (int i = 0; i < 3; ++i) {
+    if (!report_continues()) break;
+    tgetc();
+  }
+  return MOUSE_BROKEN;
+}
+
+// The key code of a mouse report body ("<..."): KEY_MOUSE with mouse_event
+// set, or MOUSE_BROKEN.
+int mouse_code(const std::string& body) {
+  return parse_mouse(body, mouse_event) ? KEY_MOUSE : MOUSE_BROKEN;
 }
 
 // The FN key character (its code with KC_SPEC) of a "~" key numbered by the digits n: one digit stands
@@ -215,7 +302,9 @@ void read_paste() {
 // The sequence introducer ("[" or "O") has been read; it is read whole.
 int escape_sequence(int flags, int intro) {
   std::string body;
-  if (!read_sequence(intro, body)) return UNKNOWN_KEY;
+  if (!read_sequence(intro, body)) return !body.empty() && body[0] == '<' ? MOUSE_BROKEN : UNKNOWN_KEY;
+  if (body[0] == '<') return mouse_code(body);
+  if (intro == '[' && body == "M" && mouse_reporting()) return drop_x10_report();
   const int code = sequence_code(intro, body);
   if (code == PASTE_START) {
     read_paste();
@@ -231,7 +320,31 @@ int escape_sequence(int flags, int intro) {
   return key;
 }
 
+// Takes out of the keyboard macro being recorded what was recorded from start
+// on (a mouse report and any prefix before it); a character handed out again
+// is recorded once more, as the next key's start.
+void unrecord(int16_t* start) {
+  if (start == nullptr) return;
+  kbdmode = KBD_RECORD;  // the report may have filled the store
+  kbdptr = kbdend = start;
+  if (pushed_back >= 0 && kbdptr < kbdm + KBD_MAX - 1) {
+    *kbdptr++ = static_cast<int16_t>(pushed_back);
+    kbdend = kbdptr;
+  }
+}
+
+// One complete key as getcmd gives it, a mouse report cut short included.
+int read_command_key() {
+  int c = get1key();
+  if (c == ESC) return after_escape(0);
+  if (c == metac) return meta_prefix();
+  if (c == ctlxc) return ctlx_prefix();
+  return c;
+}
+
 }  // namespace
+
+mouse_report mouse_event;
 
 int typed_abort() {
   if (term.take_key == nullptr) return FALSE;
@@ -247,6 +360,14 @@ int typed_abort() {
 void catch_abort_key() { abort_poll = typed_abort; }
 
 std::string pasted_text;
+
+void keyboard_reset() {
+  lastkey = 0;
+  pushed_back = -1;
+  pasted_text.clear();
+  pasted_text.shrink_to_fit();
+  mouse_event = mouse_report{};
+}
 
 size_t pasted_line_length() {
   const size_t end = pasted_text.find_first_of("\r\n");
@@ -326,11 +447,13 @@ int ectoc(int c) {
 }
 
 int getcmd() {
-  int c = get1key();
-  if (c == ESC) return after_escape(0);
-  if (c == metac) return meta_prefix();
-  if (c == ctlxc) return ctlx_prefix();
-  return c;
+  for (;;) {
+    int16_t* start = kbdmode == KBD_RECORD ? kbdptr : nullptr;
+    const int c = read_command_key();
+    if (c != KEY_MOUSE && c != MOUSE_BROKEN) return c;
+    unrecord(start);
+    if (c == KEY_MOUSE) return c;
+  }
 }
 
 bool sequence_follows() {
@@ -340,9 +463,21 @@ bool sequence_follows() {
 }
 
 int sequence_key() {
+  // The ESC before the sequence was recorded by the prompt that read it.
+  int16_t* start = kbdmode == KBD_RECORD && kbdptr > kbdm && kbdptr[-1] == 0x1B ? kbdptr - 1 : nullptr;
   const int intro = tgetc();
   std::string body;
-  if (!read_sequence(intro, body)) return UNKNOWN_KEY;
+  const bool whole = read_sequence(intro, body);
+  if (!body.empty() && body[0] == '<') {
+    unrecord(start);
+    return KEY_MOUSE;  // whole or cut short, no prompt acts on it
+  }
+  if (!whole) return UNKNOWN_KEY;
+  if (intro == '[' && body == "M" && mouse_reporting()) {
+    drop_x10_report();
+    unrecord(start);
+    return KEY_MOUSE;
+  }
   const int code = sequence_code(intro, body);
   if (code != PASTE_START) return code;
   read_paste();

@@ -15,6 +15,12 @@ int quotec = 0x11;
 int disinp = TRUE;
 int enter_ends = FALSE;
 
+void prompts_reset() {
+  clexec = FALSE;
+  disinp = TRUE;
+  enter_ends = FALSE;
+}
+
 namespace {
 
 constexpr int QUESTION_LEN = 128;  // question plus " (y/n)? "
@@ -200,7 +206,7 @@ int ask_yes_no(const char* question) {
   for (;;) {
     mlwrite("%s", text);
     int c = tgetc();
-    // A function key or a paste is read whole: no byte of it answers.
+    // A function key, a paste or a mouse event is read whole: no byte of it answers.
     if (c == 0x1B && sequence_follows()) {
       sequence_key();
       continue;
@@ -288,9 +294,11 @@ void fit_echo(reply& r) {
 
 // A function key has nothing to do in a reply: it neither ends it (where
 // ESC is the end key) nor types its sequence. A paste adds its first line,
-// whole characters only, echoed as typed ones are.
+// whole characters only, echoed as typed ones are; a mouse event does
+// nothing at all.
 void function_key_or_paste(reply& r) {
-  if (sequence_key() == KEY_PASTE) {
+  const int k = sequence_key();
+  if (k == KEY_PASTE) {
     const int len = static_cast<int>(pasted_line_length());
     int n = len < r.nbuf - 1 - r.cpos ? len : r.nbuf - 1 - r.cpos;
     // A character the room cuts goes not at all.
@@ -299,7 +307,7 @@ void function_key_or_paste(reply& r) {
     echo_text(r.buf + r.cpos, n);
     r.cpos += n;
     fit_echo(r);
-  } else {
+  } else if (k != KEY_MOUSE) {
     term.beep();
   }
   term.flush();

@@ -41,8 +41,10 @@ command_function getname() {
       } while (c == 0x15);
       term.flush();
     } else if (c == 0x1B && sequence_follows()) {
-      // A function key does not complete; a paste adds its first line.
-      if (sequence_key() == KEY_PASTE) {
+      // A function key does not complete; a paste adds its first line; a
+      // mouse event does nothing.
+      const int k = sequence_key();
+      if (k == KEY_PASTE) {
         const size_t len = pasted_line_length();
         for (size_t i = 0; i < len; ++i) {
           const int p = static_cast<unsigned char>(pasted_text[i]);
@@ -50,7 +52,7 @@ command_function getname() {
           buf[cpos++] = static_cast<char>(p);
           mlputc(p);
         }
-      } else {
+      } else if (k != KEY_MOUSE) {
         term.beep();
       }
       term.flush();

@@ -11,6 +11,22 @@ const char* execstr = nullptr;
 int execlevel = 0;
 int cmdstatus = STATUS_TRUE;
 
+void macro_reset() {
+  varinit();
+  execstr = nullptr;
+  execlevel = 0;
+  cmdstatus = STATUS_TRUE;
+  mstore = FALSE;
+  bstore = nullptr;  // its buffer goes with the others (core_reset)
+  golabel[0] = '\0';
+  macbug = FALSE;
+  outline[0] = '\0';
+  seed = 0;
+  saveflag = 0;
+  palstr[0] = '\0';
+  envram = rval = 0;
+}
+
 int nextarg(const char* prompt, char* buffer, int size, int terminator) {
   if (!clexec) return getstring(prompt, buffer, size, terminator);
   mlseen();  // a prompt standing on the message line has its answer now

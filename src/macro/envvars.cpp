@@ -149,6 +149,13 @@ int write_scroll(const char* value) {
   return TRUE;
 }
 
+// Mouse reporting follows at once where the terminal has it.
+int write_mouse(const char* value) {
+  mouse_enabled = stol(value);
+  tcapmouse(TRUE);
+  return TRUE;
+}
+
 }  // namespace
 
 // Read-only variables have no write: setting them changes nothing and is TRUE.
@@ -221,6 +228,7 @@ extern constexpr env_var envars[] = {
        set_syntax(stol(v));
        return TRUE;
      }},
+    {"mouse", read_truth<&mouse_enabled>, write_mouse},
 };
 
 namespace {

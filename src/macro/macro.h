@@ -77,7 +77,7 @@ extern const char errorm[];     // "ERROR"
 extern const char truem[];      // "TRUE"
 extern const char falsem[];     // "FALSE"
 
-constexpr int NUM_ENVARS = 44;
+constexpr int NUM_ENVARS = 45;
 constexpr int NUM_FUNCS = 39;
 constexpr int NUM_DIRECTIVES = 10;
 
@@ -147,6 +147,10 @@ void freewhile(while_block* wp);
 // ---- Values --------------------------------------------------------------------
 
 void varinit();                 // clears the user variables (names and values)
+// Puts the macro language back as it starts: the user variables cleared
+// (varinit), no command line running, no store mode, no label, debugging off,
+// $status TRUE, $seed 0, $palette empty.
+void macro_reset();
 int gettyp(const char* tok);    // kind of a token by its first character
 // Value of a token: for numbers and command names the token itself, otherwise
 // a static area of the routine that produced it.

@@ -16,6 +16,12 @@ int cmd_buff[CMD_BUFF_LEN];
 int cmd_offset = 0;
 int cmd_reexecute = -1;
 
+void isearch_reset() {
+  for (int& k : cmd_buff) k = 0;
+  cmd_offset = 0;
+  cmd_reexecute = -1;
+}
+
 namespace {
 
 constexpr int IS_ABORT = 0x07;      // ^G
@@ -259,6 +265,16 @@ void end_on_meta(int code) {
     reeat(0x1B);
 }
 
+// ESC [ < waiting: a mouse report, which the search reads whole and ignores
+// (the ESC is taken back out of the keys typed into the search). True then.
+bool mouse_ignored(int code) {
+  if (code != (KC_CONTROL | '[') || kbdmode == KBD_PLAY || !typahead() || !kbdqp || kbdq != '[') return false;
+  if (ttpeek_after() != '<') return false;
+  sequence_key();
+  if (cmd_offset > 0) cmd_buff[--cmd_offset] = 0;
+  return true;
+}
+
 // Backspace: the keys typed so far less the last one are replayed from the start.
 isearch_step back_up(const isearch_origin& o) {
   if (cmd_offset <= 1) return isearch_step::done;
@@ -329,6 +345,7 @@ isearch_step add_char(isearch_pass& p) {
 }
 
 isearch_step isearch_key(isearch_pass& p, const isearch_origin& o) {
+  if (mouse_ignored(p.code)) return isearch_step::next_key;
   if (p.code == metac) {
     end_on_meta(p.code);
     return isearch_step::done;

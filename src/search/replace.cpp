@@ -185,6 +185,11 @@ int ask_user(replace_run& run, answer& act) {
   for (;;) {
     update(TRUE);
     int c = tgetc();
+    // A function key or a mouse event is read whole and answers nothing.
+    if (c == 0x1B && sequence_follows()) {
+      sequence_key();
+      continue;
+    }
     mlerase();
     if (c == 'U' || c == 'u') {
       int status = undo_last(run);

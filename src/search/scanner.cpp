@@ -125,27 +125,30 @@ int crosses_end(line* curline, int curoff, int direct) {
 
 namespace {
 
+// A replace scans for the same pattern many times over: the keys of the last
+// pattern are kept (pattern_keys), and so are the forms of its first character
+// (forms_of); scanner_forget drops both.
+std::string cached_text;
+int cached_direct = -1;
+std::vector<int> cached_keys;
+
 // UTF-8 text: the pattern as the keys of its characters, in the order the scan
 // reads them (a reverse scan gets the pattern reversed byte by byte, as tap).
 const std::vector<int>& pattern_keys(const char* patrn, int direct) {
-  // A replace scans for the same pattern many times over.
-  static std::string last_text;
-  static int last_direct = -1;
-  static std::vector<int> keys;
-  if (direct == last_direct && last_text == patrn) return keys;
-  last_text = patrn;
-  last_direct = direct;
-  keys.clear();
+  if (direct == cached_direct && cached_text == patrn) return cached_keys;
+  cached_text = patrn;
+  cached_direct = direct;
+  cached_keys.clear();
   std::string text(patrn);
   if (direct == SEARCH_REVERSE) std::reverse(text.begin(), text.end());
   const int n = static_cast<int>(text.size());
   for (int i = 0; i < n;) {
     int len = 1;
-    keys.push_back(text[i] == '\n' ? '\n' : char_key(text.data() + i, n - i, &len));
+    cached_keys.push_back(text[i] == '\n' ? '\n' : char_key(text.data() + i, n - i, &len));
     i += len;
   }
-  if (direct == SEARCH_REVERSE) std::reverse(keys.begin(), keys.end());
-  return keys;
+  if (direct == SEARCH_REVERSE) std::reverse(cached_keys.begin(), cached_keys.end());
+  return cached_keys;
 }
 
 // The UTF-8 forms that the first character of a pattern can take in the text:
@@ -183,17 +186,18 @@ first_forms compute_forms(int key, bool exact) {
   return f;
 }
 
-// The forms of the last pattern looked for, kept for a replace's many scans.
+int cached_key = -1;
+bool cached_exact = false;
+first_forms cached_forms;
+
+// The cached_forms of the last pattern looked for, kept for a replace's many scans.
 const first_forms& forms_of(int key, bool exact) {
-  static int last_key = -1;
-  static bool last_exact = false;
-  static first_forms forms;
-  if (key != last_key || exact != last_exact) {
-    forms = compute_forms(key, exact);
-    last_key = key;
-    last_exact = exact;
+  if (key != cached_key || exact != cached_exact) {
+    cached_forms = compute_forms(key, exact);
+    cached_key = key;
+    cached_exact = exact;
   }
-  return forms;
+  return cached_forms;
 }
 
 // Moves forward over the bytes of the line where none of the forms begins.
@@ -258,6 +262,15 @@ int scan_chars(const char* patrn, int direct, int beg_or_end) {
 }
 
 }  // namespace
+
+void scanner_forget() {
+  cached_text.clear();
+  cached_direct = -1;
+  cached_keys.clear();
+  cached_key = -1;
+  cached_exact = false;
+  cached_forms = first_forms{};
+}
 
 int scanner(const char* patrn, int direct, int beg_or_end) {
   // An ASCII pattern is matched byte by byte in UTF-8 text as well: its bytes

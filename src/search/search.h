@@ -137,9 +137,13 @@ int compile_search_pattern();
 int compile_replacement();
 void mcclear();                 // frees the bitmaps, empties mcpat and tapcm
 void rmcclear();                // frees the literal texts, empties rmcpat
-// Frees the compiled patterns and the saved match text, and forgets the last
-// match (its line may be freed next).
+// Frees the compiled patterns and the saved match text, forgets the last
+// match (its line may be freed next) and puts the rest of the search state as
+// it starts: the reversed and replacement patterns empty, no key recorded by
+// an incremental search, none pushed back, the scanner's kept keys dropped.
 void search_reset();
+void isearch_reset();           // the incremental search's part of search_reset
+void scanner_forget();          // drops the keys and forms the scanner keeps for a pattern
 // Scans from dot for the compiled pattern (mcpat forward, tapcm reverse); like
 // scanner, and sets matchlen to the match's length (possibly 0).
 int mcscanner(pattern_element* mcpatrn, int direct, int beg_or_end);

@@ -39,6 +39,15 @@ void search_reset() {
   patmatch = nullptr;
   matchline = nullptr;
   matchlen = 0;
+  matchoff = 0;
+  matchdir = SEARCH_FORWARD;
+  tap[0] = '\0';
+  rpat[0] = '\0';
+  magical = rmagical = FALSE;
+  isearch_reset();
+  eaten_char = -1;  // term.read_char is the display's to put back (display_reset)
+  saved_get_char = nullptr;
+  scanner_forget();
 }
 
 void rvstrcpy(char* rvstr, const char* str) {

@@ -278,5 +278,64 @@ TEST(ByteMode, EveryByteIsACharacterAndC1BytesShowAsHex) {
   EXPECT_EQ(buffer_text(), "\xa9\x9b\t\n");  // one byte, as always
 }
 
+// Long texts of the pieces the column walk must take apart: runs of plain
+// ASCII of every length (which it takes eight bytes a step), control bytes,
+// tabs, DEL and every hard case above, so that a run ends next to each of them.
+std::string mixed_text(unsigned seed, int pieces) {
+  std::string t;
+  const std::vector<HardText>& hard = hard_texts();
+  for (int k = 0; k < pieces; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    const unsigned r = (seed >> 8) % 8;
+    if (r < 3) {
+      for (unsigned n = 1 + (seed >> 12) % 19, x = seed; n > 0; --n, x = x * 69069u + 1u)
+        t += static_cast<char>(' ' + (x >> 16) % 95);  // printable, a space among them
+    } else if (r == 3) {
+      t += static_cast<char>(1 + (seed >> 12) % 31);  // a control byte, a tab among them
+      if ((seed >> 20) % 2 != 0) t += ' ';  // the next byte up from the controls
+    } else if (r == 4) {
+      t += '\x7f';
+    } else {
+      t += hard[(seed >> 12) % hard.size()].text;
+    }
+  }
+  return t;
+}
+
+// The column walks agree with the walk one character at a time, at every
+// offset and for every goal column, in both modes.
+TEST(ColumnWalk, AgreesWithTheCharacterByCharacterWalk) {
+  for (const bool utf8 : {true, false}) {
+    if (utf8) {
+      ASSERT_TRUE(qvtest::utf8_on());
+    } else {
+      utf8mode = FALSE;
+    }
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+      const std::string text = mixed_text(seed, 60);
+      const char* t = text.data();
+      const int used = static_cast<int>(text.size());
+      std::vector<int> starts, cols{0};
+      for (int i = 0; i < used; i = char_next(t, used, i)) {
+        starts.push_back(i);
+        cols.push_back(char_column(cols.back(), t + i, used - i));
+      }
+      starts.push_back(used);
+      for (size_t k = 0; k < starts.size(); ++k)
+        ASSERT_EQ(column_at(t, used, starts[k]), cols[k]) << "seed " << seed << " utf8 " << utf8 << " at " << starts[k];
+      for (int goal = 0; goal <= cols.back() + 2; ++goal) {
+        // The first character whose end is past the goal.
+        size_t k = 0;
+        while (k + 1 < starts.size() && cols[k + 1] <= goal) ++k;
+        int start = -1;
+        const int off = offset_past_column(t, used, goal, &start);
+        ASSERT_EQ(off, starts[k]) << "seed " << seed << " utf8 " << utf8 << " goal " << goal;
+        ASSERT_EQ(start, cols[k]) << "seed " << seed << " utf8 " << utf8 << " goal " << goal;
+      }
+    }
+  }
+  ASSERT_TRUE(qvtest::utf8_on());
+}
+
 }  // namespace
 }  // namespace qv

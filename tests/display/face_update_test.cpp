@@ -63,13 +63,38 @@ TEST_P(FaceLine, SendsExactly) {
 INSTANTIATE_TEST_SUITE_P(Faces, FaceLine, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<FaceLineCase>& i) { return std::to_string(i.index); });
 
+// A row drawn clipped stops at the edge with its "$" in the default face,
+// whichever face run reaches the edge, and the cells before it keep theirs.
+TEST(FacedText, AClippedRowEndsWithAPlainDollarAtTheEdge) {
+  open_screen(24, 10);
+  struct Case {
+    std::string text;
+    std::vector<qv::face> faces;
+  };
+  const Case cases[] = {
+      {"abcdefghijklmnop", std::vector<qv::face>(16, A)},                                // one run past the edge
+      {"abcdefghijklmnop", {A, A, A, A, A, B, B, B, B, B, A, A, A, A, A, A}},            // a run ends at the edge
+      {"abcdefghi	z", {B, B, B, B, B, B, B, B, B, A, A}},                               // a tab crosses it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    qv::vtmove(3, 0);
+    qv::vtputfaced(c.text.data(), c.faces.data(), static_cast<int>(c.text.size()), true);
+    qv::vteeol();
+    EXPECT_EQ(vrow(3).substr(9, 1), "$");
+    EXPECT_EQ(qv::vscreen[3]->faces[9], 0u);
+    for (int col = 0; col < 9; ++col) EXPECT_EQ(qv::vscreen[3]->faces[col], c.faces[col]) << col;
+    EXPECT_EQ(qv::vtface, 0u);
+  }
+}
+
 // A line drawn with per-byte faces keeps them through tabs and expansions.
 TEST(FacedText, EachCharacterTakesTheFaceOfItsFirstByte) {
   open_screen(24, 80);
   const std::string text = "a\tb\x01";
   const std::vector<qv::face> faces = {A, B, 0, A};
   qv::vtmove(2, 0);
-  qv::vtputfaced(text.data(), faces.data(), static_cast<int>(text.size()));
+  qv::vtputfaced(text.data(), faces.data(), static_cast<int>(text.size()), false);
   qv::vteeol();
   EXPECT_EQ(vrow(2).substr(0, 12), "a       b^A ");
   EXPECT_EQ(qv::vscreen[2]->faces[0], A);

@@ -89,8 +89,8 @@ TEST(ModeLine, ChangedModesAndFile) {
 
 TEST(ModeLine, OtherWindowsFill) {
   for (int rev : {qv::TRUE, qv::FALSE}) {
+    screen_with({"x"});  // a fresh editor: revexist as the driver starts
     qv::revexist = rev;
-    screen_with({"x"});
     auto* other = new qv::window{*qv::curwp};
     other->next = nullptr;
     other->top_row = 0;

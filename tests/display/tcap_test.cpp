@@ -159,8 +159,8 @@ TEST_F(PtyTest, OperationsSendTheCapabilityStrings) {
   qv::tcapopen();
   drain();
   qv::tcapkopen();
-  // The screen (ti), keypad mode (ks) and bracketed paste (BE).
-  EXPECT_EQ(drain(), "\x1b[?1049h\x1b[22;0;0t\x1b[?1h\x1b=\x1b[?2004h");
+  // The screen (ti), keypad mode (ks), bracketed paste (BE) and SGR mouse reporting.
+  EXPECT_EQ(drain(), "\x1b[?1049h\x1b[22;0;0t\x1b[?1h\x1b=\x1b[?2004h\x1b[?1000h\x1b[?1002h\x1b[?1006h");
   EXPECT_STREQ(qv::sres, "NORMAL");
 
   qv::term.move(2, 5);
@@ -638,3 +638,48 @@ INSTANTIATE_TEST_SUITE_P(Faces, FaceTest, ::testing::ValuesIn(FACE_CASES),
                          [](const ::testing::TestParamInfo<FaceCase>& i) { return std::to_string(i.index); });
 
 }  // namespace
+
+// Mouse reporting where the description has kmous or XM or the name is one
+// that pastes; on with the screen, off when it is left, and $mouse (here its
+// global) keeps it off, switched at once while the screen is taken.
+TEST_F(PtyTest, MouseReportingFromTheDescriptionOrTheTerminalsName) {
+  const std::string on = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+  const std::string off = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+  struct Case {
+    const char* term;
+    bool mouse;
+  } cases[] = {{"xterm", true}, {"tmux-256color", true}, {"screen", true}, {"rxvt-unicode", true},
+               {"linux", true},  // its description has kmous
+               {"vt100", false}, {"vt220", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    use_terminal(c.term, false);
+    qv::tcapopen();
+    drain();
+    EXPECT_EQ(qv::mouse_capable, c.mouse ? qv::TRUE : qv::FALSE);
+    qv::tcapkopen();
+    EXPECT_EQ(drain().find(on) != std::string::npos, c.mouse);
+    EXPECT_EQ(qv::mouse_reporting(), c.mouse ? qv::TRUE : qv::FALSE);
+    qv::tcapclose();
+    EXPECT_EQ(drain().find(off) != std::string::npos, c.mouse);
+    EXPECT_EQ(qv::mouse_reporting(), qv::FALSE);
+  }
+  use_terminal("xterm", false);
+  qv::tcapopen();
+  qv::mouse_enabled = qv::FALSE;
+  drain();
+  qv::tcapkopen();
+  EXPECT_EQ(drain().find("\x1b[?100"), std::string::npos);
+  qv::mouse_enabled = qv::TRUE;
+  qv::tcapmouse(qv::TRUE);
+  qv::tcapmouse(qv::TRUE);  // already on: nothing more
+  qv::term.flush();
+  EXPECT_EQ(drain(), on);
+  qv::mouse_enabled = qv::FALSE;
+  qv::tcapmouse(qv::TRUE);
+  qv::term.flush();
+  EXPECT_EQ(drain(), off);
+  qv::mouse_enabled = qv::TRUE;
+  qv::tcapclose();
+  drain();
+}

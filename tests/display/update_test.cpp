@@ -1,7 +1,11 @@
 // update: which rows are rebuilt and written, reframing, extended lines.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+
 #include "screen_fixture.h"
+#include "support/utf8.h"
 
 using namespace qvtest;
 
@@ -231,6 +235,97 @@ TEST(Update, ExtendedLineKeepsTheLinesTabStops) {
   // curcol 89: r = 9 % 64 + 8 = 17, lbound = 73; "Z" at line column 88.
   EXPECT_EQ(qv::lbound, 73);
   EXPECT_EQ(screen_row(0).substr(0, 17), "$aaaaaaaaaa    Z ");
+}
+
+// A row drawn as the whole line through vtputtext would draw it: from
+// column -shift, every character counted, "$" where the row is full and, for a
+// shifted row, in column 0.
+std::string reference_row(int row, const std::string& text, int shift) {
+  const std::string saved(qv::vscreen[row]->text, qv::term.cols);
+  std::vector<std::array<char, qv::GLYPH_LEN>> glyphs(qv::term.cols);
+  for (int c = 0; c < qv::term.cols; ++c) std::memcpy(glyphs[c].data(), qv::vscreen[row]->glyph[c], qv::GLYPH_LEN);
+  qv::taboff = shift;
+  qv::vtmove(row, -shift);
+  qv::vtputtext(text.data(), static_cast<int>(text.size()));
+  qv::vteeol();
+  qv::taboff = 0;
+  if (shift > 0) {
+    qv::vtmove(row, 0);
+    qv::vtputc('$');
+  }
+  std::string out;
+  for (int c = 0; c < qv::term.cols; ++c) {
+    out += qv::vscreen[row]->text[c];
+    if (qv::vscreen[row]->text[c] == qv::CELL_GLYPH) out += qv::vscreen[row]->glyph[c];
+  }
+  std::memcpy(qv::vscreen[row]->text, saved.data(), saved.size());
+  for (int c = 0; c < qv::term.cols; ++c) std::memcpy(qv::vscreen[row]->glyph[c], glyphs[c].data(), qv::GLYPH_LEN);
+  return out;
+}
+
+std::string image_row(int row) {
+  std::string out;
+  for (int c = 0; c < qv::term.cols; ++c) {
+    out += qv::vscreen[row]->text[c];
+    if (qv::vscreen[row]->text[c] == qv::CELL_GLYPH) out += qv::vscreen[row]->glyph[c];
+  }
+  return out;
+}
+
+// A long line is drawn only as far as the row shows it, and a shifted one from
+// the first character that reaches into the shown part: the rows are what
+// drawing the whole line gives, with dot on every character of lines where a
+// tab, a control character, a "<hh>" byte or a wide character stands across
+// the left edge or the right one.
+TEST(Update, LongAndShiftedRowsAreWhatDrawingTheWholeLineGives) {
+  ASSERT_TRUE(qvtest::utf8_on());
+  std::vector<std::string> lines;
+  const char* pieces[] = {"\t", "\x01", "\x7f", "\xff", "\xe6\x97\xa5", "e\xcc\x81", "abc", "x"};
+  for (int variant = 0; variant < 8; ++variant) {
+    std::string t;
+    for (int k = 0; t.size() < 400; ++k) {
+      t += std::string(static_cast<size_t>(3 + (k * 7 + variant) % 11), static_cast<char>('a' + k % 26));
+      t += pieces[(k + variant) % 8];
+    }
+    lines.push_back(t);
+  }
+  screen_with(lines);
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const std::string& t = lines[n];
+    const int used = static_cast<int>(t.size());
+    for (int off = 0; off <= used; off = off < used ? qv::char_next(t.data(), used, off) : used + 1) {
+      put_dot(static_cast<int>(n) + 1, off);
+      qv::curwp->flags = qv::REDRAW_MOVE;
+      qv::update(qv::FALSE);
+      const int row = static_cast<int>(n);
+      ASSERT_EQ(image_row(row), reference_row(row, t, qv::lbound)) << "line " << n << " dot " << off;
+      // Every other row shows its line from column 0, cut at the edge.
+      for (size_t m = 0; m < lines.size(); ++m) {
+        if (m == n) continue;
+        ASSERT_EQ(image_row(static_cast<int>(m)), reference_row(static_cast<int>(m), lines[m], 0))
+            << "line " << m << " with dot on line " << n;
+      }
+    }
+  }
+  // A line far longer than the steps the walk to dot leaves its marks at, dot
+  // on a sample of its characters: near the start, every few thousand bytes,
+  // and on each of the last ones.
+  std::string big;
+  for (int k = 0; big.size() < 90000; ++k) {
+    big += std::string(static_cast<size_t>(5 + k % 13), static_cast<char>('a' + k % 26));
+    big += pieces[k % 8];
+  }
+  screen_with({big, "short"});
+  const int used = static_cast<int>(big.size());
+  std::vector<int> starts;
+  for (int off = 0; off < used; off = qv::char_next(big.data(), used, off)) starts.push_back(off);
+  starts.push_back(used);
+  for (size_t k = 0; k < starts.size(); k += (k < 200 || k + 60 > starts.size()) ? 1 : 2999) {
+    put_dot(1, starts[k]);
+    qv::curwp->flags = qv::REDRAW_MOVE;
+    qv::update(qv::FALSE);
+    ASSERT_EQ(image_row(0), reference_row(0, big, qv::lbound)) << "dot " << starts[k];
+  }
 }
 
 TEST(Update, ModeLinesOfAllWindowsOntoTheBufferFollow) {

@@ -189,6 +189,9 @@ TEST_P(VtermImage, EmulatorShowsThePhysicalImage) {
       ASSERT_TRUE(qvtest::utf8_on());
     }
     random_utf8 = c.utf8;
+    struct back_to_bytes {  // the next test's random edits insert bytes again
+      ~back_to_bytes() { random_utf8 = false; }
+    } restore;
     qv::vtinit();
     const qv::terminal driver = qv::term;  // text_buffer may put a memterm in
     std::vector<std::string> lines = numbered(60);

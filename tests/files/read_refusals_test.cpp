@@ -57,6 +57,21 @@ TEST_F(ReadRefusalsTest, DevicesOtherThanNullAreRefusedLikeADirectory) {
   EXPECT_EQ(qvtest::message(), "(Cannot read file: Operation not supported)");
 }
 
+TEST_F(ReadRefusalsTest, NoLockFileIsMadeBesideAFileThatIsNotRegular) {
+  // A link to a device, read for editing: no lock file beside it or beside
+  // what it names.
+  const std::string link = dir.file("zero");
+  ASSERT_EQ(::symlink("/dev/zero", link.c_str()), 0);
+  EXPECT_EQ(readin(link.c_str(), TRUE), STATUS_FALSE);
+  EXPECT_NE(::access((link + ".lock~").c_str(), F_OK), 0);
+  EXPECT_NE(::access("/dev/zero.lock~", F_OK), 0);
+  const std::string regular = dir.file("plain");
+  qvtest::write_bytes(regular, "text\n");
+  EXPECT_EQ(readin(regular.c_str(), TRUE), STATUS_TRUE);
+  EXPECT_EQ(::access((regular + ".lock~").c_str(), F_OK), 0) << "a regular file is still locked";
+  lockrel();
+}
+
 TEST_F(ReadRefusalsTest, ALineLongerThanALineCanHoldEndsTheRead) {
   const std::string fn = dir.file("long");
   qvtest::write_bytes(fn, "one\ntwo\n" + std::string(64, 'x') + "\nthree\n");

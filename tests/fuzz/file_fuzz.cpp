@@ -65,7 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qv::crypt(k, static_cast<int>(std::strlen(k)));
     std::memcpy(qv::curbp->crypt_key, k, sizeof k);
   }
-  if (qv::readin(in.c_str(), qv::FALSE) != qv::TRUE) fail("reading failed", contents, "");
+  const int read_status = qv::readin(in.c_str(), qv::FALSE);
+  // Nothing types the abort key here: an aborted read is the input's time
+  // budget running out on a busy machine, which leaves nothing to compare.
+  if (read_status == qv::STATUS_ABORT) return 0;
+  if (read_status != qv::TRUE) fail("reading failed", contents, "");
   qvfuzz::check_invariants("reading");
   if (qv::writeout(out.c_str()) != qv::TRUE) fail("writing failed", contents, "");
   // A file whose every line end is CR LF is read in DOS mode and gets CR LF

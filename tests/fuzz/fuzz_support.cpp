@@ -61,11 +61,23 @@ int fuzz_read() {
     queued.pop_front();
     return c;
   }
+  // The abort key as typed: the input may have bound abort-command to another
+  // key, or ^G to another command.
+  const int k = qv::abortc;
+  const bool typable = (k & ~(qv::KC_CONTROL | 0xFF)) == 0 && (k & 0xFF) != 0;
+  const bool abort_on_key = typable && qv::getbind(k) == qv::ctrlg;
   if (++abort_reads > ABORT_READ_LIMIT) {
+    if (!abort_on_key && exit_armed) {
+      // No single key aborts any more: on a terminal the user would type
+      // something else; the input ends here as an exit ends it.
+      exit_armed = false;
+      siglongjmp(exit_jump, 1);
+    }
     std::fprintf(stderr, "the editor keeps reading keys after %ld aborts\n", ABORT_READ_LIMIT);
     std::abort();
   }
-  return 7;  // ^G
+  if (!typable) return 7;  // ^G
+  return (k & qv::KC_CONTROL) ? ((k & 0xFF) ^ 0x40) : (k & 0xFF);
 }
 
 // True when fn names a file inside the private directory.

@@ -182,7 +182,7 @@ TEST_F(KeySequences, BrokenAndUnknownSequencesAreOneUnboundKey) {
   } cases[] = {
       {"\x1b[99~", UNKNOWN_KEY, "a number no key has"},
       {"\x1b[?1;2c", UNKNOWN_KEY, "a terminal's answer (private parameters)"},
-      {"\x1b[<0;12;5M", UNKNOWN_KEY, "a mouse report"},
+      {"\x1b[<0;12;5M", KEY_MOUSE, "a mouse report: an event of its own"},
       {"\x1b[1;2;3A", UNKNOWN_KEY, "too many parameters"},
       {"\x1b[3;99~", UNKNOWN_KEY, "no such modifier"},
       {"\x1b[5A", UNKNOWN_KEY, "a count where a key has none"},

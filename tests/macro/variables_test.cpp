@@ -120,6 +120,7 @@ TEST_F(Variables, EnvironmentVariablesRead) {
       {"$kill", ""},             {"$match", ""},         {"$asave", "256"},
       {"$cmode", "0"},           {"$gmode", "0"},        {"$overlap", "0"},
       {"$jump", "1"},            {"$disinp", "TRUE"},    {"$pending", "FALSE"},
+      {"$mouse", "TRUE"},
   };
   for (const auto& c : cases) EXPECT_EQ(eval(c.name), c.want) << c.name;
 }
