@@ -36,7 +36,7 @@ void draw_wrapped_row(int row, const line* lp, const face* lf, const wrap_row& r
   if (g > 0) draw_gutter(row, r.index == 0 ? number : 0, g);
   vtmove(row, g);
   taboff = r.col - g;
-  vtputfaced(ltext(lp) + r.start, lf != nullptr ? lf + r.start : nullptr, r.end - r.start);
+  vtputfaced(ltext(lp) + r.start, lf != nullptr ? lf + r.start : nullptr, r.end - r.start, false);
   taboff = 0;
   vteeol();
 }
