@@ -64,7 +64,6 @@ void tcapmodes_off();           // mouse reporting off, bracketed paste off, the
 // mouse_enabled holds) or off; sends nothing when it already is so.
 void tcapmouse(int on);
 void highlight_reset();            // no match, region or search shown (display_reset)
-void syntax_reset();               // no definitions read, $syntax by the terminal (display_reset)
 void line_numbers_reset();         // no counts kept, $showpos FALSE (display_reset)
 void tcapmodes_reset();          // the mouse settings back to their start values (display_reset)
 int mouse_reporting();          // TRUE while the terminal reports the mouse

@@ -321,6 +321,7 @@ void syntax_reset() {
   defs.clear();
   defs_read = 0;
   syntax_setting = -1;
+  scratch.clear();
 }
 
 int syntax_enabled() { return syntax_setting >= 0 ? syntax_setting : term_colours > 0 ? TRUE : FALSE; }
@@ -363,13 +364,5 @@ bool syntax_faces(const window* wp, const line* lp, face* out) {
   return true;
 }
 
-void syntax_reset() {
-  syntax_setting = -1;
-  defs.clear();
-  defs_read = 0;
-  choices.clear();
-  runs.clear();
-  scratch.clear();
-}
 
 }  // namespace qv

@@ -101,7 +101,8 @@ const syntax_def* syntax_for(const std::deque<syntax_def>& defs, const char* fil
 
 // Every definition read from the usual places (read once, at first use).
 const std::deque<syntax_def>& syntax_defs();
-// Forgets every definition and state (tests); the next use reads them again.
+// Forgets every definition and state, $syntax back to the terminal's
+// default (display_reset); the next use reads them again.
 void syntax_reset();
 
 }  // namespace qv

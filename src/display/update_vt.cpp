@@ -2,6 +2,7 @@
 #include "display/display.h"
 
 #include "core/chars.h"
+#include "display/syntax.h"
 
 #include <cstdio>
 #include <cstring>
