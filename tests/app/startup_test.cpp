@@ -116,7 +116,7 @@ TEST(StartupTest, GotoAndSearchMessages) {
       {{"-g2", "-sx"}, "(Can not search and goto at the same time!)"},
       {{"-g"}, "(Bogus goto argument)"},
       {{"+0"}, "(Bogus goto argument)"},
-      {{"-x", "-", "-Q"}, ""},  // unknown options are ignored
+      {{"-x", "-", "-Q"}, "(F1 or M-? help, ^X^C leave)"},  // unknown options are ignored: a start without a file
   };
   for (const Case& c : cases) {
     start_with(c.args);
