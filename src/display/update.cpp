@@ -83,6 +83,27 @@ int dot_column() {
   return col;
 }
 
+// Where a reframe puts dot: k is the row dot fell to (-1 just above the
+// window, rows just below it, else any other value: wp's force_row stands).
+// Just outside, the window moves by the scroll count (and the terminal's
+// scrolling is asked for); the result is how many rows go above dot's.
+int rows_above_dot(window* wp, int k) {
+  int n;
+  if (k == -1) {
+    n = scrollcount;
+    scrflags |= REDRAW_INSERTED;
+  } else if (k == wp->rows) {
+    n = -scrollcount;
+    scrflags |= REDRAW_DELETED;
+  } else {
+    n = wp->force_row;
+  }
+  wp->flags |= REDRAW_MODE;
+  if (n > 0) return n - 1 < wp->rows - 1 ? n - 1 : wp->rows - 1;
+  if (n < 0) return wp->rows + n > 0 ? wp->rows + n : 0;
+  return wp->rows / 2;
+}
+
 void reframe_wrapped(window* wp) {
   clamp_top_skip(wp);
   int k;
@@ -96,24 +117,7 @@ void reframe_wrapped(window* wp) {
   } else {
     k = wp->force_row;
   }
-  int n;
-  if (k == -1) {
-    n = scrollcount;
-    scrflags |= REDRAW_INSERTED;
-  } else if (k == wp->rows) {
-    n = -scrollcount;
-    scrflags |= REDRAW_DELETED;
-  } else {
-    n = wp->force_row;
-  }
-  wp->flags |= REDRAW_MODE;
-  int above;
-  if (n > 0)
-    above = n - 1 < wp->rows - 1 ? n - 1 : wp->rows - 1;
-  else if (n < 0)
-    above = wp->rows + n > 0 ? wp->rows + n : 0;
-  else
-    above = wp->rows / 2;
+  const int above = rows_above_dot(wp, k);
   line* lp = wp->dot_line;
   int r = wrap_offset_row(wp, lp, wp->dot_offset, nullptr);
   window_move_rows(wp, &lp, &r, -above);
@@ -229,25 +233,7 @@ void reframe(window* wp) {
     k = wp->force_row;
   }
 
-  int n;
-  if (k == -1) {
-    n = scrollcount;
-    scrflags |= REDRAW_INSERTED;
-  } else if (k == wp->rows) {
-    n = -scrollcount;
-    scrflags |= REDRAW_DELETED;
-  } else {
-    n = wp->force_row;
-  }
-  wp->flags |= REDRAW_MODE;
-
-  int above;
-  if (n > 0)
-    above = n - 1 < wp->rows - 1 ? n - 1 : wp->rows - 1;
-  else if (n < 0)
-    above = wp->rows + n > 0 ? wp->rows + n : 0;
-  else
-    above = wp->rows / 2;
+  int above = rows_above_dot(wp, k);
   line* lp = wp->dot_line;
   while (above-- > 0 && lback(lp) != hdr) lp = lback(lp);
   wp->top_line = lp;
