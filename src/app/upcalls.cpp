@@ -16,7 +16,8 @@ extern const key_binding default_key_table[];
 
 void install_upcalls() {
   message_up = message_upcalls{display_format, ask_yes_no};
-  screen_up = screen_upcalls{display_last_row, display_scrolls, display_beep, send_kill_to_clipboard};
+  screen_up = screen_upcalls{display_last_row, display_scrolls, display_beep, send_kill_to_clipboard,
+                             wrap_line_rows,   wrap_offset_row, wrap_row_start, wrap_row_offset};
   command_up = command_upcalls{execute, run_window_hook};
   buffer_up = buffer_upcalls{readin, forget_store_target};
   signal_up = signal_upcalls{run_noted_signals, terminal_lost};

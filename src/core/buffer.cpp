@@ -103,6 +103,7 @@ int swbuffer(buffer* bp) {
   }
   wshow(curwp, bp);
   curwp->top_line = bp->header;
+  curwp->top_skip = 0;
   curwp->flags |= REDRAW_FORCE | REDRAW_HARD | REDRAW_MODE;
   cknewwindow();
   return TRUE;

@@ -13,7 +13,7 @@ constexpr int LIST_SIZE_WIDTH = 7;  // the size column, widened for larger sizes
 constexpr int FILE_COLUMN = 37;
 
 // The listing shows the letters of the modes up to DOS; the modes that only
-// change what the screen shows (LNUM) have no column of their own.
+// change what the screen shows (LNUM, SWRAP) have no column of their own.
 constexpr int LIST_MODES = 10;
 
 // The LIST_MODES mode letters of modes, "." for each mode not set.

@@ -58,11 +58,12 @@ constexpr int MODE_CRYPT = 0x080;
 constexpr int MODE_ASAVE = 0x100;
 constexpr int MODE_DOS = 0x200;    // the file's lines end in CR LF: a save writes them so
 constexpr int MODE_LNUM = 0x400;  // windows onto the buffer show line numbers in a gutter
-constexpr int NUM_MODES = 11;
+constexpr int MODE_SWRAP = 0x800;  // windows onto the buffer show long lines on several rows
+constexpr int NUM_MODES = 12;
 // Indexed by the bit number of a MODE_ flag: modename[i] names 1 << i.
 extern const char* const modename[NUM_MODES];   // "WRAP" ...: what the mode commands accept
 extern const char* const mode2name[NUM_MODES];  // "Wrap" ...: what the mode lines show
-extern const char modecode[NUM_MODES + 1];      // "WCSEVOMYADN": the mode letters
+extern const char modecode[NUM_MODES + 1];      // "WCSEVOMYADNR": the mode letters
 
 // ---- Window redisplay flags ------------------------------------------------
 constexpr unsigned REDRAW_FORCE = 0x01;
@@ -223,6 +224,7 @@ struct window {
   window* next;                 // next window down the screen; null at bottom
   buffer* buf;                  // the buffer shown
   line* top_line;               // line on the first text row
+  int top_skip;                 // SWRAP: rows of top_line above the first text row
   line* dot_line;               // line that holds dot
   int dot_offset;               // byte offset of dot
   line* mark_line;              // line of the mark; null when none
@@ -418,7 +420,7 @@ void hide_stale_region();
 window* wpopup();
 // Sets REDRAW_MODE in every window.
 void upmode();
-// Row of dot within curwp, counting from 1.
+// Row of dot within curwp, counting from 1 (screen rows in SWRAP).
 int getwpos();
 // Makes wp current (curwp, curbp), runs the window hook and flags every mode line.
 void wselect(window* wp);
@@ -458,6 +460,8 @@ int meta(int f, int n);             // meta-prefix
 int mvdnwind(int f, int n);         // move-window-down
 int mvupwind(int f, int n);         // move-window-up
 int forwline(int f, int n);         // next-line
+int forwrow(int f, int n);          // next-row: by screen rows (SWRAP), else as next-line
+int backrow(int f, int n);          // previous-row
 int forwpage(int f, int n);         // next-page
 int nextwind(int f, int n);         // next-window
 int nullproc(int f, int n);         // nop

@@ -92,9 +92,11 @@ void core_settings_reset() {
 }
 
 const char* const modename[NUM_MODES] = {"WRAP",  "CMODE", "SPELL", "EXACT", "VIEW",
-                                         "OVER",  "MAGIC", "CRYPT", "ASAVE", "DOS",  "LNUM"};
+                                         "OVER",  "MAGIC", "CRYPT", "ASAVE", "DOS",  "LNUM",
+                                         "SWRAP"};
 const char* const mode2name[NUM_MODES] = {"Wrap",  "Cmode", "Spell", "Exact", "View",
-                                          "Over",  "Magic", "Crypt", "Asave", "DOS",  "Lnum"};
-const char modecode[NUM_MODES + 1] = "WCSEVOMYADN";
+                                          "Over",  "Magic", "Crypt", "Asave", "DOS",  "Lnum",
+                                          "Swrap"};
+const char modecode[NUM_MODES + 1] = "WCSEVOMYADNR";
 
 }  // namespace qv

@@ -18,6 +18,7 @@ void edinit(const char* bname) {
   wp->buf = bp;
   bp->window_count = 1;
   wp->top_line = wp->dot_line = bp->header;
+  wp->top_skip = 0;
   wp->rows = screen_last_row() - 1;
   wp->flags = REDRAW_MODE | REDRAW_HARD;
 }

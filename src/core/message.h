@@ -21,6 +21,9 @@
 
 namespace qv {
 
+struct line;
+struct window;
+
 // ---- Compile-time checked message formats ------------------------------------
 // Directives: %d %o %x (int), %D (long), %s (string), %f (int in hundredths),
 // %* (a va_list* standing for the rest of the arguments), %% a percent sign;
@@ -125,6 +128,24 @@ void screen_beep();                  // rings the bell
 // After a kill or copy: the whole kill buffer goes to the terminal's clipboard
 // too, where the terminal has one.
 void kill_to_clipboard();
+// ---- Long lines on several screen rows (SWRAP) ---------------------------------
+// A window onto a buffer in SWRAP mode shows a line wider than its text area on
+// as many rows as it needs; in any other window every line takes one row and
+// these count rows as lines. Rows of a line are numbered from 0. The first four
+// go through screen_up (core/upcalls.h); without the display every line is one row.
+int window_line_rows(const window* wp, const line* lp);  // rows line lp takes in wp
+// The row of lp that shows byte offset `offset` in wp; *col (when not null)
+// gets the offset's display column counted from that row's start.
+int window_offset_row(const window* wp, const line* lp, int offset, int* col);
+int window_row_start(const window* wp, const line* lp, int row);  // first byte of the row
+// The byte of row `row` of lp under display column col of that row (the left
+// cell of a wide character); past the row's end, the row's last place.
+int window_row_offset(const window* wp, const line* lp, int row, int col);
+// Moves the row position (*lpp, *row) n rows down (up for n < 0) in wp, no
+// further than the buffer's first row or its end (the header line, one row);
+// returns the rows moved, never negative.
+int window_move_rows(const window* wp, line** lpp, int* row, int n);
+
 // The display's own, for the editing commands.
 int screen_pause_count();            // updates a shown fence stays on screen ($tpause)
 // Brings the terminal up to date with the windows; does nothing during keyboard

@@ -22,15 +22,34 @@ int page_size(int f, int n) {
 
 void show_from(line* lp, unsigned flags) {
   curwp->top_line = lp;
+  curwp->top_skip = 0;
   curwp->dot_line = lp;
   curwp->dot_offset = 0;
   curwp->flags |= REDRAW_HARD | flags;
+}
+
+// In SWRAP a page counts screen rows: the window's top moves by them and dot
+// goes to the start of the new top row.
+bool page_rows(int rows) {
+  if ((curbp->modes & MODE_SWRAP) == 0) return false;
+  line* lp = curwp->top_line;
+  int row = curwp->top_skip;
+  const int top_rows = window_line_rows(curwp, lp);
+  if (row >= top_rows) row = top_rows - 1;
+  window_move_rows(curwp, &lp, &row, rows);
+  curwp->top_line = lp;
+  curwp->top_skip = row;
+  curwp->dot_line = lp;
+  curwp->dot_offset = window_row_start(curwp, lp, row);
+  curwp->flags |= REDRAW_HARD | (rows > 0 ? REDRAW_DELETED : REDRAW_INSERTED);
+  return true;
 }
 
 }  // namespace
 
 int forwpage(int f, int n) {
   if (f && n < 0) return backpage(f, opposite(n));
+  if (page_rows(page_size(f, n))) return TRUE;
   line* lp = curwp->top_line;
   for (int i = page_size(f, n); i > 0 && lp != curbp->header; --i) lp = lp->next;
   show_from(lp, REDRAW_DELETED);
@@ -39,6 +58,7 @@ int forwpage(int f, int n) {
 
 int backpage(int f, int n) {
   if (f && n < 0) return forwpage(f, opposite(n));
+  if (page_rows(-page_size(f, n))) return TRUE;
   line* lp = curwp->top_line;
   for (int i = page_size(f, n); i > 0 && lp->prev != curbp->header; --i) lp = lp->prev;
   show_from(lp, REDRAW_INSERTED);

@@ -1,6 +1,7 @@
 // The calls up the layers, each through its table entry or its safe default.
 #include "core/upcalls.h"
 
+#include "core/chars.h"
 #include "core/core.h"
 #include "core/message.h"
 
@@ -41,6 +42,40 @@ void screen_beep() {
 
 void kill_to_clipboard() {
   if (screen_up.kill_to_clipboard != nullptr) screen_up.kill_to_clipboard();
+}
+
+// Rows of lines: without the display every line is one row, its columns those
+// of the line.
+int window_line_rows(const window* wp, const line* lp) {
+  return screen_up.line_rows != nullptr ? screen_up.line_rows(wp, lp) : 1;
+}
+
+int window_offset_row(const window* wp, const line* lp, int offset, int* col) {
+  if (screen_up.offset_row != nullptr) return screen_up.offset_row(wp, lp, offset, col);
+  if (col != nullptr) {
+    int c = 0;
+    const int end = offset < llength(lp) ? offset : llength(lp);
+    for (int i = 0; i < end; i = char_next(ltext(lp), llength(lp), i))
+      c = char_column(c, ltext(lp) + i, llength(lp) - i);
+    *col = c;
+  }
+  return 0;
+}
+
+int window_row_start(const window* wp, const line* lp, int row) {
+  return screen_up.row_start != nullptr ? screen_up.row_start(wp, lp, row) : 0;
+}
+
+int window_row_offset(const window* wp, const line* lp, int row, int col) {
+  if (screen_up.row_offset != nullptr) return screen_up.row_offset(wp, lp, row, col);
+  int c = 0;
+  int i = 0;
+  for (; i < llength(lp); i = char_next(ltext(lp), llength(lp), i)) {
+    const int next = char_column(c, ltext(lp) + i, llength(lp) - i);
+    if (next > col) break;
+    c = next;
+  }
+  return i;
 }
 
 // ---- core/upcalls.h -------------------------------------------------------------

@@ -20,6 +20,8 @@
 namespace qv {
 
 struct buffer;
+struct line;
+struct window;
 
 // ---- The message line and its questions (core/message.h's functions) ---------
 struct message_upcalls {
@@ -37,6 +39,12 @@ struct screen_upcalls {
   bool (*scrolls)();            // the terminal can move rows (display); empty: false
   void (*beep)();               // rings the bell (display); empty: nothing
   void (*kill_to_clipboard)();  // the kill buffer to the terminal's clipboard (display); empty: nothing
+  // The rows of a line as a window shows it (display, the window_* functions of
+  // core/message.h); empty: every line one row.
+  int (*line_rows)(const window* wp, const line* lp);
+  int (*offset_row)(const window* wp, const line* lp, int offset, int* col);
+  int (*row_start)(const window* wp, const line* lp, int row);
+  int (*row_offset)(const window* wp, const line* lp, int row, int col);
 };
 
 // ---- The command loop: keys and hooks ----------------------------------------

@@ -22,6 +22,7 @@ int onlywind(int, int) {
   line* header = curbp->header;
   for (int i = curwp->top_row; i > 0 && lp->prev != header; --i) lp = lp->prev;
   curwp->top_line = lp;
+  curwp->top_skip = 0;
   curwp->top_row = 0;
   curwp->rows = screen_last_row() - 1;
   curwp->flags |= REDRAW_MODE | REDRAW_HARD;

@@ -1,6 +1,7 @@
 // Reframing the current window: redraw requests and moving the window over
 // its text, plus the row of dot within the window.
 #include "core/core.h"
+#include "core/message.h"
 
 namespace qv {
 
@@ -20,7 +21,40 @@ int refresh(int f, int) {
   return STATUS_TRUE;
 }
 
+namespace {
+
+// mvupwind in SWRAP: the window moves by screen rows.
+int move_window_rows(int n) {
+  line* lp = curwp->top_line;
+  int row = curwp->top_skip;
+  const int top_rows = window_line_rows(curwp, lp);
+  if (row >= top_rows) row = top_rows - 1;
+  window_move_rows(curwp, &lp, &row, n >= 0 ? -n : n == -2147483647 - 1 ? 2147483647 : -n);
+  curwp->top_line = lp;
+  curwp->top_skip = row;
+  curwp->flags |= REDRAW_HARD;
+  // Dot stays put while it is still inside the window, else goes to the
+  // start of the middle row.
+  line* dl = curwp->dot_line;
+  int drow = window_offset_row(curwp, dl, curwp->dot_offset, nullptr);
+  line* walk = lp;
+  int wrow = row;
+  for (int i = 0; i < curwp->rows; ++i) {
+    if (walk == dl && wrow == drow) return STATUS_TRUE;
+    if (window_move_rows(curwp, &walk, &wrow, 1) == 0) break;
+  }
+  walk = lp;
+  wrow = row;
+  window_move_rows(curwp, &walk, &wrow, curwp->rows / 2);
+  curwp->dot_line = walk;
+  curwp->dot_offset = window_row_start(curwp, walk, wrow);
+  return STATUS_TRUE;
+}
+
+}  // namespace
+
 int mvupwind(int, int n) {
+  if (curbp->modes & MODE_SWRAP) return move_window_rows(n);
   line* header = curbp->header;
   line* lp = curwp->top_line;
   if (n >= 0) {
@@ -30,6 +64,7 @@ int mvupwind(int, int n) {
   }
   curwp->flags |= REDRAW_HARD;
   curwp->top_line = lp;
+  curwp->top_skip = 0;
 
   // Dot stays put while it is still inside the window.
   for (int i = 0; i < curwp->rows; ++i) {
@@ -47,6 +82,18 @@ int mvupwind(int, int n) {
 int mvdnwind(int f, int n) { return mvupwind(f, opposite(n)); }
 
 int getwpos() {
+  if (curbp->modes & MODE_SWRAP) {
+    // Rows from the window's top to dot's row, counted from 1.
+    line* lp = curwp->top_line;
+    int r = curwp->top_skip;
+    const int drow = window_offset_row(curwp, curwp->dot_line, curwp->dot_offset, nullptr);
+    int row = 1;
+    while (!(lp == curwp->dot_line && r == drow)) {
+      if (window_move_rows(curwp, &lp, &r, 1) == 0) break;
+      ++row;
+    }
+    if (lp == curwp->dot_line && r == drow) return row;
+  }
   int row = 1;
   line* lp = curwp->top_line;
   // Dot can lie above top_line until the next update reframes; the walk then

@@ -41,9 +41,11 @@ int enlargewind(int f, int n) {
   }
   if (below) {
     adj->top_line = forw_lines(adj->top_line, n, adj->buf->header);
+    adj->top_skip = 0;
     adj->top_row += n;
   } else {
     curwp->top_line = back_lines(curwp->top_line, n, curbp->header);
+    curwp->top_skip = 0;
     curwp->top_row -= n;
   }
   curwp->rows += n;
@@ -67,9 +69,11 @@ int shrinkwind(int f, int n) {
   window* adj = neighbour(&below);
   if (below) {
     adj->top_line = back_lines(adj->top_line, n, adj->buf->header);
+    adj->top_skip = 0;
     adj->top_row -= n;
   } else {
     curwp->top_line = forw_lines(curwp->top_line, n, curbp->header);
+    curwp->top_skip = 0;
     curwp->top_row += n;
   }
   curwp->rows -= n;

@@ -43,12 +43,14 @@ void wshow(window* wp, buffer* bp) {
   wp->mark_line = other ? other->mark_line : bp->mark_line;
   wp->mark_offset = other ? other->mark_offset : bp->mark_offset;
   wp->top_line = wp->dot_line;
+  wp->top_skip = 0;
 }
 
 void wrewind(buffer* bp) {
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
     if (wp->buf != bp) continue;
     wp->top_line = wp->dot_line = bp->header->next;
+    wp->top_skip = 0;
     wp->dot_offset = 0;
     wp->mark_line = nullptr;
     wp->mark_offset = 0;

@@ -65,7 +65,9 @@ int splitwind(int f, int n) {
     for (int i = 0; i < upper + 1; ++i) lp = lp->next;
   }
   curwp->top_line = lp;
+  curwp->top_skip = 0;
   wp->top_line = lp;
+  wp->top_skip = 0;
   curwp->flags |= REDRAW_MODE | REDRAW_HARD;
   wp->flags |= REDRAW_MODE | REDRAW_HARD;
   return STATUS_TRUE;

@@ -245,6 +245,43 @@ int endofline(const char* text, int width);  // index after the last non-space, 
 // Sends the least output that turns pscreen row into vscreen row (both `row`).
 void updateline(int row, video* vp, video* pp);
 
+// ---- Long lines on several rows (SWRAP) ------------------------------------
+// The row arithmetic the text model also uses is declared in core/message.h.
+// One row of a line as a window shows it: bytes start..end - 1, from the line's
+// display column col to endcol; rows are numbered from 0 (index -1 before the
+// first call of next_wrap_row).
+struct wrap_row {
+  int start = 0;
+  int end = 0;
+  int col = 0;
+  int endcol = 0;
+  int width = 0;
+  int index = -1;
+};
+bool window_wraps(const window* wp);  // wp's buffer is in SWRAP mode
+// What core's window_line_rows, window_offset_row, window_row_start and
+// window_row_offset (core/message.h) ask through screen_up.
+int wrap_line_rows(const window* wp, const line* lp);
+int wrap_offset_row(const window* wp, const line* lp, int offset, int* col);
+int wrap_row_start(const window* wp, const line* lp, int row);
+int wrap_row_offset(const window* wp, const line* lp, int row, int col);
+// What screen row srow, screen column scol (both of the whole screen) show of
+// wp: the line and byte offset a click there means (the gutter: the line's
+// start). FALSE when the place lies outside wp's text rows; past the buffer's
+// end it is the header line. The one mapping from the screen back to the text.
+bool window_position_at(const window* wp, int srow, int scol, line** lpp, int* offset);
+int wrap_width(const window* wp);     // columns of wp's text area, at least 1
+// Steps r to the next row of lp in wp (the first when r is fresh); false past
+// the last. Outside SWRAP a line has one row.
+bool next_wrap_row(const window* wp, const line* lp, wrap_row& r);
+// Keeps wp->top_skip within its top line's rows (0 outside SWRAP); returns it.
+int clamp_top_skip(window* wp);
+constexpr int ROWS_FAR = -2147483647 - 1;
+// Rows from wp's first text row down to dot's row: -1 for the row just above
+// the window, ROWS_FAR when dot lies further above or more than limit rows
+// below (or the buffer's end comes first).
+int rows_to_dot(const window* wp, int limit);
+
 // ---- Highlighters ----------------------------------------------------------
 // Each highlighter says which bytes of a line get which face; the redisplay
 // draws a line with the faces line_faces merges from them, in this order (a

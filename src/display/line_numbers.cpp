@@ -115,7 +115,8 @@ int gutter_width(const window* wp) {
 }
 
 bool gutter_changed(const window* wp) {
-  const int g = gutter_width(wp);
+  // A window going into or out of SWRAP is laid out anew too.
+  const int g = gutter_width(wp) | ((wp->buf->modes & MODE_SWRAP) != 0 ? 0x10000 : 0);
   numbered_window& s = slot_for(wp);
   const bool changed = s.gutter != g;
   s.gutter = g;

@@ -82,18 +82,96 @@ void line_numbers(const window* wp, long long* before, long long* total) {
   *total = counts.total;
 }
 
+// SWRAP: the buffer's end lies among the window's rows.
+bool rows_at_bottom(const window* wp) {
+  line* lp = wp->top_line;
+  int r = wp->top_skip;
+  window_move_rows(wp, &lp, &r, wp->rows);
+  return lp == wp->buf->header;
+}
+
+// SWRAP: the rows of the last window counted, kept while no text changed,
+// so that a page walks only the lines it passed, not the whole buffer.
+struct row_count_cache {
+  const line* header = nullptr;
+  unsigned long text = 0;     // text_serial when counted
+  unsigned long lines = 0;    // line_serial when counted
+  int width = 0;              // the text area's width
+  int tabs = 0;               // tabmask
+  const line* top = nullptr;  // a line of the buffer (never the header)
+  long long above = 0;        // rows of the lines above top
+  long long total = 0;        // rows of the buffer
+};
+row_count_cache rows_counted;  // filled by the mode line of the last wrapped window drawn
+
+void count_all_rows(const window* wp) {
+  const line* hdr = wp->buf->header;
+  rows_counted = {hdr, text_serial, line_serial, wrap_width(wp), tabmask, wp->top_line, 0, 0};
+  for (const line* lp = lforw(hdr); lp != hdr; lp = lforw(lp)) {
+    if (lp == wp->top_line) rows_counted.above = rows_counted.total;
+    rows_counted.total += wrap_line_rows(wp, lp);
+  }
+}
+
+// SWRAP: the screen rows above wp's top row and the rows of its whole buffer.
+void row_numbers(const window* wp, long long* before, long long* total) {
+  row_count_cache& c = rows_counted;
+  const line* hdr = wp->buf->header;
+  if (c.header != hdr || c.text != text_serial || c.lines != line_serial || c.width != wrap_width(wp) ||
+      c.tabs != tabmask || c.top == nullptr) {
+    count_all_rows(wp);
+  } else if (c.top != wp->top_line) {
+    // Walk out from the remembered top both ways.
+    const line* fwd = c.top;
+    long long fwd_rows = 0;
+    const line* back = c.top;
+    long long back_rows = 0;
+    bool found = false;
+    while (!found && (fwd != hdr || back != hdr)) {
+      if (fwd != hdr) {
+        fwd_rows += wrap_line_rows(wp, fwd);
+        fwd = lforw(fwd);
+        if (fwd == wp->top_line) {
+          c.above += fwd_rows;
+          found = true;
+        }
+      }
+      if (!found && back != hdr) {
+        back = lback(back);
+        if (back != hdr) {
+          back_rows += wrap_line_rows(wp, back);
+          if (back == wp->top_line) {
+            c.above -= back_rows;
+            found = true;
+          }
+        }
+      }
+    }
+    if (found)
+      c.top = wp->top_line;
+    else
+      count_all_rows(wp);
+  }
+  *before = c.above + wp->top_skip;
+  *total = c.total;
+}
+
 // The five-character position indicator.
 void position_text(const window* wp, char out[16]) {
   const buffer* bp = wp->buf;
   const line* hdr = bp->header;
-  bool bottom = at_bottom(wp);
-  if (wp->top_line == lforw(hdr)) {
+  const bool wraps = window_wraps(wp);
+  bool bottom = wraps ? rows_at_bottom(wp) : at_bottom(wp);
+  if (wp->top_line == lforw(hdr) && (!wraps || wp->top_skip == 0)) {
     std::strcpy(out, lforw(hdr) == hdr ? " Emp " : bottom ? " All " : " Top ");
   } else if (bottom || wp->dot_line == hdr) {
     std::strcpy(out, " Bot ");
   } else {
     long long before = 0, total = 0;
-    line_numbers(wp, &before, &total);
+    if (wraps)
+      row_numbers(wp, &before, &total);
+    else
+      line_numbers(wp, &before, &total);
     long long pct = total > 0 ? 100 * before / total : 0;
     if (pct > 99) pct = 99;
     std::snprintf(out, 16, " %2d%% ", static_cast<int>(pct));

@@ -47,6 +47,8 @@ int offset_at_column(const line* lp, int col) {
 
 bool screen_position(const window* wp, int row, int col, line** lp, int* offset) {
   if (row < wp->top_row || row >= wp->top_row + wp->rows) return false;
+  // A wrapped window's rows are pieces of lines: the soft wrap maps them.
+  if (window_wraps(wp)) return window_position_at(wp, row, col, lp, offset);
   *lp = line_at_row(wp, row);
   const int left = text_left(wp);
   if (*lp == wp->buf->header || col < left) {

@@ -30,6 +30,103 @@ void draw_row(const window* wp, int row, const line* lp, long long number, int g
   vteeol();
 }
 
+// Row r of line lp (r.index 0 with its number in the gutter, the rows after it
+// with a blank gutter); the line's faces are lf (null: none).
+void draw_wrapped_row(int row, const line* lp, const face* lf, const wrap_row& r, long long number, int g) {
+  if (g > 0) draw_gutter(row, r.index == 0 ? number : 0, g);
+  vtmove(row, g);
+  taboff = r.col - g;
+  vtputfaced(ltext(lp) + r.start, lf != nullptr ? lf + r.start : nullptr, r.end - r.start, false);
+  taboff = 0;
+  vteeol();
+}
+
+void mark_row(int row) {
+  vscreen[row]->flags |= ROW_CHANGED;
+  vscreen[row]->flags &= ~(ROW_REVERSE_WANTED | ROW_EXTENDED);
+}
+
+// Rows `row` to the window's end of wrapped window wp, from row `skip` of
+// line lp (numbered `number`) down.
+void draw_wrapped_from(window* wp, int row, line* lp, int skip, long long number) {
+  const int g = gutter_width(wp);
+  const int end = wp->top_row + wp->rows;
+  line* hdr = wp->buf->header;
+  while (row < end) {
+    if (lp == hdr) {
+      mark_row(row);
+      draw_row(wp, row, hdr, 0, g);
+      ++row;
+      continue;
+    }
+    const face* lf = line_faces(wp, lp);
+    wrap_row r;
+    while (row < end && next_wrap_row(wp, lp, r)) {
+      if (r.index < skip) continue;
+      mark_row(row);
+      draw_wrapped_row(row, lp, lf, r, number, g);
+      ++row;
+    }
+    skip = 0;
+    lp = lforw(lp);
+    ++number;
+  }
+}
+
+// Display column of dot in its line, in the current window.
+int dot_column() {
+  int col = 0;
+  const line* dp = curwp->dot_line;
+  const int end = curwp->dot_offset < llength(dp) ? curwp->dot_offset : llength(dp);
+  for (int i = 0; i < end; i = char_next(ltext(dp), llength(dp), i))
+    col = char_column(col, ltext(dp) + i, llength(dp) - i);
+  return col;
+}
+
+// Where a reframe puts dot: k is the row dot fell to (-1 just above the
+// window, rows just below it, else any other value: wp's force_row stands).
+// Just outside, the window moves by the scroll count (and the terminal's
+// scrolling is asked for); the result is how many rows go above dot's.
+int rows_above_dot(window* wp, int k) {
+  int n;
+  if (k == -1) {
+    n = scrollcount;
+    scrflags |= REDRAW_INSERTED;
+  } else if (k == wp->rows) {
+    n = -scrollcount;
+    scrflags |= REDRAW_DELETED;
+  } else {
+    n = wp->force_row;
+  }
+  wp->flags |= REDRAW_MODE;
+  if (n > 0) return n - 1 < wp->rows - 1 ? n - 1 : wp->rows - 1;
+  if (n < 0) return wp->rows + n > 0 ? wp->rows + n : 0;
+  return wp->rows / 2;
+}
+
+void reframe_wrapped(window* wp) {
+  clamp_top_skip(wp);
+  int k;
+  if ((wp->flags & REDRAW_FORCE) == 0) {
+    const int d = rows_to_dot(wp, wp->rows + 1);
+    if (d >= 0 && d < wp->rows) return;
+    if (d == -1 || d == wp->rows)
+      k = term.scroll != nullptr ? d : wp->force_row;
+    else
+      k = wp->rows + 1;
+  } else {
+    k = wp->force_row;
+  }
+  const int above = rows_above_dot(wp, k);
+  line* lp = wp->dot_line;
+  int r = wrap_offset_row(wp, lp, wp->dot_offset, nullptr);
+  window_move_rows(wp, &lp, &r, -above);
+  wp->top_line = lp;
+  wp->top_skip = r;
+  wp->flags |= REDRAW_HARD;
+  wp->flags &= ~REDRAW_FORCE;
+}
+
 // The number of the line on row `row` of wp, counted only for a gutter.
 long long row_number(const window* wp, int row, int g) {
   return g > 0 ? top_line_number(wp) + (row - wp->top_row) : 0;
@@ -103,6 +200,11 @@ int update(int force) {
 }
 
 void reframe(window* wp) {
+  if (window_wraps(wp)) {
+    reframe_wrapped(wp);
+    return;
+  }
+  wp->top_skip = 0;
   line* hdr = wp->buf->header;
   int k = 0;
   if ((wp->flags & REDRAW_FORCE) == 0) {
@@ -131,25 +233,7 @@ void reframe(window* wp) {
     k = wp->force_row;
   }
 
-  int n;
-  if (k == -1) {
-    n = scrollcount;
-    scrflags |= REDRAW_INSERTED;
-  } else if (k == wp->rows) {
-    n = -scrollcount;
-    scrflags |= REDRAW_DELETED;
-  } else {
-    n = wp->force_row;
-  }
-  wp->flags |= REDRAW_MODE;
-
-  int above;
-  if (n > 0)
-    above = n - 1 < wp->rows - 1 ? n - 1 : wp->rows - 1;
-  else if (n < 0)
-    above = wp->rows + n > 0 ? wp->rows + n : 0;
-  else
-    above = wp->rows / 2;
+  int above = rows_above_dot(wp, k);
   line* lp = wp->dot_line;
   while (above-- > 0 && lback(lp) != hdr) lp = lback(lp);
   wp->top_line = lp;
@@ -161,6 +245,33 @@ void updone(window* wp) {
   line* lp = wp->top_line;
   int row = wp->top_row;
   const int end = wp->top_row + wp->rows;
+  if (window_wraps(wp)) {
+    // The dot line may now take more or fewer rows: its rows and those below
+    // are built again (the update sends only the cells that differ).
+    int skip = clamp_top_skip(wp);
+    long long number = gutter_width(wp) > 0 ? top_line_number(wp) : 0;
+    while (lp != wp->dot_line) {
+      if (lp == wp->buf->header) return;
+      row += wrap_line_rows(wp, lp) - skip;
+      if (row >= end) return;
+      skip = 0;
+      lp = lforw(lp);
+      ++number;
+    }
+    // A line that gained or lost a row moves the rows below it: a hint lets
+    // the terminal scroll them instead of having them rewritten.
+    const int rows_now = wrap_line_rows(wp, lp);
+    static const window* last_window = nullptr;
+    static const line* last_line = nullptr;
+    static int last_rows = 0;
+    if (last_window == wp && last_line == lp && last_rows != rows_now)
+      scrflags |= rows_now > last_rows ? REDRAW_INSERTED : REDRAW_DELETED;
+    last_window = wp;
+    last_line = lp;
+    last_rows = rows_now;
+    draw_wrapped_from(wp, row, lp, skip, number);
+    return;
+  }
   while (lp != wp->dot_line) {
     if (lp == wp->buf->header || ++row >= end) return;  // dot is not in the window
     lp = lforw(lp);
@@ -174,6 +285,10 @@ void updone(window* wp) {
 void updall(window* wp) {
   line* lp = wp->top_line;
   const int g = gutter_width(wp);
+  if (window_wraps(wp)) {
+    draw_wrapped_from(wp, wp->top_row, lp, clamp_top_skip(wp), g > 0 ? top_line_number(wp) : 0);
+    return;
+  }
   const long long first = row_number(wp, wp->top_row, g);
   for (int row = wp->top_row; row < wp->top_row + wp->rows; ++row) {
     vscreen[row]->flags |= ROW_CHANGED;
@@ -228,6 +343,17 @@ column_mark mark_before(const line* dp, int goal) {
 }  // namespace
 
 void updpos() {
+  if (window_wraps(curwp)) {
+    // The cursor stands on dot's row; lbound is the line column at that
+    // row's start, so that curcol - lbound is the column in the row.
+    const int d = rows_to_dot(curwp, curwp->rows);
+    currow = curwp->top_row + (d < 0 || curwp->rows <= 0 ? 0 : d >= curwp->rows ? curwp->rows - 1 : d);
+    int col = 0;
+    wrap_offset_row(curwp, curwp->dot_line, curwp->dot_offset, &col);
+    curcol = dot_column();
+    lbound = curcol - col;
+    return;
+  }
   line* lp = curwp->top_line;
   currow = curwp->top_row;
   const int last = curwp->top_row + curwp->rows - 1;
@@ -271,6 +397,7 @@ void updext() {
 
 void upddex() {
   for (window* wp = wheadp; wp != nullptr; wp = wp->next) {
+    if (window_wraps(wp)) continue;  // its rows are never shifted
     line* lp = wp->top_line;
     line* hdr = wp->buf->header;
     const int g = gutter_width(wp);

@@ -45,6 +45,13 @@ void carry_reverse(int from, int to) {
   vscreen[to]->flags = (vscreen[to]->flags & ~ROW_REVERSE) | rev;
 }
 
+// Some window shows its lines on several rows (SWRAP).
+bool wrapped_on_screen() {
+  for (const window* wp = wheadp; wp != nullptr; wp = wp->next)
+    if (window_wraps(wp)) return true;
+  return false;
+}
+
 }  // namespace
 
 int scrolls(int inserts) {
@@ -64,12 +71,23 @@ int scrolls(int inserts) {
 
   int longest = 0;
   int match = -1;
-  for (int i = target + 1; i < rows - longest; ++i) {
-    int len = inserts ? run_length(i, target) : run_length(target, i);
-    if (len > longest) {
-      longest = len;
-      match = i;
+  auto search = [&] {
+    for (int i = target + 1; i < rows - longest; ++i) {
+      int len = inserts ? run_length(i, target) : run_length(target, i);
+      if (len > longest) {
+        longest = len;
+        match = i;
+      }
     }
+  };
+  search();
+  // A wrapped line that changed on its last row and gained a row: the band
+  // that moved down starts one row lower.
+  if (inserts && (match <= 0 || longest < 3) && target == first && first + 1 < rows && wrapped_on_screen()) {
+    ++target;
+    longest = 0;
+    match = -1;
+    search();
   }
   if (!inserts && match > 0 && texttest(first, match - 1)) {
     --target;

@@ -11,7 +11,7 @@ namespace qv {
 
 const char* const cname[8] = {"BLACK", "RED", "GREEN", "YELLOW", "BLUE", "MAGENTA", "CYAN", "WHITE"};
 
-static_assert(MODE_LNUM == 1 << (NUM_MODES - 1), "one name per mode bit");
+static_assert(MODE_SWRAP == 1 << (NUM_MODES - 1), "one name per mode bit");
 
 int adjustmode(int add, int global) {
   char prompt[32];

@@ -24,6 +24,7 @@ void frame_dot() {
   line* first = lforw(curbp->header);
   for (int i = curwp->rows / 2; i > 0 && lp != first; --i) lp = lback(lp);
   curwp->top_line = lp;
+  curwp->top_skip = 0;
   curwp->flags |= REDRAW_MODE | REDRAW_HARD;
 }
 

@@ -63,8 +63,8 @@ struct name_binding {
 };
 
 constexpr int NBINDS = 256;           // slots of keytab, one always the terminator
-constexpr int DEFAULT_BINDINGS = 154; // default bindings at start
-constexpr int NAMES_COUNT = 171;      // entries of names before its terminator
+constexpr int DEFAULT_BINDINGS = 156; // default bindings at start
+constexpr int NAMES_COUNT = 173;      // entries of names before its terminator
 
 // The tables themselves are constexpr rows of app (bindtable.cpp: they name
 // every folder's commands), checked there at compile time; this layer reads

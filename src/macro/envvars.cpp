@@ -186,7 +186,11 @@ extern constexpr env_var envars[] = {
     {"disinp", read_truth<&disinp>, write_truth<&disinp>},
     {"wline", [] { return itoa(curwp->rows); }, [](const char* v) { return resize(TRUE, qv::atoi(v)); }},
     {"cwline", [] { return itoa(getwpos()); },
-     [](const char* v) { return forwline(TRUE, qv::atoi(v) - getwpos()); }},
+     [](const char* v) {
+       // In SWRAP the window's rows are screen rows, as getwpos counts them.
+       const int by = qv::atoi(v) - getwpos();
+       return (curbp->modes & MODE_SWRAP) != 0 ? forwrow(TRUE, by) : forwline(TRUE, by);
+     }},
     {"target", read_target, write_target},
     {"search", []() -> const char* { return pat; }, write_search},
     {"replace", []() -> const char* { return rpat; },

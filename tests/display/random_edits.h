@@ -55,6 +55,9 @@ inline void make_two_windows() {
 // When set, typed characters come from a table of hard UTF-8 text: wide,
 // combining, four-byte and invalid characters besides ASCII.
 inline bool random_utf8 = false;
+// The longest a typed-at line grows, and whether blanks are typed among the letters.
+inline int random_line_max = 60;
+inline bool random_blanks = false;
 
 inline std::string random_piece(std::mt19937& rng) {
   static const char* const pieces[] = {
@@ -71,10 +74,12 @@ inline void random_step(std::mt19937& rng, bool two_windows, int& serial) {
   switch (pick(8)) {
     case 0: {  // type a character at the end of the dot line
       qv::line* lp = qv::curwp->dot_line;
-      if (lp == qv::curbp->header || llength(lp) > 60) break;
+      if (lp == qv::curbp->header || llength(lp) > random_line_max) break;
       std::string s(ltext(lp), llength(lp));
       if (random_utf8)
         s += random_piece(rng);
+      else if (random_blanks && pick(6) == 0)
+        s += ' ';
       else
         s += static_cast<char>('a' + pick(26));
       set_line_text(lp, s);

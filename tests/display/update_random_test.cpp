@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "random_edits.h"
 
@@ -12,8 +14,40 @@ using namespace qvtest;
 
 namespace {
 
+// The rows of an ASCII text without tabs `width` columns wide, worked out
+// from the rule: as long as fits, broken after the last blank, at the edge
+// where there is none; a last row filled to the edge leaves an empty one.
+std::vector<std::string> wrap_text(const std::string& text, size_t width) {
+  std::vector<std::string> rows;
+  size_t start = 0;
+  while (text.size() - start > width) {
+    size_t blank = text.rfind(' ', start + width - 1);
+    size_t end = blank == std::string::npos || blank < start ? start + width : blank + 1;
+    rows.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  rows.push_back(text.substr(start));
+  if (text.size() - start == width) rows.push_back("");
+  return rows;
+}
+
+// SWRAP: row i of the window, from row top_skip of top_line on.
+std::string expected_wrapped_row(const qv::window* wp, int i) {
+  const qv::line* lp = wp->top_line;
+  int skip = wp->top_skip;
+  while (lp != wp->buf->header) {
+    const std::vector<std::string> rows = wrap_text(std::string(ltext(lp), llength(lp)), 80);
+    if (i < static_cast<int>(rows.size()) - skip) return padded(rows[static_cast<size_t>(i + skip)]);
+    i -= static_cast<int>(rows.size()) - skip;
+    skip = 0;
+    lp = lforw(lp);
+  }
+  return padded("");
+}
+
 // Lines of the window in order from top_line, "" past the buffer's end.
 std::string expected_row(const qv::window* wp, int i) {
+  if (wp->buf->modes & qv::MODE_SWRAP) return expected_wrapped_row(wp, i);
   const qv::line* lp = wp->top_line;
   for (int k = 0; k < i && lp != wp->buf->header; ++k) lp = lforw(lp);
   if (lp == wp->buf->header) return padded("");
@@ -36,18 +70,36 @@ void check_screen(int step) {
   ASSERT_EQ(mem.row, qv::currow);
 }
 
-void run(unsigned seed, bool can_scroll, bool two_windows) {
+void run(unsigned seed, bool can_scroll, bool two_windows, bool wrapped = false) {
   qv::revexist = qv::TRUE;
-  screen_with(numbered(60), 24, 80, can_scroll);
+  std::vector<std::string> lines = numbered(60);
+  if (wrapped) {
+    // Lines of one to four rows, blanks among the words.
+    for (size_t i = 0; i < lines.size(); ++i)
+      for (size_t k = 0; k < (i * 37) % 250; k += 6) lines[i] += (i + k) % 5 == 0 ? " wordy" : " w";
+  }
+  screen_with(lines, 24, 80, can_scroll);
+  random_line_max = wrapped ? 300 : 60;
+  random_blanks = wrapped;
+  if (wrapped) qv::curbp->modes |= qv::MODE_SWRAP;
   if (two_windows) make_two_windows();
   std::mt19937 rng(seed);
   int serial = 0;
+  int split_tops = 0;  // updates after which a window's top row was inside a line
   for (int step = 0; step < 400; ++step) {
     random_step(rng, two_windows, serial);
     qv::update(qv::FALSE);
     check_screen(step);
-    if (::testing::Test::HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) break;
+    for (const qv::window* wp = qv::wheadp; wp != nullptr; wp = wp->next) split_tops += wp->top_skip > 0;
   }
+  random_line_max = 60;
+  random_blanks = false;
+  if (::testing::Test::HasFatalFailure()) return;
+  if (wrapped)
+    EXPECT_GT(split_tops, 0);
+  else
+    EXPECT_EQ(split_tops, 0);
   // The run went through the scrolling paths, not only through rewrites.
   long scrolls = std::count(mem.log.begin(), mem.log.end(), 's');
   if (can_scroll)
@@ -63,3 +115,7 @@ TEST(UpdateRandom, OneWindowNoScroll) { run(2, false, false); }
 TEST(UpdateRandom, TwoWindowsScrolling) { run(3, true, true); }
 TEST(UpdateRandom, TwoWindowsOtherSeed) { run(4, true, true); }
 TEST(UpdateRandom, TwoWindowsNoScroll) { run(5, false, true); }
+// Long lines shown on several rows: every row is the right row of its line.
+TEST(UpdateRandom, WrappedOneWindow) { run(6, true, false, true); }
+TEST(UpdateRandom, WrappedTwoWindows) { run(7, true, true, true); }
+TEST(UpdateRandom, WrappedTwoWindowsNoScroll) { run(8, false, true, true); }

@@ -21,7 +21,7 @@ TEST(ModeNamesTest, TablesFollowTheBits) {
       {MODE_VIEW, "VIEW", "View", 'V'},    {MODE_OVER, "OVER", "Over", 'O'},
       {MODE_MAGIC, "MAGIC", "Magic", 'M'}, {MODE_CRYPT, "CRYPT", "Crypt", 'Y'},
       {MODE_ASAVE, "ASAVE", "Asave", 'A'}, {MODE_DOS, "DOS", "DOS", 'D'},
-      {MODE_LNUM, "LNUM", "Lnum", 'N'},
+      {MODE_LNUM, "LNUM", "Lnum", 'N'},    {MODE_SWRAP, "SWRAP", "Swrap", 'R'},
   };
   ASSERT_EQ(std::size(modes), static_cast<size_t>(NUM_MODES));
   for (int i = 0; i < NUM_MODES; ++i) {
