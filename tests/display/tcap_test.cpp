@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -40,6 +42,11 @@ class PtyTest : public ::testing::Test {
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    // What the test program has buffered for its own output goes out before
+    // the pty takes the place of stdout, and the editor's after: neither may
+    // land on the other side (in one process with every test, a buffer full of
+    // earlier tests' output would fill the pty that nobody reads).
+    std::fflush(stdout);
     saved_in = dup(0);
     saved_out = dup(1);
     dup2(slave, 0);
@@ -50,6 +57,7 @@ class PtyTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    std::fflush(stdout);
     dup2(saved_in, 0);
     dup2(saved_out, 1);
     close(saved_in);
