@@ -59,7 +59,8 @@ TEST(LineNumbersE2E, TheGutterFollowsInsertsDeletesAndScrolling) {
   s.press("x RET");
   ASSERT_TRUE(s.wait_row(1, "  2 l1")) << s.dump();
   EXPECT_EQ(s.row(0), "  1 x");
-  EXPECT_EQ(s.row(21), " 22 l21");
+  // The rows below come in after row 1: wait for the last of them.
+  EXPECT_TRUE(s.wait_row(21, " 22 l21")) << s.dump();
   // Killing it and its line end brings the old numbers back.
   s.press("^P ^A ^K ^K");
   ASSERT_TRUE(s.wait_row(0, "  1 l1")) << s.dump();
