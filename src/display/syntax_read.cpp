@@ -120,13 +120,13 @@ bool read_colour(std::string w, uint32_t* out) {
 }
 
 // "[bold,][italic,][underline,]fg[,bg]" into a face.
-bool read_face(const std::string& spec, face* out, std::string& error) {
+bool read_face(const std::string& colours, face* out, std::string& error) {
   face attrs = 0;
   std::vector<std::string> parts;
   size_t at = 0;
   for (;;) {
-    size_t comma = spec.find(',', at);
-    parts.push_back(spec.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    size_t comma = colours.find(',', at);
+    parts.push_back(colours.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
     if (comma == std::string::npos) break;
     at = comma + 1;
   }
@@ -151,7 +151,7 @@ bool read_face(const std::string& spec, face* out, std::string& error) {
     return false;
   }
   if (i + 2 < parts.size()) {
-    error = "too many colours: " + spec;
+    error = "too many colours: " + colours;
     return false;
   }
   *out = make_face(fg, bg, attrs);

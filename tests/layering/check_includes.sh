@@ -58,10 +58,10 @@ for dir in "$src"/*/; do
     continue
   fi
   while IFS=: read -r file lineno text; do
-    spec=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*//' <<<"$text")
-    case "$spec" in
-      \"*) quoted=1; name=${spec#\"}; name=${name%%\"*} ;;
-      \<*) quoted=0; name=${spec#<}; name=${name%%>*} ;;
+    operand=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*//' <<<"$text")
+    case "$operand" in
+      \"*) quoted=1; name=${operand#\"}; name=${name%%\"*} ;;
+      \<*) quoted=0; name=${operand#<}; name=${name%%>*} ;;
       *) continue ;;  # a macro: nothing to check
     esac
     where="${file#"$src"/}:$lineno"
