@@ -110,6 +110,11 @@ TEST(MouseE2E, ADragMarksWhatItCoveredAndKillRegionTakesExactlyThat) {
   ASSERT_TRUE(m.s.wait_row(0, "alpha beta")) << m.s.dump();
   m.s.send(press_at(0, 2) + drag_to(0, 6) + drag_to(1, 3) + drag_to(1, 7) + release_at(1, 7));
   ASSERT_TRUE(m.s.wait_cursor(1, 7)) << m.s.dump();
+  // The dragged region shows highlighted, as after set-mark, and nothing else.
+  EXPECT_TRUE(m.s.wait_for([&] {
+    return m.s.reverse_row(0).substr(0, 10) == "  RRRRRRRR" && m.s.reverse_row(1).substr(0, 11) == "RRRRRRR    ";
+  })) << "[" << m.s.reverse_row(0) << "]\n[" << m.s.reverse_row(1) << "]\n" << m.s.dump();
+  EXPECT_EQ(m.s.reverse_row(2).find('R'), std::string::npos) << m.s.reverse_row(2);
   m.s.keys("^W");
   ASSERT_TRUE(m.s.wait_row(0, "alelta")) << m.s.dump();
   EXPECT_EQ(m.s.row(1), "epsilon");
