@@ -314,6 +314,10 @@ void lfree(line* lp);
 // The number of lp among the lines of the ring headed by header (1 for the
 // first); the line count + 1 for the header or a line not in the ring.
 int line_number(const line* header, const line* lp);
+// The number of lp in the ring headed by header (the header's is the line
+// count, counting from 0 at the first line), walking both ways from line f,
+// whose number is fn; -1 when lp is not in the ring.
+int line_number_from(const line* header, const line* f, int fn, const line* lp);
 void lchange(int flag);          // marks curbp changed; ORs flag (REDRAW_HARD alone
                                  // when not shown exactly once) into its windows
 int linsert(int n, int c);       // inserts n copies of c at dot; dot ends behind them

@@ -143,24 +143,7 @@ int number_of(journal_log* jl, line* lp) {
     f = jl->c_line;
     fn = jl->c_num;
   }
-  line* b = f;
-  int bn = fn;
-  for (;;) {
-    if (f == lp) return fn;
-    if (b == lp) return bn;
-    bool moved = false;
-    if (f != header) {
-      f = f->next;
-      ++fn;
-      moved = true;
-    }
-    if (b->prev != header) {
-      b = b->prev;
-      --bn;
-      moved = true;
-    }
-    if (!moved) return -1;
-  }
+  return line_number_from(header, f, fn, lp);
 }
 
 void remember(journal_log* jl, line* lp, int num) {
@@ -359,23 +342,6 @@ void journal_record_clear() {
 
 namespace {
 
-struct record_reader {
-  const uint8_t* p;
-  const uint8_t* end;
-  bool ok = true;
-
-  uint64_t number() {
-    uint64_t v = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-      if (p == end) break;
-      const uint8_t b = *p++;
-      v |= static_cast<uint64_t>(b & 0x7F) << shift;
-      if ((b & 0x80) == 0) return v;
-    }
-    ok = false;
-    return 0;
-  }
-};
 
 struct parsed {
   char op;
@@ -386,7 +352,7 @@ struct parsed {
   const uint8_t* text;  // 'I', 'R', 'X'
 };
 
-bool next_record(record_reader& r, parsed* rec) {
+bool next_record(journal_reader& r, parsed* rec) {
   rec->op = static_cast<char>(*r.p++);
   rec->text = nullptr;
   if (rec->op == 'C') return true;
@@ -491,7 +457,7 @@ void clear_text() {
 }  // namespace
 
 bool journal_records_valid(const uint8_t* p, size_t n) {
-  record_reader r{p, p + n};
+  journal_reader r{p, p + n};
   parsed rec;
   while (r.p < r.end) {
     if (!next_record(r, &rec)) return false;
@@ -500,7 +466,7 @@ bool journal_records_valid(const uint8_t* p, size_t n) {
 }
 
 bool journal_replay(const uint8_t* p, size_t n, int* last_line, long* changes) {
-  record_reader r{p, p + n};
+  journal_reader r{p, p + n};
   parsed rec;
   line* known = nullptr;
   int known_num = 0;

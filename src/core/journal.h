@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace qv {
 
@@ -118,5 +119,36 @@ bool journal_take_pending(journal_log* jl);
 bool journal_replay(const uint8_t* p, size_t n, int* last_line, long* changes);
 // Whether a run of records is well formed (read only, no text needed).
 bool journal_records_valid(const uint8_t* p, size_t n);
+
+// Reads what the journal writes: numbers in 7-bit groups (low first, the top
+// bit saying more follow) and texts as their length and bytes. ok goes false,
+// and stays so, at a number or text that runs past end.
+struct journal_reader {
+  const uint8_t* p;
+  const uint8_t* end;
+  bool ok = true;
+
+  uint64_t number() {
+    uint64_t v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      if (p == end) break;
+      const uint8_t b = *p++;
+      v |= static_cast<uint64_t>(b & 0x7F) << shift;
+      if ((b & 0x80) == 0) return v;
+    }
+    ok = false;
+    return 0;
+  }
+  std::string text() {
+    const uint64_t n = number();
+    if (!ok || n > static_cast<uint64_t>(end - p)) {
+      ok = false;
+      return {};
+    }
+    std::string t(reinterpret_cast<const char*>(p), n);
+    p += n;
+    return t;
+  }
+};
 
 }  // namespace qv

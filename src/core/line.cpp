@@ -152,6 +152,27 @@ void lfree(line* lp) {
   ++line_serial;
 }
 
+int line_number_from(const line* header, const line* f, int fn, const line* lp) {
+  const line* b = f;
+  int bn = fn;
+  for (;;) {
+    if (f == lp) return fn;
+    if (b == lp) return bn;
+    bool moved = false;
+    if (f != header) {
+      f = f->next;
+      ++fn;
+      moved = true;
+    }
+    if (b->prev != header) {
+      b = b->prev;
+      --bn;
+      moved = true;
+    }
+    if (!moved) return -1;
+  }
+}
+
 int line_number(const line* header, const line* lp) {
   int n = 1;
   // Stopping at the header also bounds the walk for a line not in the ring.

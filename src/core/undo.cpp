@@ -203,30 +203,9 @@ int number_of(undo_history* h, line* lp) {
   line* f;
   int fn;
   walk_start(h, &f, &fn);
-  line* b = f;
-  int bn = fn;
-  for (;;) {
-    if (f == lp) {
-      remember(h, lp, fn);
-      return fn;
-    }
-    if (b == lp) {
-      remember(h, lp, bn);
-      return bn;
-    }
-    bool moved = false;
-    if (f != header) {
-      f = f->next;
-      ++fn;
-      moved = true;
-    }
-    if (b->prev != header) {
-      b = b->prev;
-      --bn;
-      moved = true;
-    }
-    if (!moved) return -1;
-  }
+  const int n = line_number_from(header, f, fn, lp);
+  if (n >= 0) remember(h, lp, n);
+  return n;
 }
 
 // Line number num of curbp (the header for the line count); null when there is none.

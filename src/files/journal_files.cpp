@@ -72,32 +72,6 @@ void put_text(std::string& s, const std::string& t) {
   s += t;
 }
 
-struct byte_reader {
-  const uint8_t* p;
-  const uint8_t* end;
-  bool ok = true;
-  uint64_t number() {
-    uint64_t v = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-      if (p == end) break;
-      const uint8_t b = *p++;
-      v |= static_cast<uint64_t>(b & 0x7F) << shift;
-      if ((b & 0x80) == 0) return v;
-    }
-    ok = false;
-    return 0;
-  }
-  std::string text() {
-    const uint64_t n = number();
-    if (!ok || n > static_cast<uint64_t>(end - p)) {
-      ok = false;
-      return {};
-    }
-    std::string t(reinterpret_cast<const char*>(p), n);
-    p += n;
-    return t;
-  }
-};
 
 uint64_t name_hash(const std::string& s) {
   uint64_t h = 0xcbf29ce484222325ULL;
@@ -399,7 +373,7 @@ struct journal_read {
 
 // Reads the next block at *at; false at the end, a torn block or a damaged one.
 bool next_block(const std::string& bytes, size_t* at, size_t* off, size_t* len) {
-  byte_reader r{reinterpret_cast<const uint8_t*>(bytes.data()) + *at,
+  journal_reader r{reinterpret_cast<const uint8_t*>(bytes.data()) + *at,
                 reinterpret_cast<const uint8_t*>(bytes.data()) + bytes.size()};
   const uint64_t n = r.number();
   if (!r.ok || n > static_cast<uint64_t>(r.end - r.p) || static_cast<uint64_t>(r.end - r.p) - n < 4) return false;
@@ -418,7 +392,7 @@ bool parse(journal_read* jr) {
   if (b.size() < 4 || b.compare(0, 4, MAGIC, 4) != 0) return false;
   size_t at = 4, off = 0, len = 0;
   if (!next_block(b, &at, &off, &len)) return false;
-  byte_reader r{reinterpret_cast<const uint8_t*>(b.data()) + off, reinterpret_cast<const uint8_t*>(b.data()) + off + len};
+  journal_reader r{reinterpret_cast<const uint8_t*>(b.data()) + off, reinterpret_cast<const uint8_t*>(b.data()) + off + len};
   if (r.p == r.end || *r.p++ != 'H' || r.number() != 1) return false;
   journal_head& h = jr->head;
   h.key = r.text();
